@@ -1,0 +1,101 @@
+#pragma once
+// Component: the base of every behaviour attached to a scene object. The engine calls its
+// hooks in this order: OnCreate (once, when its object is first active), OnEnable,
+// OnStart (once, before its first frame), then each frame OnUpdate and, after every
+// component's update, OnAfterUpdate; OnTriggerEnter/OnTriggerExit during the physics
+// step; OnDisable; OnDestroy.
+//
+// Components are copied member-wise when their object is cloned, so scene references are
+// Ref<T> members (pointed at the clones when they lie inside the cloned hierarchy).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Calls.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace furrow {
+
+class SceneObject;
+class Transform;
+class Collider;
+class Scene;
+
+class Component {
+public:
+    Component();
+    // Copies the behaviour's settings, never its identity or lifecycle state.
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnAfterUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Operations reachable by name; see Calls.h.
+    virtual const CallTable& Calls() const { return CallTable::Empty(); }
+    static const CallTable& StaticCallTable() { return CallTable::Empty(); }
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool value);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool started() const { return _started; }
+
+    SceneObject& object() const { return *_object; }
+    Transform& transform() const;
+    const std::string& name() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Routines run on this component and stop when it is disabled or destroyed. The first
+    // step runs at once. Starting one on an inactive object logs an error and does nothing.
+    RoutineHandle StartRoutine(Routine routine);
+    RoutineHandle StartRoutine(std::string_view name);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutine(std::string_view name);
+    void StopAllRoutines();
+
+    // Calls the operation `name` of this component after `delay` seconds of game time.
+    void Invoke(std::string_view name, float delay);
+    void InvokeRepeating(std::string_view name, float delay, float interval);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    const LifePtr& lifeToken() const { return _life; }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class Engine;
+    friend class Cloner;
+
+    SceneObject* _object = nullptr;
+    LifePtr _life;
+    std::unique_ptr<Component> (*_cloner)(const Component&) = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _started = false;
+    bool _live = false;          // OnEnable ran and OnDisable has not
+    bool _pendingStart = false;  // queued for OnStart
+    int _updateSlot = -1;        // index in the scene's update list
+};
+
+}  // namespace furrow

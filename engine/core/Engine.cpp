@@ -1,0 +1,137 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace furrow {
+
+Engine::Engine() {
+    if (_current) {
+        Log::Error("[core] a second engine was created while one exists");
+        std::abort();
+    }
+    _current = this;
+    Time::Reset();
+}
+
+Engine::~Engine() {
+    // Members go in reverse order: scenes (running their hooks) before systems.
+    _timedDestroys.clear();
+    _current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!_current) {
+        Log::Error("[core] no engine exists");
+        std::abort();
+    }
+    return *_current;
+}
+
+void Engine::ForEachScene(void (Scene::*step)()) {
+    // Objects kept across loads first: they are the longest-lived services.
+    (_scenes.persistent().*step)();
+    (_scenes.active().*step)();
+}
+
+void Engine::Step(float realDelta) {
+    realDelta = std::max(realDelta, 0.0f);
+    Time::timeScale = std::max(Time::timeScale, 0.0f);
+    Time::unscaledDeltaTime = realDelta;
+    Time::unscaledTime += realDelta;
+    Time::deltaTime = std::min(realDelta, Time::maximumDeltaTime) * Time::timeScale;
+    Time::time += Time::deltaTime;
+    Time::timeSinceLevelLoad += Time::deltaTime;
+    _scheduler.BeginFrame();
+
+    for (auto& s : _systems) {
+        s->OnFrameBegin();
+    }
+
+    ForEachScene(&Scene::RunStarts);
+    // Fixed steps: the same number per second of game time, so per real second they
+    // follow timeScale / fixedDeltaTime; none at time scale 0.
+    if (Time::fixedDeltaTime > 0) {
+        _fixedAccumulator += Time::deltaTime;
+        const float step = Time::fixedDeltaTime;
+        while (_fixedAccumulator >= step - 1e-6f) {
+            _fixedAccumulator -= step;
+            for (auto& s : _systems) {
+                s->OnFixedStep(step);
+            }
+            ++Time::fixedStepCount;
+        }
+        _fixedAccumulator = std::max(_fixedAccumulator, 0.0f);
+    }
+
+    ForEachScene(&Scene::RunStarts);
+    ForEachScene(&Scene::RunUpdates);
+    _scheduler.RunFrameResumes();
+    _scheduler.RunInvokes();
+    ForEachScene(&Scene::RunAfterUpdates);
+
+    for (auto& s : _systems) {
+        s->OnLateFrame();
+    }
+    for (auto& s : _systems) {
+        s->OnRender();
+    }
+    _scheduler.RunEndOfFrame();
+
+    ProcessDestruction();
+    ForEachScene(&Scene::CompactLive);
+    _scenes.ProcessLoads();
+    for (auto& s : _systems) {
+        s->OnFrameEnd();
+    }
+    ++Time::frameCount;
+}
+
+void Engine::RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        Step(dt);
+    }
+}
+
+void Engine::RunRealSeconds(float seconds, float dt) {
+    // Count frames rather than summing floats, so the number of frames is exact.
+    int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4f));
+    RunFrames(frames, dt);
+}
+
+void Engine::DestroyLater(SceneObject& obj, float delay) {
+    _timedDestroys.push_back({Ref<SceneObject>(&obj), {}, delay});
+}
+
+void Engine::DestroyLater(Component& c, float delay) {
+    _timedDestroys.push_back({{}, Ref<Component>(&c), delay});
+}
+
+void Engine::ProcessDestruction() {
+    for (auto& t : _timedDestroys) {
+        t.remaining -= Time::deltaTime;
+        if (t.remaining > 1e-5f) {
+            continue;
+        }
+        if (SceneObject* o = t.object.Get()) {
+            o->scene().QueueDestroy(*o);
+        } else if (Component* c = t.component.Get()) {
+            c->object().scene().QueueDestroy(*c);
+        }
+        t.remaining = -1;
+        t.object = nullptr;
+        t.component = nullptr;
+    }
+    std::erase_if(_timedDestroys, [](const TimedDestroy& t) {
+        return !t.object.IsAlive() && !t.component.IsAlive();
+    });
+    // Hooks of one scene may destroy objects of the other.
+    for (bool more = true; more;) {
+        bool kept = _scenes.persistent().ProcessDestroyQueue();
+        bool active = _scenes.active().ProcessDestroyQueue();
+        more = kept || active;
+    }
+}
+
+}  // namespace furrow

@@ -1,0 +1,91 @@
+#pragma once
+// Engine: owns the scenes, the scheduler and the services (systems), and runs one frame
+// at a time. One engine exists at a time; game code reaches it through the free
+// functions of Objects.h.
+//
+// A frame: time advances (capped, scaled) → systems see the frame begin (input edges) →
+// pending starts → fixed physics steps → starts → OnUpdate → routines and delayed calls →
+// OnAfterUpdate → systems' late step and rendering → end-of-frame routines → timed and
+// deferred destruction → scene loads.
+
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+
+namespace furrow {
+
+// A service stepped by the frame loop (physics, input, audio, rendering, ...).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void OnFrameBegin() {}
+    virtual void OnFixedStep(float /*dt*/) {}
+    virtual void OnLateFrame() {}
+    virtual void OnRender() {}
+    virtual void OnFrameEnd() {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull() { return _current; }
+
+    SceneManager& scenes() { return _scenes; }
+    Scheduler& scheduler() { return _scheduler; }
+
+    // Systems are stepped in the order they were added and destroyed after the scenes.
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        _systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : _systems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    // One frame that took `realDeltaSeconds` of real time.
+    void Step(float realDeltaSeconds);
+    void RunFrames(int frames, float realDeltaSeconds = 1.0f / 60.0f);
+    // Frames of `realDeltaSeconds` until at least `realSeconds` have passed.
+    void RunRealSeconds(float realSeconds, float realDeltaSeconds = 1.0f / 60.0f);
+
+    void DestroyLater(SceneObject& obj, float delaySeconds);
+    void DestroyLater(Component& c, float delaySeconds);
+
+private:
+    void ForEachScene(void (Scene::*step)());
+    void ProcessDestruction();
+
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        float remaining;
+    };
+
+    static inline Engine* _current = nullptr;
+    Scheduler _scheduler;
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+    SceneManager _scenes;  // declared last: destroyed first, while systems still exist
+    std::vector<TimedDestroy> _timedDestroys;
+    float _fixedAccumulator = 0;
+};
+
+}  // namespace furrow

@@ -1,0 +1,55 @@
+#pragma once
+// The developer log: never shown to the player. Game code writes its diagnostic lines
+// exactly as documented (Log::Info("trigger3")); engine code prefixes a short tag
+// ("[prefs] ..."). Tests capture lines with LogCapture and assert on them.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace furrow {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text);
+
+    // Sends the log to a file instead of stderr. Returns false (and keeps stderr) when the
+    // file cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+    // Silences stderr output (captures still see every line); used by benchmarks.
+    static void SetQuiet(bool quiet);
+};
+
+// Collects every line written while it lives (captures nest; each sees all lines).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& entries() const { return _entries; }
+    std::vector<std::string> Lines() const;
+    std::vector<std::string> Lines(LogLevel level) const;
+    bool Contains(std::string_view text) const;
+    int Count(std::string_view text) const;
+    void Clear() { _entries.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogEntry> _entries;
+};
+
+}  // namespace furrow

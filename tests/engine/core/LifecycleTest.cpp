@@ -1,0 +1,231 @@
+// Hook order, activation, destruction and handles.
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/CoreTestSupport.h"
+
+namespace furrow::test {
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    Journal journal;  // outlives the engine: teardown hooks still write to it
+    Engine engine;
+    Scene& scene() { return engine.scenes().active(); }
+    SceneObject& Make(const std::string& name, Transform* parent = nullptr) {
+        SceneObject& o = scene().CreateObject(name, parent);
+        o.AddComponent<Recorder>(&journal);
+        return o;
+    }
+};
+
+TEST_F(LifecycleTest, SceneWakesParentsFirstAndStartsBeforeFirstUpdate) {
+    engine.scenes().Register("Level", [this](Scene& s) {
+        SceneObject& parent = s.CreateObject("P");
+        parent.AddComponent<Recorder>(&journal);
+        SceneObject& child = s.CreateObject("C", &parent.transform());
+        child.AddComponent<Recorder>(&journal);
+        SceneObject& hidden = s.CreateObject("H", &parent.transform());
+        hidden.AddComponent<Recorder>(&journal);
+        hidden.SetActive(false);
+        journal.push_back("built");  // no hook may run while the builder works
+    });
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("Level"));
+    engine.Step(1 / 60.f);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(journal, (Journal{"built", "P.Create", "P.Enable", "C.Create", "C.Enable",
+                                "P.Start", "C.Start", "P.Update", "C.Update", "P.AfterUpdate",
+                                "C.AfterUpdate", "P.Update", "C.Update", "P.AfterUpdate",
+                                "C.AfterUpdate"}));
+}
+
+// Creates an object with a Recorder during its first update.
+class Spawner : public Component {
+public:
+    Journal* journal = nullptr;
+    Ref<SceneObject> spawned;
+    void OnUpdate() override {
+        if (spawned.IsEmpty()) {
+            journal->push_back("spawning");
+            SceneObject& o = CreateObject("N");
+            o.AddComponent<Recorder>(journal);
+            spawned = &o;
+            journal->push_back("spawned");
+        }
+    }
+};
+
+TEST_F(LifecycleTest, ObjectCreatedMidFrameIsCreatedAtOnceAndStartsNextFrame) {
+    auto& s = scene().CreateObject("S").AddComponent<Spawner>();
+    s.journal = &journal;
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(journal, (Journal{"spawning", "N.Create", "N.Enable", "spawned"}));
+    journal.clear();
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(journal, (Journal{"N.Start", "N.Update", "N.AfterUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesChildrenFirstAndReactivationCreatesNothingAgain) {
+    SceneObject& p = Make("P");
+    SceneObject& c = Make("C", &p.transform());
+    SceneObject& off = scene().CreateObject("Off", &p.transform());
+    off.SetActive(false);
+    off.AddComponent<Recorder>(&journal);
+    engine.Step(1 / 60.f);
+    journal.clear();
+
+    p.SetActive(false);
+    EXPECT_EQ(journal, (Journal{"C.Disable", "P.Disable"}));
+    EXPECT_FALSE(c.activeInHierarchy());
+    EXPECT_TRUE(c.activeSelf());
+    journal.clear();
+    engine.Step(1 / 60.f);
+    EXPECT_TRUE(journal.empty()) << "inactive objects get no frames";
+
+    p.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"P.Enable", "C.Enable"}));
+    journal.clear();
+    off.SetActive(true);  // never active before: its creation hook runs now
+    EXPECT_EQ(journal, (Journal{"Off.Create", "Off.Enable"}));
+    journal.clear();
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(Only(journal, "Off."), (Journal{"Off.Start", "Off.Update", "Off.AfterUpdate"}));
+    EXPECT_EQ(Only(journal, "P."), (Journal{"P.Update", "P.AfterUpdate"}));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveObjectDisables) {
+    SceneObject& holder = Make("Holder");
+    holder.SetActive(false);
+    SceneObject& item = Make("Item");
+    engine.Step(1 / 60.f);
+    journal.clear();
+    item.transform().SetParent(&holder.transform());
+    EXPECT_FALSE(item.activeInHierarchy());
+    EXPECT_EQ(journal, (Journal{"Item.Disable"}));
+}
+
+// Destroys a target during its own update; later components of the frame still run.
+class Destroyer : public Component {
+public:
+    Ref<SceneObject> target;
+    void OnUpdate() override {
+        if (SceneObject* t = target.Get()) {
+            Destroy(*t);
+        }
+    }
+};
+
+TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndRunsChildrenFirst) {
+    SceneObject& killer = scene().CreateObject("K");
+    SceneObject& p = Make("P");
+    SceneObject& c = Make("C", &p.transform());
+    killer.AddComponent<Destroyer>().target = &p;
+    Ref<SceneObject> parentRef = &p;
+    Ref<Recorder> childRef = c.GetComponent<Recorder>();
+    Ref<SceneObject> never;
+    journal.clear();
+
+    engine.Step(1 / 60.f);
+    Journal expected{"P.Start", "C.Start", "P.Update", "C.Update", "P.AfterUpdate",
+                     "C.AfterUpdate", "C.Disable", "P.Disable", "C.Destroy", "P.Destroy"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_FALSE(parentRef.IsAlive());
+    EXPECT_FALSE(parentRef.IsEmpty()) << "destroyed is not the same as never set";
+    EXPECT_EQ(childRef.Get(), nullptr);
+    EXPECT_TRUE(never.IsEmpty());
+    EXPECT_EQ(scene().objectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+    SceneObject& o = Make("O");
+    Ref<SceneObject> ref = &o;
+    Destroy(o, 0.5f);
+    Time::timeScale = 0;
+    engine.RunFrames(100);
+    EXPECT_TRUE(ref.IsAlive()) << "game time stood still";
+    Time::timeScale = 1;
+    engine.RunFrames(29);
+    EXPECT_TRUE(ref.IsAlive());
+    engine.RunFrames(2);
+    EXPECT_FALSE(ref.IsAlive());
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsFramesAndStartsOnlyOnce) {
+    SceneObject& o = Make("O");
+    auto* r = o.GetComponent<Recorder>();
+    engine.Step(1 / 60.f);
+    journal.clear();
+    r->SetEnabled(false);
+    engine.Step(1 / 60.f);
+    r->SetEnabled(true);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(journal, (Journal{"O.Disable", "O.Enable", "O.Update", "O.AfterUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentDisabledBeforeItsFirstFrameStartsWhenEnabled) {
+    SceneObject& o = Make("O");
+    o.GetComponent<Recorder>()->SetEnabled(false);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(Only(journal, "O.Start"), Journal{});
+    o.GetComponent<Recorder>()->SetEnabled(true);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(Only(journal, "O.Start"), Journal{"O.Start"});
+}
+
+TEST_F(LifecycleTest, FindsComponentsOnObjectParentsChildrenAndScenes) {
+    SceneObject& root = scene().CreateObject("Root");
+    SceneObject& mid = scene().CreateObject("Mid", &root.transform());
+    SceneObject& leaf = scene().CreateObject("Leaf", &mid.transform());
+    auto& deep = leaf.AddComponent<Recorder>();
+    mid.SetTag("Tractor");
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &deep);
+    EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &deep);
+    EXPECT_EQ(mid.GetComponentInParent<Recorder>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), &deep);
+    EXPECT_EQ(FindObject("Root/Mid/Leaf"), &leaf);
+    EXPECT_EQ(FindWithTag("Tractor"), &mid);
+    mid.SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Recorder>(true), &deep);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 1u);
+    EXPECT_EQ(FindObject("Root/Mid"), nullptr) << "inactive objects are not found by name";
+}
+
+TEST(TransformTest, WorldPoseFollowsParentsAndReparentingKeepsIt) {
+    Engine engine;
+    Scene& s = engine.scenes().active();
+    SceneObject& p = s.CreateObject("P");
+    p.transform().SetPosition({10, 0, 0});
+    p.transform().SetRotation(Quat::Euler(0, 90, 0));
+    p.transform().SetLocalScale({2, 2, 2});
+    SceneObject& c = s.CreateObject("C", &p.transform());
+    c.transform().SetLocalPosition({0, 0, 1});
+    EXPECT_TRUE(ApproxEqual(c.transform().position(), {12, 0, 0}));
+    EXPECT_TRUE(ApproxEqual(c.transform().forward(), {1, 0, 0}));
+    EXPECT_TRUE(ApproxEqual(p.transform().InverseTransformPoint({12, 0, 0}), {0, 0, 1}));
+
+    p.transform().SetPosition({0, 5, 0});  // children follow
+    EXPECT_TRUE(ApproxEqual(c.transform().position(), {2, 5, 0}));
+
+    c.transform().SetParent(nullptr);
+    EXPECT_TRUE(ApproxEqual(c.transform().position(), {2, 5, 0}));
+    EXPECT_TRUE(ApproxEqual(c.transform().lossyScale(), {2, 2, 2}));
+    EXPECT_EQ(p.transform().childCount(), 0);
+}
+
+TEST(TimeTest, StalledFrameIsCappedAndLevelTimeCountsGameTimeOnly) {
+    Engine engine;
+    engine.Step(5.0f);
+    EXPECT_FLOAT_EQ(Time::deltaTime, Time::maximumDeltaTime);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 5.0f);
+    Time::timeScale = 0.5f;
+    engine.Step(0.1f);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.05f);
+    Time::timeScale = 0;
+    engine.RunFrames(10, 0.1f);
+    EXPECT_NEAR(Time::timeSinceLevelLoad, Time::maximumDeltaTime + 0.05f, 1e-5f);
+    EXPECT_EQ(Time::frameCount, 12);
+}
+
+}  // namespace
+}  // namespace furrow::test
