@@ -7,6 +7,14 @@
 namespace furrow::test {
 namespace {
 
+// Appends the number to a label (built in two steps: g++ 12 warns falsely about
+// "literal" + std::string in optimised builds).
+std::string Tagged(const char* label, int n) {
+    std::string s = label;
+    s += std::to_string(n);
+    return s;
+}
+
 class Stepper : public Component {
 public:
     std::vector<std::string> log;
@@ -14,18 +22,18 @@ public:
     Routine WaitGame(float seconds) {
         log.push_back("begin");
         co_await WaitSeconds{seconds};
-        log.push_back("after " + std::to_string(Time::frameCount));
+        log.push_back(Tagged("after ", Time::frameCount));
     }
     Routine WaitReal(float seconds) {
         co_await WaitSecondsRealtime{seconds};
         log.push_back("real");
     }
     Routine Frames() {
-        log.push_back("f" + std::to_string(Time::frameCount));
+        log.push_back(Tagged("f", Time::frameCount));
         co_await NextFrame{};
-        log.push_back("f" + std::to_string(Time::frameCount));
+        log.push_back(Tagged("f", Time::frameCount));
         co_await EndOfFrame{};
-        log.push_back("end" + std::to_string(Time::frameCount));
+        log.push_back(Tagged("end", Time::frameCount));
     }
     Routine Inner() {
         log.push_back("inner");
@@ -46,7 +54,7 @@ public:
         log.push_back("Init");
         co_await NextFrame{};
     }
-    void Ping() { log.push_back("Ping " + std::to_string(Time::frameCount)); }
+    void Ping() { log.push_back(Tagged("Ping ", Time::frameCount)); }
 
     FURROW_CALLS(Stepper, FURROW_ROUTINE(Init), FURROW_CALL(Ping))
 };
@@ -68,7 +76,7 @@ TEST_F(RoutineTest, FirstStepRunsAtOnceAndGameWaitsFollowTheTimeScale) {
     engine.RunFrames(40);
     ASSERT_EQ(stepper.log.size(), 2u);
     // 0.5 s at 60 frames a second: the 30th frame after the pause ends the wait.
-    EXPECT_EQ(stepper.log[1], "after " + std::to_string(before + 29));
+    EXPECT_EQ(stepper.log[1], Tagged("after ", before + 29));
 }
 
 TEST_F(RoutineTest, RealTimeWaitsIgnoreThePause) {

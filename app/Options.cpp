@@ -1,0 +1,95 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace furrow {
+
+namespace {
+
+bool ParseInt(const std::string& text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "Usage: furrow [options]\n"
+           "  --help             show this help and exit\n"
+           "  --headless         run without a window\n"
+           "  --frames N         run N frames, then exit\n"
+           "  --dt SECONDS       frame time of a headless run (default 1/60)\n"
+           "  --scene NAME       start in the scene NAME\n"
+           "  --data-dir DIR     keep saved progress and settings in DIR\n"
+           "  --log-file FILE    write the developer log to FILE instead of stderr\n"
+           "  --dump-prefs       print every saved key with its kind and value, then exit\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dump-prefs") {
+            o.dumpPrefs = true;
+        } else if (a == "--frames") {
+            const std::string* v = value("a number of frames");
+            int n = 0;
+            if (!v) {
+                return r;
+            }
+            if (!ParseInt(*v, n) || n < 0) {
+                r.error = "--frames needs a whole number of 0 or more, not '" + *v + "'";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--dt") {
+            const std::string* v = value("a frame time in seconds");
+            if (!v) {
+                return r;
+            }
+            if (!ParseFloat(*v, o.dt) || o.dt <= 0 || o.dt > 1) {
+                r.error = "--dt needs seconds between 0 and 1, not '" + *v + "'";
+                return r;
+            }
+        } else if (a == "--data-dir" || a == "--log-file" || a == "--scene") {
+            const std::string* v = value(a == "--scene" ? "a scene name" : "a path");
+            if (!v) {
+                return r;
+            }
+            if (v->empty()) {
+                r.error = a + " needs a non-empty value";
+                return r;
+            }
+            (a == "--data-dir" ? o.dataDir : a == "--log-file" ? o.logFile : o.scene) = *v;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace furrow

@@ -1,0 +1,29 @@
+#pragma once
+// The command line of the furrow executable.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<int> frames;  // run this many frames, then exit 0
+    float dt = 1.0f / 60.0f;    // simulated frame time of a headless run
+    std::optional<std::string> dataDir;
+    std::optional<std::string> logFile;
+    std::optional<std::string> scene;
+    bool dumpPrefs = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is valid
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace furrow

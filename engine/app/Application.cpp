@@ -1,0 +1,178 @@
+#include "engine/app/Application.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace furrow {
+namespace {
+
+struct AppState {
+    Application::UrlOpener opener;
+    std::atomic<bool> quitRequested{false};
+    std::function<void()> quitListener;
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+// Addresses go into the log; keep each on one line and of sane length.
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    constexpr std::size_t kMaxShown = 200;
+    std::string out;
+    for (const char c : text.substr(0, kMaxShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    if (text.size() > kMaxShown) {
+        out += "...";
+    }
+    return out;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view lowerB) {
+    if (a.size() != lowerB.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char c = a[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowerB[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SpawnBrowser(const std::string& url) {
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    // The browser should not inherit what the game did to its signals, nor share its
+    // process group (a Ctrl-C in the game's terminal must not close the page).
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
+        sigaddset(&defaults, sig);
+    }
+    posix_spawnattr_setsigmask(&attr, &noSignals);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
+
+    // The address is one argument of its own: no shell ever sees it.
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        Log::Error("[app] could not start xdg-open for '" + Printable(url) +
+                   "': " + std::strerror(rc));
+        return false;
+    }
+    // xdg-open may stay until the browser closes; a waiting thread reaps it whenever it ends
+    // without holding up the frame.
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace
+
+std::string Application::WhyRefused(std::string_view url) {
+    if (url.empty()) {
+        return "empty address";
+    }
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f) {
+            return "whitespace or control character in the address";
+        }
+        if (byte >= 0x80) {
+            return "non-ASCII character in the address";
+        }
+    }
+    const std::size_t schemeEnd = url.find("://");
+    const std::string_view scheme =
+        schemeEnd == std::string_view::npos ? std::string_view() : url.substr(0, schemeEnd);
+    if (!EqualsIgnoringCase(scheme, "http") && !EqualsIgnoringCase(scheme, "https")) {
+        return "only http and https addresses are opened";
+    }
+    std::string_view authority = url.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        authority.remove_prefix(at + 1);
+    }
+    if (authority.empty()) {
+        return "no host in the address";
+    }
+    return {};
+}
+
+bool Application::OpenURL(std::string_view url) {
+    if (const std::string why = WhyRefused(url); !why.empty()) {
+        Log::Warning("[app] refused to open '" + Printable(url) + "': " + why);
+        return false;
+    }
+    const std::string address(url);
+    const UrlOpener& opener = State().opener;
+    return opener ? opener(address) : SpawnBrowser(address);
+}
+
+void Application::SetUrlOpener(UrlOpener opener) {
+    State().opener = std::move(opener);
+}
+
+void Application::Quit() {
+    AppState& s = State();
+    if (!s.quitRequested.exchange(true) && s.quitListener) {
+        s.quitListener();
+    }
+}
+
+bool Application::QuitRequested() {
+    return State().quitRequested.load();
+}
+
+void Application::ResetQuit() {
+    State().quitRequested = false;
+}
+
+void Application::SetQuitListener(std::function<void()> listener) {
+    State().quitListener = std::move(listener);
+}
+
+}  // namespace furrow

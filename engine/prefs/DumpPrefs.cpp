@@ -1,0 +1,57 @@
+#include "engine/prefs/DumpPrefs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+
+namespace furrow {
+namespace {
+
+void WriteEscaped(std::ostream& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out << "\\\\";
+        } else if (c == '\n') {
+            out << "\\n";
+        } else if (c == '\t') {
+            out << "\\t";
+        } else if (c == '\r') {
+            out << "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            out << "\\x" << kHex[byte >> 4] << kHex[byte & 0xf];
+        } else {
+            out << c;
+        }
+    }
+}
+
+void WriteValue(std::ostream& out, const PrefValue& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        out << *i;
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, *f).ptr;
+        out.write(text, end - text);
+    } else {
+        WriteEscaped(out, std::get<std::string>(value));
+    }
+}
+
+}  // namespace
+
+void DumpPrefs(const PreferenceStore& store, std::ostream& out) {
+    std::vector<PrefEntry> entries = store.Keys();
+    // Every store promises key order, but the dump must not depend on a backend keeping it.
+    std::sort(entries.begin(), entries.end(),
+              [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
+    for (const PrefEntry& e : entries) {
+        WriteEscaped(out, e.key);
+        out << ' ' << KindName(e.Kind()) << ' ';
+        WriteValue(out, e.value);
+        out << '\n';
+    }
+}
+
+}  // namespace furrow

@@ -1,0 +1,569 @@
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace furrow {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), "
+    "value) WITHOUT ROWID";
+
+// Long enough to ride out another instance's write, short enough not to freeze a frame.
+constexpr int kBusyTimeoutMs = 250;
+
+// Side files that belong to the main file and must travel with it: a stale -wal left next to
+// a fresh database would be replayed into it.
+constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+std::string Quoted(std::string_view text) {
+    std::string out = "'";
+    out += text;
+    out += '\'';
+    return out;
+}
+
+bool IsCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void BindText(sqlite3_stmt* s, int index, std::string_view text) {
+    // An empty view may carry a null pointer, which SQLite would store as NULL.
+    sqlite3_bind_text(s, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                      SQLITE_STATIC);
+}
+
+void BindValue(sqlite3_stmt* s, int index, const PrefValue& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(s, index, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        // SQLite turns a bound NaN into NULL anyway; reading NULL back gives NaN.
+        if (std::isnan(*f)) {
+            sqlite3_bind_null(s, index);
+        } else {
+            sqlite3_bind_double(s, index, static_cast<double>(*f));
+        }
+    } else {
+        BindText(s, index, std::get<std::string>(value));
+    }
+}
+
+std::string_view ColumnText(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
+                : std::string_view();
+}
+
+// A row this build does not understand (edited by hand, written by a later version) reads as
+// absent; the next write of the key replaces it.
+std::optional<PrefValue> DecodeValue(sqlite3_stmt* s, int kindColumn, int valueColumn) {
+    const std::string_view kind = ColumnText(s, kindColumn);
+    const int type = sqlite3_column_type(s, valueColumn);
+    if (kind == "int" && type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(s, valueColumn);
+        if (v >= std::numeric_limits<std::int32_t>::min() &&
+            v <= std::numeric_limits<std::int32_t>::max()) {
+            return PrefValue(static_cast<std::int32_t>(v));
+        }
+    } else if (kind == "float") {
+        if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+            return PrefValue(static_cast<float>(sqlite3_column_double(s, valueColumn)));
+        }
+        if (type == SQLITE_NULL) {
+            return PrefValue(std::numeric_limits<float>::quiet_NaN());
+        }
+    } else if (kind == "string" && type == SQLITE_TEXT) {
+        return PrefValue(std::string(ColumnText(s, valueColumn)));
+    }
+    return std::nullopt;
+}
+
+// Renames without ever replacing an existing file. Returns 0 or an errno value.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+#endif
+    // The file system cannot rename atomically without replacing: check first.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) {
+        return EEXIST;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool AnyExists(const std::string& base) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(base, ec))) {
+        return true;
+    }
+    for (const char* suffix : kSideSuffixes) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(base + suffix, ec))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves `file` and its side files to "<file>.corrupt-<local time>[-N]". Returns the new path
+// of the main file, or an empty path with `error` set.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string from = file.string();
+    const std::string base = from + ".corrupt-" + stamp;
+
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string to = n == 1 ? base : base + "-" + std::to_string(n);
+        if (AnyExists(to)) {
+            continue;
+        }
+        const int rc = RenameNoReplace(from, to);
+        if (rc == EEXIST) {
+            continue;
+        }
+        if (rc != 0) {
+            error = std::strerror(rc);
+            return {};
+        }
+        std::error_code ec;
+        for (const char* suffix : kSideSuffixes) {
+            if (!std::filesystem::exists(std::filesystem::symlink_status(from + suffix, ec))) {
+                continue;
+            }
+            if (const int side = RenameNoReplace(from + suffix, to + suffix); side != 0) {
+                error = "moved the file to " + Quoted(to) + " but not its " + suffix +
+                        " file: " + std::strerror(side);
+                return {};
+            }
+        }
+        return to;
+    }
+    error = "every name for the moved file is taken";
+    return {};
+}
+
+// SQLite refills its page cache at the start of every write transaction here, and its default
+// first bulk allocation (about 85 KB) is large enough that the C library hands it back to the
+// system each time: the page faults more than doubled the cost of a write. The setting must be
+// made before SQLite initialises; the engine is its only user in the process.
+void ConfigureSqliteOnce() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    (void)configured;
+}
+
+enum class OpenOutcome { Ok, Unreadable, Failed };
+
+struct OpenResult {
+    OpenOutcome outcome;
+    std::string reason;
+};
+
+}  // namespace
+
+struct SqlitePreferenceStore::Connection {
+    sqlite3* db = nullptr;
+    Statement find;
+    Statement upsert;
+    Statement remove;
+    Statement list;
+    Statement savepoint;
+    Statement release;
+    Statement rollbackTo;
+    Statement rollbackAll;
+    bool readErrorLogged = false;
+
+    ~Connection() {
+        find.reset();
+        upsert.reset();
+        remove.reset();
+        list.reset();
+        savepoint.reset();
+        release.reset();
+        rollbackTo.reset();
+        rollbackAll.reset();
+        sqlite3_close(db);
+    }
+
+    bool ready() const { return rollbackAll != nullptr; }
+    std::string Error() const { return sqlite3_errmsg(db); }
+
+    OpenResult Fail(int rc, std::string_view what) const {
+        return {IsCorruption(rc) ? OpenOutcome::Unreadable : OpenOutcome::Failed,
+                std::string(what) + ": " + Error()};
+    }
+
+    // A plain SQL error once the file has passed its checks means the table is not ours (a key
+    // without its uniqueness, say): such a file is set aside like a damaged one.
+    OpenResult FailLayout(int rc, std::string_view what) const {
+        OpenResult r = Fail(rc, what);
+        if ((rc & 0xff) == SQLITE_ERROR) {
+            r.outcome = OpenOutcome::Unreadable;
+        }
+        return r;
+    }
+
+    // Runs one statement to completion; `firstRow` receives the first column of its first row.
+    int Exec(const char* sql, std::string* firstRow = nullptr) const {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+        Statement s(raw);
+        if (rc != SQLITE_OK) {
+            return rc;
+        }
+        bool first = true;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            if (first && firstRow) {
+                *firstRow = std::string(ColumnText(s.get(), 0));
+            }
+            first = false;
+        }
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    int Prepare(Statement& out, const char* sql) const {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        out.reset(raw);
+        return rc;
+    }
+
+    OpenResult CheckLayout(bool& tableExists) const {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v2(
+            db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &raw, nullptr);
+        Statement s(raw);
+        if (rc != SQLITE_OK) {
+            return Fail(rc, "reading the table layout");
+        }
+        std::string columns;
+        int step;
+        while ((step = sqlite3_step(s.get())) == SQLITE_ROW) {
+            if (!columns.empty()) {
+                columns += ',';
+            }
+            columns += ColumnText(s.get(), 0);
+        }
+        if (step != SQLITE_DONE) {
+            return Fail(step, "reading the table layout");
+        }
+        // No columns: the table does not exist yet.
+        tableExists = !columns.empty();
+        if (tableExists && columns != "key,kind,value") {
+            return {OpenOutcome::Unreadable, "unexpected table layout (" + columns + ")"};
+        }
+        return {OpenOutcome::Ok, {}};
+    }
+
+    OpenResult PrepareAll() {
+        const std::pair<Statement*, const char*> statements[] = {
+            {&find, "SELECT kind, value FROM prefs WHERE key = ?1"},
+            {&upsert,
+             "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+            {&remove, "DELETE FROM prefs WHERE key = ?1"},
+            {&list, "SELECT key, kind, value FROM prefs ORDER BY key"},
+            {&savepoint, "SAVEPOINT furrow_prefs"},
+            {&release, "RELEASE furrow_prefs"},
+            {&rollbackTo, "ROLLBACK TO furrow_prefs"},
+            {&rollbackAll, "ROLLBACK"},
+        };
+        for (const auto& [statement, sql] : statements) {
+            if (const int rc = Prepare(*statement, sql); rc != SQLITE_OK) {
+                rollbackAll.reset();
+                return FailLayout(rc, "preparing statements");
+            }
+        }
+        return {OpenOutcome::Ok, {}};
+    }
+
+    OpenResult Open(const std::string& name, bool inMemory) {
+        int rc =
+            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            return Fail(rc, "opening");
+        }
+        sqlite3_extended_result_codes(db, 1);
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            return {OpenOutcome::Failed, "the file is read-only"};
+        }
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // Until the file is known to be sound, closing must not checkpoint a journal into it:
+        // a file that gets moved aside keeps its bytes exactly as found.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+
+        std::string verdict;
+        if (rc = Exec("PRAGMA integrity_check", &verdict); rc != SQLITE_OK) {
+            return Fail(rc, "checking integrity");
+        }
+        if (verdict != "ok") {
+            return {OpenOutcome::Unreadable, "integrity check: " + verdict.substr(0, 200)};
+        }
+
+        // Checked before anything writes to the file, so a foreign one is moved aside as found;
+        // preparing the statements also proves the key is unique.
+        bool tableExists = false;
+        if (OpenResult layout = CheckLayout(tableExists); layout.outcome != OpenOutcome::Ok) {
+            return layout;
+        }
+        if (tableExists) {
+            if (OpenResult prepared = PrepareAll(); prepared.outcome != OpenOutcome::Ok) {
+                return prepared;
+            }
+        }
+
+        std::string mode;
+        if (rc = Exec("PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) {
+            return Fail(rc, "switching to a WAL journal");
+        }
+        if (!inMemory && mode != "wal") {
+            Log::Warning("[prefs] " + Quoted(name) + " cannot use a WAL journal (got '" + mode +
+                         "'); writes are still committed one by one");
+        }
+        if (rc = Exec("PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) {
+            return Fail(rc, "setting synchronous mode");
+        }
+        if (!tableExists) {
+            if (rc = Exec(kSchema); rc != SQLITE_OK) {
+                return FailLayout(rc, "creating the table");
+            }
+            if (OpenResult prepared = PrepareAll(); prepared.outcome != OpenOutcome::Ok) {
+                return prepared;
+            }
+        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return {OpenOutcome::Ok, {}};
+    }
+
+    // Steps a statement that returns no rows and leaves it ready for the next use.
+    int Run(sqlite3_stmt* s) const {
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+};
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : _path(std::move(file)) {
+    ConfigureSqliteOnce();
+    if (const std::string why = OpenFile(); !why.empty()) {
+        Log::Error("[prefs] " + why + "; settings are kept in memory and will not be saved");
+        _db = std::make_unique<Connection>();
+        if (_db->Open(":memory:", true).outcome != OpenOutcome::Ok) {
+            Log::Error("[prefs] cannot open an in-memory store either: " + _db->Error());
+        }
+    }
+}
+
+std::string SqlitePreferenceStore::OpenFile() {
+    if (_path.empty()) {
+        return "no data folder is known (HOME is not set)";
+    }
+    if (_path.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(_path.parent_path(), ec);
+        if (ec) {
+            return "cannot create the data folder " + Quoted(_path.parent_path().string()) + " (" +
+                   ec.message() + ")";
+        }
+    }
+    auto db = std::make_unique<Connection>();
+    OpenResult r = db->Open(_path.string(), false);
+    if (r.outcome == OpenOutcome::Unreadable) {
+        db.reset();
+        std::string error;
+        _movedAsidePath = MoveAside(_path, error);
+        if (_movedAsidePath.empty()) {
+            return Quoted(_path.string()) + " is not a readable preference file (" + r.reason +
+                   ") and could not be moved aside (" + error + ")";
+        }
+        Log::Warning("[prefs] " + Quoted(_path.string()) + " is not a readable preference file (" +
+                     r.reason + "); moved it to " + Quoted(_movedAsidePath.string()) +
+                     " and started with empty settings");
+        db = std::make_unique<Connection>();
+        r = db->Open(_path.string(), false);
+    }
+    if (r.outcome != OpenOutcome::Ok) {
+        return "cannot use " + Quoted(_path.string()) + " (" + r.reason + ")";
+    }
+    _db = std::move(db);
+    _persistent = true;
+    return {};
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+std::optional<PrefValue> SqlitePreferenceStore::Find(std::string_view key) const {
+    if (!_db->ready()) {
+        return std::nullopt;
+    }
+    sqlite3_stmt* s = _db->find.get();
+    BindText(s, 1, key);
+    std::optional<PrefValue> value;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        value = DecodeValue(s, 0, 1);
+    } else if (rc != SQLITE_DONE && !_db->readErrorLogged) {
+        // Reads happen every frame: one line is enough to show the file went bad.
+        _db->readErrorLogged = true;
+        Log::Error("[prefs] could not read " + Quoted(key) + ": " + _db->Error() +
+                   " (further read errors are not logged)");
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return value;
+}
+
+std::vector<PrefEntry> SqlitePreferenceStore::Keys() const {
+    std::vector<PrefEntry> out;
+    if (!_db->ready()) {
+        return out;
+    }
+    sqlite3_stmt* s = _db->list.get();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (std::optional<PrefValue> value = DecodeValue(s, 1, 2)) {
+            out.push_back({std::string(ColumnText(s, 0)), std::move(*value)});
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        Log::Error("[prefs] could not list the keys: " + _db->Error());
+    }
+    sqlite3_reset(s);
+    return out;
+}
+
+bool SqlitePreferenceStore::Write(std::string_view key, const PrefValue& value) {
+    if (!_db->ready()) {
+        return false;
+    }
+    if (TransactionLost(key)) {
+        return false;
+    }
+    sqlite3_stmt* s = _db->upsert.get();
+    BindText(s, 1, key);
+    BindText(s, 2, KindName(KindOf(value)));
+    BindValue(s, 3, value);
+    if (_db->Run(s) != SQLITE_OK) {
+        Log::Error("[prefs] could not save " + Quoted(key) + ": " + _db->Error());
+        return false;
+    }
+    return true;
+}
+
+bool SqlitePreferenceStore::TransactionLost(std::string_view key) const {
+    // Some errors (disk full, I/O) make SQLite roll the whole transaction back by itself;
+    // applying the remaining writes one by one would half-apply the batch.
+    if (_transactionDepth > 0 && sqlite3_get_autocommit(_db->db)) {
+        Log::Error("[prefs] not changing " + Quoted(key) +
+                   ": its transaction was already rolled back after an error");
+        return true;
+    }
+    return false;
+}
+
+bool SqlitePreferenceStore::DeleteKey(std::string_view key) {
+    if (!_db->ready()) {
+        return false;
+    }
+    if (TransactionLost(key)) {
+        return false;
+    }
+    sqlite3_stmt* s = _db->remove.get();
+    BindText(s, 1, key);
+    if (_db->Run(s) != SQLITE_OK) {
+        Log::Error("[prefs] could not delete " + Quoted(key) + ": " + _db->Error());
+        return false;
+    }
+    return true;
+}
+
+bool SqlitePreferenceStore::Flush() {
+    if (!_persistent) {
+        return true;
+    }
+    // A checkpoint cannot run inside a write transaction; it runs as the transaction ends.
+    if (_transactionDepth > 0) {
+        _flushPending = true;
+        return true;
+    }
+    // TRUNCATE also leaves an empty -wal behind, so the main file alone holds everything.
+    const int rc =
+        sqlite3_wal_checkpoint_v2(_db->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Log::Error("[prefs] could not flush " + Quoted(_path.string()) + ": " + _db->Error());
+        return false;
+    }
+    return true;
+}
+
+bool SqlitePreferenceStore::BeginTransaction() {
+    if (!_db->ready()) {
+        return false;
+    }
+    if (_db->Run(_db->savepoint.get()) != SQLITE_OK) {
+        Log::Error("[prefs] could not start a transaction: " + _db->Error());
+        return false;
+    }
+    ++_transactionDepth;
+    return true;
+}
+
+bool SqlitePreferenceStore::EndTransaction(bool commit) {
+    const bool ended = EndSavepoint(commit);
+    if (_transactionDepth == 0 && _flushPending) {
+        _flushPending = false;
+        Flush();
+    }
+    return ended;
+}
+
+bool SqlitePreferenceStore::EndSavepoint(bool commit) {
+    --_transactionDepth;
+    if (commit && _db->Run(_db->release.get()) == SQLITE_OK) {
+        return true;
+    }
+    if (commit) {
+        Log::Error("[prefs] could not commit a transaction: " + _db->Error());
+    }
+    // Rolling back to the savepoint keeps it on the stack; the release then drops it (and, for
+    // the outermost one, ends the now empty transaction).
+    if (_db->Run(_db->rollbackTo.get()) == SQLITE_OK && _db->Run(_db->release.get()) == SQLITE_OK) {
+        return !commit;
+    }
+    if (_transactionDepth == 0 && !sqlite3_get_autocommit(_db->db)) {
+        _db->Run(_db->rollbackAll.get());
+    }
+    return false;
+}
+
+}  // namespace furrow

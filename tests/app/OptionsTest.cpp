@@ -1,0 +1,43 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace furrow {
+namespace {
+
+TEST(OptionsTest, ValidCommandLines) {
+    ParseResult r = ParseOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/x",
+                                  "--log-file", "log.txt", "--dt", "0.02", "--scene", "Farm"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.logFile, "log.txt");
+    EXPECT_FLOAT_EQ(r.options.dt, 0.02f);
+    EXPECT_EQ(r.options.scene, "Farm");
+    EXPECT_FALSE(ParseOptions({}).options.frames.has_value());
+}
+
+TEST(OptionsTest, BadCommandLinesNameTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"--frames"}, "--frames needs a number of frames"},
+        {{"--frames", "ten"}, "--frames needs a whole number of 0 or more, not 'ten'"},
+        {{"--frames", "-3"}, "--frames needs a whole number of 0 or more, not '-3'"},
+        {{"--frames", "12x"}, "--frames needs a whole number of 0 or more, not '12x'"},
+        {{"--dt", "0"}, "--dt needs seconds between 0 and 1, not '0'"},
+        {{"--dt", "nan"}, "--dt needs seconds between 0 and 1, not 'nan'"},
+        {{"--data-dir", ""}, "--data-dir needs a non-empty value"},
+        {{"--headless", "--log-file"}, "--log-file needs a path"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args[0];
+    }
+}
+
+}  // namespace
+}  // namespace furrow

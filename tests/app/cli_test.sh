@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The furrow executable as people and scripts run it: exit codes, help, saved state.
+set -u
+furrow="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail=0
+check() {  # check <description> <expected exit code> <command...>
+    local what="$1" want="$2"
+    shift 2
+    "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    if [ "$got" -ne "$want" ]; then
+        echo "FAIL: $what: exit $got, wanted $want"
+        cat "$work/out" "$work/err"
+        fail=1
+    fi
+}
+
+check "a headless run of 120 frames" 0 "$furrow" --headless --frames 120 --data-dir "$work/data"
+[ -f "$work/data/prefs.sqlite3" ] || { echo "FAIL: the data folder was not created"; fail=1; }
+
+check "help" 0 "$furrow" --help
+grep -q -- "--frames N" "$work/out" || { echo "FAIL: help does not list --frames"; fail=1; }
+
+check "an unknown option" 2 "$furrow" --bogus
+[ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL: unknown option should print one line"; fail=1; }
+grep -q "unknown option '--bogus'" "$work/err" || { echo "FAIL: the error names the option"; fail=1; }
+
+check "an unknown scene" 2 "$furrow" --headless --frames 1 --scene Nowhere --data-dir "$work/data"
+
+check "dump of an empty store" 0 "$furrow" --dump-prefs --data-dir "$work/fresh"
+[ ! -s "$work/out" ] || { echo "FAIL: a fresh store dumps nothing"; fail=1; }
+
+check "a log file" 0 "$furrow" --headless --frames 2 --data-dir "$work/data" --log-file "$work/dev.log"
+[ -f "$work/dev.log" ] || { echo "FAIL: no log file"; fail=1; }
+
+if [ "$fail" -ne 0 ]; then
+    exit 1
+fi
+echo "furrow command line: all checks passed"
