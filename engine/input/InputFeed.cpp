@@ -1,0 +1,350 @@
+#include "engine/input/InputFeed.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace furrow {
+namespace {
+
+float ClampLevel(float v) {
+    if (!std::isfinite(v)) {
+        return 0;
+    }
+    return std::clamp(v, -1.0f, 1.0f);
+}
+
+bool ValidMouseButton(int button) {
+    return button >= 0 && button < InputFeed::kMouseButtons;
+}
+
+}  // namespace
+
+InputFeed::InputFeed() : _bindings(KeyBindings::Defaults()) {}
+
+InputFeed::ButtonEntry& InputFeed::Button(std::string_view name) {
+    auto it = _buttons.find(name);
+    if (it == _buttons.end()) {
+        it = _buttons.emplace(std::string(name), ButtonEntry{}).first;
+    }
+    return it->second;
+}
+
+InputFeed::AxisEntry& InputFeed::AxisAt(std::string_view name) {
+    auto it = _axes.find(name);
+    if (it == _axes.end()) {
+        it = _axes.emplace(std::string(name), AxisEntry{}).first;
+    }
+    return it->second;
+}
+
+void InputFeed::SetButton(std::string_view name, InputSourceId source, bool held) {
+    ButtonEntry& b = Button(name);
+    auto it = std::find_if(b.sources.begin(), b.sources.end(),
+                           [source](const auto& s) { return s.first == source; });
+    if (it == b.sources.end()) {
+        b.sources.emplace_back(source, held);
+    } else {
+        it->second = held;
+    }
+    bool any =
+        std::any_of(b.sources.begin(), b.sources.end(), [](const auto& s) { return s.second; });
+    b.state.Set(any);
+}
+
+void InputFeed::PressButton(std::string_view name) {
+    Button(name).state.Tap();
+}
+
+void InputFeed::SetAxis(std::string_view name, InputSourceId source, float value) {
+    value = ClampLevel(value);
+    AxisEntry& a = AxisAt(name);
+    auto it = std::find_if(a.levels.begin(), a.levels.end(),
+                           [source](const AxisSource& s) { return s.source == source; });
+    if (it == a.levels.end()) {
+        a.levels.push_back({source, value, ++_stamp});
+    } else if (it->value != value) {
+        it->value = value;
+        it->stamp = ++_stamp;
+    }
+}
+
+void InputFeed::AddAxisDelta(std::string_view name, float delta) {
+    if (std::isfinite(delta)) {
+        AxisAt(name).pendingDelta += delta;
+    }
+}
+
+bool InputFeed::RawKey(Key key) const {
+    auto it = _keys.find(key);
+    return it != _keys.end() && it->second.raw();
+}
+
+void InputFeed::ApplyBinding(const KeyBinding& binding) {
+    if (binding.isAxis()) {
+        float sum = 0;
+        for (const KeyBinding& b : _bindings.entries()) {
+            if (b.isAxis() && b.name == binding.name && RawKey(b.key)) {
+                sum += b.axisDirection;
+            }
+        }
+        SetAxis(binding.name, InputSources::Keyboard, sum);
+    } else {
+        bool any = false;
+        for (const KeyBinding& b : _bindings.entries()) {
+            any = any || (!b.isAxis() && b.name == binding.name && RawKey(b.key));
+        }
+        SetButton(binding.name, InputSources::Keyboard, any);
+    }
+}
+
+void InputFeed::ApplyBindings(Key key) {
+    for (const KeyBinding& b : _bindings.entries()) {
+        if (b.key == key) {
+            ApplyBinding(b);
+        }
+    }
+}
+
+void InputFeed::SetKey(Key key, bool held) {
+    if (key == Key::None) {
+        return;
+    }
+    PressState& k = _keys[key];
+    if (k.raw() == held) {
+        return;
+    }
+    k.Set(held);
+    ApplyBindings(key);
+}
+
+void InputFeed::PressKey(Key key) {
+    if (key == Key::None || RawKey(key)) {
+        return;
+    }
+    _keys[key].Tap();
+    // Axes are levels: a tap too short to be seen by any frame moves nothing.
+    for (const KeyBinding& b : _bindings.entries()) {
+        if (b.key == key && !b.isAxis()) {
+            PressButton(b.name);
+        }
+    }
+}
+
+void InputFeed::SetPointer(Vec2 position) {
+    _pointer = position;
+}
+
+void InputFeed::AddPointerMotion(Vec2 pixels) {
+    AddAxisDelta("Mouse X", pixels.x * pointerAxisScale);
+    AddAxisDelta("Mouse Y", pixels.y * pointerAxisScale);
+}
+
+void InputFeed::AddScroll(float notches) {
+    AddAxisDelta("Mouse ScrollWheel", notches * scrollAxisScale);
+}
+
+void InputFeed::SetMouseButton(int button, bool held) {
+    if (!ValidMouseButton(button)) {
+        Log::Warning("[input] mouse button " + std::to_string(button) + " does not exist; ignored");
+        return;
+    }
+    _mouseButtons[static_cast<size_t>(button)].Set(held);
+}
+
+void InputFeed::PressMouseButton(int button) {
+    if (!ValidMouseButton(button)) {
+        Log::Warning("[input] mouse button " + std::to_string(button) + " does not exist; ignored");
+        return;
+    }
+    _mouseButtons[static_cast<size_t>(button)].Tap();
+}
+
+InputFeed::RawTouch* InputFeed::LiveTouch(int fingerId) {
+    for (RawTouch& t : _rawTouches) {
+        if (t.fingerId == fingerId && !t.ended) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void InputFeed::BeginTouch(int fingerId, Vec2 position) {
+    if (RawTouch* t = LiveTouch(fingerId)) {
+        t->position = position;
+        return;
+    }
+    // An id whose last touch ended but is not reported yet gets a second entry: the old one
+    // reads Ended first, the new one Began beside it.
+    _rawTouches.push_back({fingerId, position, position});
+}
+
+void InputFeed::MoveTouch(int fingerId, Vec2 position) {
+    if (RawTouch* t = LiveTouch(fingerId)) {
+        t->position = position;
+    } else {
+        BeginTouch(fingerId, position);  // the device's down event went missing
+    }
+}
+
+void InputFeed::EndTouch(int fingerId, Vec2 position) {
+    if (RawTouch* t = LiveTouch(fingerId)) {
+        t->position = position;
+        t->ended = true;
+    }
+}
+
+void InputFeed::CancelTouch(int fingerId) {
+    if (RawTouch* t = LiveTouch(fingerId)) {
+        t->ended = true;
+        t->canceled = true;
+    }
+}
+
+void InputFeed::ReleaseSource(InputSourceId source) {
+    for (auto& [name, b] : _buttons) {
+        bool any = false;
+        for (auto& s : b.sources) {
+            if (s.first == source) {
+                s.second = false;
+            }
+            any = any || s.second;
+        }
+        b.state.Set(any);
+    }
+    for (auto& [name, a] : _axes) {
+        std::erase_if(a.levels, [source](const AxisSource& s) { return s.source == source; });
+    }
+}
+
+void InputFeed::ReleaseAll() {
+    for (auto& [name, b] : _buttons) {
+        for (auto& s : b.sources) {
+            s.second = false;
+        }
+        b.state.Set(false);
+    }
+    for (auto& [name, a] : _axes) {
+        a.levels.clear();
+    }
+    for (auto& [key, k] : _keys) {
+        k.Set(false);
+    }
+    for (PressState& m : _mouseButtons) {
+        m.Set(false);
+    }
+    for (RawTouch& t : _rawTouches) {
+        if (!t.ended) {
+            t.ended = true;
+            t.canceled = true;
+        }
+    }
+}
+
+void InputFeed::SetBindings(KeyBindings bindings) {
+    ReleaseSource(InputSources::Keyboard);
+    _bindings = std::move(bindings);
+    for (const KeyBinding& b : _bindings.entries()) {
+        if (RawKey(b.key)) {
+            ApplyBinding(b);
+        }
+    }
+}
+
+void InputFeed::Latch() {
+    for (auto& [name, b] : _buttons) {
+        b.state.Latch();
+    }
+    for (auto& [name, a] : _axes) {
+        const AxisSource* best = nullptr;
+        for (const AxisSource& s : a.levels) {
+            float m = std::fabs(s.value);
+            if (!best || m > std::fabs(best->value) ||
+                (m == std::fabs(best->value) && s.stamp > best->stamp)) {
+                best = &s;
+            }
+        }
+        a.value = (best ? best->value : 0.0f) + a.pendingDelta;
+        a.pendingDelta = 0;
+    }
+    for (auto& [key, k] : _keys) {
+        k.Latch();
+    }
+    for (PressState& m : _mouseButtons) {
+        m.Latch();
+    }
+    _latchedPointer = _pointer;
+
+    _touches.clear();
+    for (RawTouch& t : _rawTouches) {
+        Touch out;
+        out.fingerId = t.fingerId;
+        out.position = t.position;
+        if (!t.reported) {
+            out.phase = TouchPhase::Began;
+            t.reported = true;
+        } else {
+            out.deltaPosition = t.position - t.latchedPosition;
+            if (t.ended) {
+                out.phase = t.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+                t.finished = true;
+            } else {
+                out.phase =
+                    out.deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+            }
+        }
+        t.latchedPosition = t.position;
+        _touches.push_back(out);
+    }
+    std::erase_if(_rawTouches, [](const RawTouch& t) { return t.finished; });
+}
+
+bool InputFeed::ButtonHeld(std::string_view name) const {
+    auto it = _buttons.find(name);
+    return it != _buttons.end() && it->second.state.held();
+}
+
+bool InputFeed::ButtonDown(std::string_view name) const {
+    auto it = _buttons.find(name);
+    return it != _buttons.end() && it->second.state.down();
+}
+
+bool InputFeed::ButtonUp(std::string_view name) const {
+    auto it = _buttons.find(name);
+    return it != _buttons.end() && it->second.state.up();
+}
+
+float InputFeed::Axis(std::string_view name) const {
+    auto it = _axes.find(name);
+    return it != _axes.end() ? it->second.value : 0.0f;
+}
+
+bool InputFeed::KeyHeld(Key key) const {
+    auto it = _keys.find(key);
+    return it != _keys.end() && it->second.held();
+}
+
+bool InputFeed::KeyDown(Key key) const {
+    auto it = _keys.find(key);
+    return it != _keys.end() && it->second.down();
+}
+
+bool InputFeed::KeyUp(Key key) const {
+    auto it = _keys.find(key);
+    return it != _keys.end() && it->second.up();
+}
+
+bool InputFeed::MouseButtonHeld(int button) const {
+    return ValidMouseButton(button) && _mouseButtons[static_cast<size_t>(button)].held();
+}
+
+bool InputFeed::MouseButtonDown(int button) const {
+    return ValidMouseButton(button) && _mouseButtons[static_cast<size_t>(button)].down();
+}
+
+bool InputFeed::MouseButtonUp(int button) const {
+    return ValidMouseButton(button) && _mouseButtons[static_cast<size_t>(button)].up();
+}
+
+}  // namespace furrow

@@ -1,0 +1,187 @@
+#include "engine/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/vehicle/VehicleSystem.h"
+
+namespace furrow {
+namespace {
+
+float MoveToward(float value, float target, float maxStep) {
+    if (value < target) {
+        return std::min(value + maxStep, target);
+    }
+    return std::max(value - maxStep, target);
+}
+
+float WrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    return d < 0 ? d + 360.0f : d;
+}
+
+Vec3 Ahead(float yawDegrees) {
+    float r = yawDegrees * kDeg2Rad;
+    return {std::sin(r), 0, std::cos(r)};
+}
+
+}  // namespace
+
+void VehicleController::OnEnable() {
+    TakePose();
+    WritePose();
+    Register();
+}
+
+void VehicleController::OnDisable() {
+    if (VehicleSystem* system = VehicleSystem::Find()) {
+        system->Remove(*this);
+    }
+    _registered = false;
+}
+
+void VehicleController::OnUpdate() {
+    // The system may be added after the scene that holds the vehicle.
+    if (!_registered) {
+        Register();
+    }
+}
+
+void VehicleController::Register() {
+    if (VehicleSystem* system = VehicleSystem::Find()) {
+        system->Add(*this);
+        _registered = true;
+    } else if (!_reportedNoSystem) {
+        _reportedNoSystem = true;
+        Log::Error("[vehicle] " + object().name() +
+                   ": no VehicleSystem is running; the vehicle stands still");
+    }
+}
+
+void VehicleController::Teleport(Vec3 position, Quat rotation) {
+    transform().SetPositionAndRotation(position, rotation);
+    TakePose();
+    WritePose();
+}
+
+void VehicleController::TakePose() {
+    const Transform& t = transform();
+    _position = t.position();
+    Vec3 f = t.rotation() * Vec3::Forward();
+    if (f.x * f.x + f.z * f.z > 1e-8f) {
+        _yaw = WrapDegrees(std::atan2(f.x, f.z) * kRad2Deg);
+    } else {
+        // Nose straight up or down: the heading is wherever the roof points.
+        Vec3 u = t.rotation() * Vec3::Up();
+        _yaw = WrapDegrees(std::atan2(-f.y * u.x, -f.y * u.z) * kRad2Deg);
+    }
+    _speed = 0;
+    _steerAngle = 0;
+    _load = 0;
+    _velocity = {};
+    ++_placements;
+}
+
+void VehicleController::WritePose() {
+    float pitch = 0;
+    if (groundProbe) {
+        Vec3 half = Ahead(_yaw) * (std::max(wheelbase, 0.1f) * 0.5f);
+        std::optional<float> front = groundProbe(_position + half);
+        std::optional<float> rear = groundProbe(_position - half);
+        if (front && rear) {
+            _position.y = (*front + *rear) * 0.5f;
+            // Nose up is a negative pitch (positive pitch tilts forward down).
+            pitch = std::atan2(*rear - *front, std::max(wheelbase, 0.1f)) * kRad2Deg;
+        } else if (front || rear) {
+            _position.y = front ? *front : *rear;
+        }
+    }
+    Transform& t = transform();
+    t.SetPositionAndRotation(_position, Quat::Euler(pitch, _yaw, 0));
+    _writtenLocalPosition = t.localPosition();
+    _writtenLocalRotation = t.localRotation();
+    _hasPose = true;
+}
+
+void VehicleController::ReadControls() {
+    if (canControl) {
+        _throttle = std::clamp(Input::GetAxis(throttleAxis), -1.0f, 1.0f);
+        _steer = std::clamp(Input::GetAxis(steerAxis), -1.0f, 1.0f);
+        _brake = Input::GetButton(brakeButton);
+    } else {
+        _throttle = 0;
+        _steer = 0;
+        _brake = true;
+    }
+}
+
+float VehicleController::TopSpeedAhead() const {
+    return std::max(_speed >= 0 ? maxSpeed : maxReverseSpeed, 0.01f);
+}
+
+void VehicleController::StepSteering(float dt) {
+    float ratio = Clamp01(std::fabs(_speed) / std::max(maxSpeed, 0.01f));
+    float limit = maxSteerAngle * Lerp(1.0f, highSpeedSteerFactor, ratio);
+    float target = _steer * limit;
+    _steerAngle = steerSpeed > 0 ? MoveToward(_steerAngle, target, steerSpeed * dt) : target;
+}
+
+void VehicleController::StepSpeed(float dt) {
+    float v = _speed;
+    _load = 0;
+    if (_brake) {
+        v = MoveToward(v, 0, brakeDeceleration * dt);
+    } else if (_throttle != 0) {
+        bool against = (v > 0 && _throttle < 0) || (v < 0 && _throttle > 0);
+        if (against) {
+            v = MoveToward(v, 0, brakeDeceleration * std::fabs(_throttle) * dt);
+        } else {
+            v += _throttle * acceleration * dt;
+            _load = std::fabs(_throttle);
+        }
+    }
+    v = MoveToward(v, 0, (rollingResistance + drag * v * v) * dt);
+    _speed = std::clamp(v, -std::max(maxReverseSpeed, 0.0f), std::max(maxSpeed, 0.0f));
+}
+
+void VehicleController::StepEngine(float dt) {
+    float target = std::max(Clamp01(std::fabs(_speed) / TopSpeedAhead()), 0.5f * _load);
+    _rpm += (target - _rpm) * Clamp01(engineResponse * dt);
+}
+
+void VehicleController::Step(float dt) {
+    if (dt <= 0) {
+        return;
+    }
+    const Transform& t = transform();
+    if (!_hasPose || !(t.localPosition() == _writtenLocalPosition) ||
+        !(t.localRotation() == _writtenLocalRotation)) {
+        TakePose();
+    }
+    ReadControls();
+    StepSteering(dt);
+    StepSpeed(dt);
+
+    // The rear axle runs along the heading; the pivot sits midway between the axles.
+    const float base = std::max(wheelbase, 0.1f);
+    const Vec3 start = _position;
+    const float turn = _speed * std::tan(_steerAngle * kDeg2Rad) / base * dt;  // radians
+    const float travel = _speed * dt;
+    // Chord of the arc the rear axle drives in this step (exact for a constant turn).
+    const float chord =
+        std::fabs(turn) > 1e-6f ? travel * std::sin(turn * 0.5f) / (turn * 0.5f) : travel;
+    Vec3 rear = _position - Ahead(_yaw) * (base * 0.5f);
+    rear += Ahead(_yaw + turn * 0.5f * kRad2Deg) * chord;
+    _yaw = WrapDegrees(_yaw + turn * kRad2Deg);
+    Vec3 pivot = rear + Ahead(_yaw) * (base * 0.5f);
+    _position = {pivot.x, _position.y, pivot.z};
+
+    StepEngine(dt);
+    WritePose();
+    _velocity = (_position - start) / dt;
+}
+
+}  // namespace furrow
