@@ -16,8 +16,9 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    // Members go in reverse order: scenes (running their hooks) before systems.
+    // Scenes go first, while their hooks can still reach the engine and its systems.
     _timedDestroys.clear();
+    _scenes.UnloadAll();
     _current = nullptr;
 }
 

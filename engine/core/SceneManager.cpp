@@ -12,10 +12,14 @@ SceneManager::SceneManager()
     _persistent->Wake();
 }
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { UnloadAll(); }
+
+void SceneManager::UnloadAll() {
     _staged.reset();
-    _active.reset();
-    _persistent.reset();
+    _async.reset();
+    _pendingIndex = -1;
+    _active = std::make_unique<Scene>("Untitled");
+    _persistent = std::make_unique<Scene>("KeepAcrossLoads");
 }
 
 int SceneManager::Register(std::string name, Builder builder) {

@@ -49,6 +49,8 @@ public:
     bool LoadSceneNow(std::string_view name);
 
     void KeepAcrossLoads(SceneObject& obj);
+    // Destroys every scene (with their hooks), leaving empty ones; the engine's teardown.
+    void UnloadAll();
 
     // Engine: runs requested loads and activations at the end of a frame.
     void ProcessLoads();

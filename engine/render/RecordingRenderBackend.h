@@ -1,0 +1,58 @@
+#pragma once
+// RecordingRenderBackend: the headless backend. It draws nothing and keeps what it was
+// asked to draw: the batches of the most recent frames with their instance counts.
+// Screenshots are filled with the camera's background colour.
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace furrow {
+
+struct RecordedBatch {
+    std::string meshName;
+    std::string materialName;
+    std::string shader;
+    const Mesh* mesh = nullptr;  // identity only; may be gone by the time it is read
+    const Material* material = nullptr;
+    size_t instanceCount = 0;
+};
+
+struct RecordedFrame {
+    std::string cameraName;
+    Vec2 screenSize;
+    Vec4 backgroundColor;
+    bool lit = false;
+    Vec3 lightDirection;
+    std::vector<RecordedBatch> batches;
+
+    size_t instanceCount() const;
+};
+
+class RecordingRenderBackend : public RenderBackend {
+public:
+    // Frames kept for inspection; older ones are dropped so long runs stay small.
+    size_t framesKept = 8;
+
+    void BeginFrame(const Camera& camera, const Light* light, Vec2 screenSize) override;
+    void DrawBatch(const Mesh& mesh, const Material& material,
+                   const std::vector<Mat4>& instances) override;
+    void EndFrame() override;
+    Texture Screenshot() override;
+
+    // Oldest first; the last one is the most recent finished frame.
+    const std::deque<RecordedFrame>& frames() const { return _frames; }
+    const RecordedFrame* lastFrame() const { return _frames.empty() ? nullptr : &_frames.back(); }
+    size_t framesRecorded() const { return _framesRecorded; }
+
+private:
+    RecordedFrame _current;
+    bool _inFrame = false;
+    std::deque<RecordedFrame> _frames;
+    size_t _framesRecorded = 0;
+};
+
+}  // namespace furrow

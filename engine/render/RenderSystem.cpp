@@ -1,0 +1,154 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RecordingRenderBackend.h"
+#include "engine/render/RenderWorld.h"
+
+namespace furrow {
+namespace {
+
+struct Plane {
+    Vec3 n;
+    float d;
+};
+
+// Planes of the view volume from a view-projection matrix (clip z in [-1, 1]); inside is
+// where n·p + d >= 0.
+std::array<Plane, 6> FrustumPlanes(const Mat4& m) {
+    auto row = [&](int r) { return Vec4{m.At(r, 0), m.At(r, 1), m.At(r, 2), m.At(r, 3)}; };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    auto plane = [](Vec4 a, Vec4 b, float s) {
+        return Plane{{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z}, a.w + s * b.w};
+    };
+    return {plane(r3, r0, 1),  plane(r3, r0, -1), plane(r3, r1, 1),
+            plane(r3, r1, -1), plane(r3, r2, 1),  plane(r3, r2, -1)};
+}
+
+bool Outside(const std::array<Plane, 6>& planes, const Bounds& b) {
+    for (const Plane& p : planes) {
+        float r = std::fabs(p.n.x) * b.extents.x + std::fabs(p.n.y) * b.extents.y +
+                  std::fabs(p.n.z) * b.extents.z;
+        if (Dot(p.n, b.center) + p.d < -r) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+size_t RenderSystem::KeyHash::operator()(const std::pair<const Mesh*, const Material*>& k) const {
+    size_t a = std::hash<const void*>{}(k.first);
+    size_t b = std::hash<const void*>{}(k.second);
+    return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, Vec2 screenSize)
+    : _backend(backend ? std::move(backend) : std::make_unique<RecordingRenderBackend>()),
+      _screenSize(screenSize) {}
+
+RenderSystem* RenderSystem::Find() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::BuildDrawList(const Camera& camera) {
+    for (size_t i = 0; i < _batchCount; ++i) {
+        _batches[i].instances.clear();
+    }
+    _batchCount = 0;
+    _batchIndex.clear();
+
+    float aspect = _screenSize.y > 0 ? _screenSize.x / _screenSize.y : 1.0f;
+    Mat4 view = camera.viewMatrix();
+    auto planes = FrustumPlanes(camera.projectionMatrix(aspect) * view);
+
+    const auto& live = RenderWorld::Instance().renderers();
+    _stats.live += live.size();
+    for (MeshRenderer* r : live) {
+        if (!r->isActiveAndEnabled()) {
+            continue;
+        }
+        const std::shared_ptr<Material>& mat = r->sharedMaterial();
+        if (!r->mesh || !mat) {
+            ++_stats.incomplete;
+            continue;
+        }
+        if ((camera.cullingMask & (1 << (r->object().layer() & 31))) == 0) {
+            ++_stats.culled;
+            continue;
+        }
+        Mat4 world = r->transform().localToWorldMatrix();
+        if (frustumCulling && Outside(planes, r->mesh->bounds().Transformed(world))) {
+            ++_stats.culled;
+            continue;
+        }
+        auto [it, added] = _batchIndex.try_emplace({r->mesh.get(), mat.get()}, _batchCount);
+        if (added) {
+            if (_batchCount == _batches.size()) {
+                _batches.emplace_back();
+            }
+            RenderBatch& b = _batches[_batchCount++];
+            b.mesh = r->mesh;
+            b.material = mat;
+        }
+        _batches[it->second].instances.push_back(world);
+        ++_stats.drawn;
+    }
+    // Batches past the count would otherwise keep old meshes and materials alive.
+    for (size_t i = _batchCount; i < _batches.size(); ++i) {
+        _batches[i].mesh.reset();
+        _batches[i].material.reset();
+    }
+
+    auto end = _batches.begin() + static_cast<std::ptrdiff_t>(_batchCount);
+    std::stable_sort(_batches.begin(), end, [](const RenderBatch& a, const RenderBatch& b) {
+        return a.material->renderQueue < b.material->renderQueue;
+    });
+    for (auto it = _batches.begin(); it != end; ++it) {
+        if (!it->material->transparent()) {
+            continue;
+        }
+        auto depth = [&](const Mat4& m) {
+            return view.TransformPoint({m.m[12], m.m[13], m.m[14]}).z;
+        };
+        std::stable_sort(it->instances.begin(), it->instances.end(),
+                         [&](const Mat4& a, const Mat4& b) { return depth(a) > depth(b); });
+    }
+    _stats.batches += _batchCount;
+}
+
+void RenderSystem::OnRender() {
+    _stats = {};
+    std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty()) {
+        if (!_warnedNoCamera) {
+            Log::Warning("[render] no enabled camera; nothing is drawn");
+            _warnedNoCamera = true;
+        }
+        return;
+    }
+    _warnedNoCamera = false;
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const Light* light = Light::main();
+    for (Camera* cam : cameras) {
+        BuildDrawList(*cam);
+        _backend->BeginFrame(*cam, light, _screenSize);
+        for (const RenderBatch& b : drawList()) {
+            _backend->DrawBatch(*b.mesh, *b.material, b.instances);
+        }
+        _backend->EndFrame();
+    }
+}
+
+}  // namespace furrow

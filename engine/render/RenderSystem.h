@@ -1,0 +1,77 @@
+#pragma once
+// RenderSystem: once per frame, for every enabled camera in depth order, gathers the live
+// renderers that the camera sees into batches of one mesh and one material with the
+// world matrix of each instance, and hands them to the backend. Opaque batches come
+// first, then transparent ones (their instances far to near).
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Texture.h"
+
+namespace furrow {
+
+class Camera;
+class Mesh;
+class Material;
+
+struct RenderBatch {
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+    std::vector<Mat4> instances;
+};
+
+struct RenderStats {
+    size_t live = 0;        // renderers enabled on active objects
+    size_t drawn = 0;       // instances handed to the backend
+    size_t culled = 0;      // outside the view or the camera's layers
+    size_t incomplete = 0;  // no mesh or no material
+    size_t batches = 0;
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    // Without a backend, frames are recorded headlessly.
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend = nullptr,
+                          Vec2 screenSize = {1280, 720});
+
+    RenderBackend& backend() const { return *_backend; }
+    Vec2 screenSize() const { return _screenSize; }
+    void SetScreenSize(Vec2 size) { _screenSize = size; }
+    bool frustumCulling = true;
+
+    void OnRender() override;
+
+    // Fills the draw list for one camera, as a frame does.
+    void BuildDrawList(const Camera& camera);
+    // The batches of the camera drawn last, in drawing order.
+    std::span<const RenderBatch> drawList() const { return {_batches.data(), _batchCount}; }
+    // Summed over the cameras of the last frame.
+    const RenderStats& stats() const { return _stats; }
+
+    Texture Screenshot() { return _backend->Screenshot(); }
+
+    // The render system of the current engine, if it has one.
+    static RenderSystem* Find();
+
+private:
+    struct KeyHash {
+        size_t operator()(const std::pair<const Mesh*, const Material*>& k) const;
+    };
+
+    std::unique_ptr<RenderBackend> _backend;
+    Vec2 _screenSize;
+    // Batches are reused frame to frame so their instance arrays keep their capacity.
+    std::vector<RenderBatch> _batches;
+    size_t _batchCount = 0;
+    std::unordered_map<std::pair<const Mesh*, const Material*>, size_t, KeyHash> _batchIndex;
+    RenderStats _stats;
+    bool _warnedNoCamera = false;
+};
+
+}  // namespace furrow

@@ -1,0 +1,32 @@
+#include "engine/render/RenderWorld.h"
+
+#include "engine/render/MeshRenderer.h"
+
+namespace furrow {
+
+RenderWorld& RenderWorld::Instance() {
+    static RenderWorld world;
+    return world;
+}
+
+void RenderWorld::Add(MeshRenderer& r) {
+    if (r._worldSlot >= 0) {
+        return;
+    }
+    r._worldSlot = static_cast<int>(_renderers.size());
+    _renderers.push_back(&r);
+}
+
+void RenderWorld::Remove(MeshRenderer& r) {
+    if (r._worldSlot < 0) {
+        return;
+    }
+    auto slot = static_cast<size_t>(r._worldSlot);
+    MeshRenderer* last = _renderers.back();
+    _renderers[slot] = last;
+    last->_worldSlot = r._worldSlot;
+    _renderers.pop_back();
+    r._worldSlot = -1;
+}
+
+}  // namespace furrow

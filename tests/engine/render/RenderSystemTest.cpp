@@ -1,0 +1,269 @@
+// Collecting renderers into batches and handing frames to the backend.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "engine/core/Objects.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RecordingRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderWorld.h"
+
+namespace furrow {
+namespace {
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    RenderSystemTest() {
+        auto backend = std::make_unique<RecordingRenderBackend>();
+        recorder = backend.get();
+        system =
+            &engine.AddSystem(std::make_unique<RenderSystem>(std::move(backend), Vec2{800, 600}));
+        SceneObject& camObj = CreateObject("Main Camera");
+        camObj.SetTag("MainCamera");
+        camObj.transform().SetPosition({0, 30, -30});
+        camObj.transform().LookAt({0, 0, 0});
+        camera = &camObj.AddComponent<Camera>();
+    }
+
+    // A field of `count` tiles cloned from one inactive template, as the game builds it.
+    std::vector<SceneObject*> MakeField(int count) {
+        SceneObject& tmpl = CreateObject("Tile");
+        auto& r = tmpl.AddComponent<MeshRenderer>();
+        r.mesh = tileMesh;
+        r.SetSharedMaterial(ground);
+        tmpl.SetActive(false);
+        std::vector<SceneObject*> tiles;
+        for (int i = 0; i < count; ++i) {
+            Vec3 pos{static_cast<float>(i % 40) * 0.5f - 10, 0,
+                     static_cast<float>(i / 40) * 0.5f - 6};
+            SceneObject& t = Clone(tmpl, pos, Quat::Identity());
+            t.SetActive(true);
+            tiles.push_back(&t);
+        }
+        return tiles;
+    }
+
+    MeshRenderer& MakeOne(const std::string& name, Vec3 pos, std::shared_ptr<Material> m) {
+        SceneObject& o = CreateObject(name);
+        o.transform().SetPosition(pos);
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.mesh = tileMesh;
+        r.SetSharedMaterial(std::move(m));
+        return r;
+    }
+
+    const RecordedFrame& Frame() {
+        engine.Step(1 / 60.f);
+        const RecordedFrame* f = recorder->lastFrame();
+        EXPECT_NE(f, nullptr);
+        static const RecordedFrame empty;
+        return f ? *f : empty;
+    }
+
+    Engine engine;
+    RecordingRenderBackend* recorder = nullptr;
+    RenderSystem* system = nullptr;
+    Camera* camera = nullptr;
+    std::shared_ptr<Mesh> tileMesh = Mesh::Box({0.5f, 0.1f, 0.5f});
+    std::shared_ptr<Material> ground = std::make_shared<Material>("Standard", "Ploughed");
+};
+
+TEST_F(RenderSystemTest, ThousandClonedTilesAreOneBatch) {
+    MakeField(1000);
+    const RecordedFrame& f = Frame();
+    ASSERT_EQ(f.batches.size(), 1u);
+    EXPECT_EQ(f.batches[0].instanceCount, 1000u);
+    EXPECT_EQ(f.batches[0].mesh, tileMesh.get());
+    EXPECT_EQ(f.batches[0].material, ground.get());
+    EXPECT_EQ(system->stats().drawn, 1000u);
+    EXPECT_EQ(f.cameraName, "Main Camera");
+    EXPECT_EQ(f.screenSize, (Vec2{800, 600}));
+}
+
+TEST_F(RenderSystemTest, InstancesCarryTheirWorldMatrices) {
+    MakeOne("A", {1, 0, 2}, ground);
+    MeshRenderer& b = MakeOne("B", {-3, 0, 1}, ground);
+    b.transform().SetLocalScale({2, 2, 2});
+    engine.Step(1 / 60.f);
+    ASSERT_EQ(system->drawList().size(), 1u);
+    const auto& inst = system->drawList()[0].instances;
+    ASSERT_EQ(inst.size(), 2u);
+    bool sawScaled = false;
+    for (const Mat4& m : inst) {
+        Vec3 t{m.m[12], m.m[13], m.m[14]};
+        EXPECT_TRUE(t == Vec3(1, 0, 2) || t == Vec3(-3, 0, 1));
+        sawScaled |= std::fabs(m.At(0, 0) - 2) < 1e-6f;
+    }
+    EXPECT_TRUE(sawScaled);
+}
+
+TEST_F(RenderSystemTest, DisabledInactiveAndDestroyedRenderersAreNotDrawn) {
+    auto tiles = MakeField(100);
+    for (int i = 0; i < 10; ++i) {
+        tiles[i]->GetComponent<MeshRenderer>()->SetEnabled(false);
+    }
+    for (int i = 10; i < 15; ++i) {
+        tiles[i]->SetActive(false);
+    }
+    // Under an inactive parent the tile is inactive in the hierarchy.
+    SceneObject& hidden = CreateObject("Hidden");
+    hidden.SetActive(false);
+    tiles[15]->transform().SetParent(&hidden.transform());
+    Destroy(*tiles[16]);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(Frame().instanceCount(), 83u);
+
+    tiles[0]->GetComponent<MeshRenderer>()->SetEnabled(true);
+    tiles[10]->SetActive(true);
+    hidden.SetActive(true);
+    EXPECT_EQ(Frame().instanceCount(), 86u);
+}
+
+TEST_F(RenderSystemTest, RenderersWithoutMeshOrMaterialAreSkipped) {
+    MakeOne("Drawn", {}, ground);
+    MakeOne("NoMaterial", {}, nullptr);
+    MakeOne("NoMesh", {}, ground).mesh = nullptr;
+    EXPECT_EQ(Frame().instanceCount(), 1u);
+    EXPECT_EQ(system->stats().incomplete, 2u);
+}
+
+TEST_F(RenderSystemTest, OwnAndOtherMaterialsMakeTheirOwnBatches) {
+    auto tiles = MakeField(50);
+    tiles[3]->GetComponent<MeshRenderer>()->material()->SetColor({1, 0, 0, 1});
+    auto wet = std::make_shared<Material>("Standard", "Watered");
+    for (int i = 10; i < 20; ++i) {
+        tiles[i]->GetComponent<MeshRenderer>()->SetMaterial(wet);
+    }
+    const RecordedFrame& f = Frame();
+    ASSERT_EQ(f.batches.size(), 3u);
+    std::map<std::string, size_t> counts;
+    for (const RecordedBatch& b : f.batches) {
+        counts[b.materialName] = b.instanceCount;
+    }
+    EXPECT_EQ(counts["Ploughed"], 39u);
+    EXPECT_EQ(counts["Watered"], 10u);
+    EXPECT_EQ(counts["Ploughed (Instance)"], 1u);
+}
+
+TEST_F(RenderSystemTest, CullingLeavesOutWhatTheCameraCannotSee) {
+    MakeOne("InView", {0, 0, 0}, ground);
+    MakeOne("Behind", {0, 40, -60}, ground);
+    MakeOne("BeyondFar", {0, 0, 2000}, ground);
+    MakeOne("FarToTheSide", {500, 0, 0}, ground);
+    MeshRenderer& ui = MakeOne("OtherLayer", {0, 0, 1}, ground);
+    ui.object().SetLayer(5);
+    camera->cullingMask = ~(1 << 5);
+    EXPECT_EQ(Frame().instanceCount(), 1u);
+    EXPECT_EQ(system->stats().culled, 4u);
+
+    system->frustumCulling = false;
+    EXPECT_EQ(Frame().instanceCount(), 4u) << "layers still apply without frustum culling";
+}
+
+TEST_F(RenderSystemTest, BigObjectsOverlappingTheViewEdgeAreKept) {
+    MeshRenderer& r = MakeOne("Ground", {0, 0, -80}, ground);
+    r.transform().SetLocalScale({400, 1, 400});  // centre behind the camera, surface in view
+    EXPECT_EQ(Frame().instanceCount(), 1u);
+}
+
+TEST_F(RenderSystemTest, TransparentBatchesFollowOpaqueOnesFarToNear) {
+    auto glass = std::make_shared<Material>("Standard", "Glass");
+    glass->SetTransparent(true);
+    MakeOne("NearGlass", {0, 0, -10}, glass);
+    MakeOne("FarGlass", {0, 0, 10}, glass);
+    MakeOne("Soil", {0, 0, 0}, ground);
+    engine.Step(1 / 60.f);
+    auto list = system->drawList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].material, ground);
+    EXPECT_EQ(list[1].material, glass);
+    ASSERT_EQ(list[1].instances.size(), 2u);
+    EXPECT_FLOAT_EQ(list[1].instances[0].m[14], 10) << "the far pane is drawn first";
+}
+
+TEST_F(RenderSystemTest, EachCameraDrawsAFrameInDepthOrder) {
+    MakeOne("Soil", {}, ground);
+    SceneObject& overlay = CreateObject("Overlay Camera");
+    overlay.transform().SetPosition({0, 30, -30});
+    overlay.transform().LookAt({0, 0, 0});
+    auto& second = overlay.AddComponent<Camera>();
+    second.depth = -1;
+    camera->depth = 1;
+    size_t before = recorder->framesRecorded();
+    engine.Step(1 / 60.f);
+    ASSERT_EQ(recorder->framesRecorded(), before + 2);
+    const auto& frames = recorder->frames();
+    EXPECT_EQ(frames[frames.size() - 2].cameraName, "Overlay Camera");
+    EXPECT_EQ(frames.back().cameraName, "Main Camera");
+}
+
+TEST_F(RenderSystemTest, WithoutACameraNothingIsDrawnAndOneLineIsLogged) {
+    MakeOne("Soil", {}, ground);
+    camera->SetEnabled(false);
+    LogCapture log;
+    engine.RunFrames(3);
+    EXPECT_EQ(recorder->framesRecorded(), 0u);
+    EXPECT_EQ(log.Count("[render] no enabled camera; nothing is drawn"), 1);
+}
+
+TEST_F(RenderSystemTest, TheMainLightReachesTheBackend) {
+    EXPECT_FALSE(Frame().lit);
+    SceneObject& sun = CreateObject("Sun");
+    sun.transform().SetRotation(Quat::Euler(50, -30, 0));
+    auto& light = sun.AddComponent<Light>();
+    EXPECT_EQ(Light::main(), &light);
+    const RecordedFrame& f = Frame();
+    EXPECT_TRUE(f.lit);
+    EXPECT_TRUE(ApproxEqual(f.lightDirection, sun.transform().forward()));
+}
+
+TEST_F(RenderSystemTest, ScreenshotIsTheBackgroundAndSurvivesAPngRoundTrip) {
+    camera->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    system->SetScreenSize({64, 48});
+    engine.Step(1 / 60.f);
+    Texture shot = system->Screenshot();
+    ASSERT_EQ(shot.width(), 64);
+    ASSERT_EQ(shot.height(), 48);
+    EXPECT_NEAR(shot.GetPixel(10, 40).y, 0.4f, 1.0f / 255);
+    EXPECT_EQ(shot.GetPixel(0, 0), shot.GetPixel(63, 47));
+
+    // Rows must keep their order through the file: mark the bottom-left pixel.
+    shot.SetPixel(0, 0, {1, 0, 0, 1});
+    auto path = (std::filesystem::temp_directory_path() / "furrow_render_test.png").string();
+    ASSERT_TRUE(SavePng(shot, path));
+    std::optional<Texture> back = LoadPng(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width(), 64);
+    EXPECT_EQ(back->pixels(), shot.pixels());
+}
+
+TEST_F(RenderSystemTest, UnreadableImagesAreReportedNotFatal) {
+    LogCapture log;
+    EXPECT_FALSE(LoadPng("/nonexistent/furrow.png").has_value());
+    EXPECT_FALSE(SavePng(Texture("empty", 0, 0), "/tmp/never.png"));
+    EXPECT_FALSE(SavePng(Texture("t", 2, 2), "/nonexistent/dir/shot.png"));
+    EXPECT_EQ(log.entries().size(), 3u);
+}
+
+TEST(RenderWorldTest, EndingTheEngineLeavesNoRendererBehind) {
+    {
+        Engine engine;
+        for (int i = 0; i < 5; ++i) {
+            CreateObject("Tile").AddComponent<MeshRenderer>();
+        }
+        EXPECT_EQ(RenderWorld::Instance().renderers().size(), 5u);
+    }
+    EXPECT_TRUE(RenderWorld::Instance().renderers().empty());
+}
+
+}  // namespace
+}  // namespace furrow
