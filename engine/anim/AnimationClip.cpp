@@ -1,0 +1,91 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <algorithm>
+
+namespace furrow {
+
+const char* AnimPropertyName(AnimProperty p) {
+    switch (p) {
+        case AnimProperty::LocalPositionX:
+            return "localPosition.x";
+        case AnimProperty::LocalPositionY:
+            return "localPosition.y";
+        case AnimProperty::LocalPositionZ:
+            return "localPosition.z";
+        case AnimProperty::LocalScaleX:
+            return "localScale.x";
+        case AnimProperty::LocalScaleY:
+            return "localScale.y";
+        case AnimProperty::LocalScaleZ:
+            return "localScale.z";
+        case AnimProperty::LocalEulerZ:
+            return "localEulerAngles.z";
+        case AnimProperty::AnchoredPositionX:
+            return "anchoredPosition.x";
+        case AnimProperty::AnchoredPositionY:
+            return "anchoredPosition.y";
+        case AnimProperty::SizeDeltaX:
+            return "sizeDelta.x";
+        case AnimProperty::SizeDeltaY:
+            return "sizeDelta.y";
+        case AnimProperty::GroupAlpha:
+            return "group alpha";
+        case AnimProperty::ColorR:
+            return "color.r";
+        case AnimProperty::ColorG:
+            return "color.g";
+        case AnimProperty::ColorB:
+            return "color.b";
+        case AnimProperty::ColorA:
+            return "color.a";
+        case AnimProperty::FillAmount:
+            return "fillAmount";
+    }
+    return "?";
+}
+
+float AnimTrack::Sample(float t) const {
+    if (keys.empty()) {
+        return 0;
+    }
+    if (t <= keys.front().time) {
+        return keys.front().value;
+    }
+    if (t >= keys.back().time) {
+        return keys.back().value;
+    }
+    auto next = std::upper_bound(keys.begin(), keys.end(), t,
+                                 [](float time, const Keyframe& k) { return time < k.time; });
+    const Keyframe& b = *next;
+    const Keyframe& a = *(next - 1);
+    float span = b.time - a.time;
+    float u = span > 0 ? (t - a.time) / span : 1.0f;
+    switch (interpolation) {
+        case KeyInterpolation::Step:
+            return a.value;
+        case KeyInterpolation::Smooth:
+            u = u * u * (3 - 2 * u);
+            break;
+        case KeyInterpolation::Linear:
+            break;
+    }
+    return a.value + (b.value - a.value) * u;
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::Make(std::string name, float length, bool loop) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = std::move(name);
+    clip->length = length;
+    clip->loop = loop;
+    return clip;
+}
+
+AnimationClip& AnimationClip::Track(std::string path, AnimProperty property,
+                                    std::vector<Keyframe> keys, KeyInterpolation interpolation) {
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    tracks.push_back({std::move(path), property, std::move(keys), interpolation});
+    return *this;
+}
+
+}  // namespace furrow

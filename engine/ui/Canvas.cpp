@@ -1,0 +1,106 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Screen.h"
+
+namespace furrow {
+namespace {
+
+// The draw list and every pointer event start from the canvases; walking the scene for
+// them would cost as much as the 3D content.
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+
+}  // namespace
+
+void Canvas::OnEnable() {
+    auto& reg = Registry();
+    std::erase_if(reg, [](const Ref<Canvas>& r) { return !r.IsAlive(); });
+    reg.emplace_back(this);
+    Refresh();
+}
+
+void Canvas::OnDisable() {
+    std::erase_if(Registry(),
+                  [this](const Ref<Canvas>& r) { return !r.IsAlive() || r.Get() == this; });
+}
+
+float Canvas::scaleFactor() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) {
+        return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
+    }
+    Vec2 screen = Screen::size();
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 ||
+        screen.y <= 0) {
+        return 1.0f;
+    }
+    float logW = std::log2(screen.x / referenceResolution.x);
+    float logH = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+}
+
+Vec2 Canvas::size() const {
+    return Screen::size() / scaleFactor();
+}
+
+Rect Canvas::rect() const {
+    Vec2 s = size();
+    return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        for (Canvas* c : t->object().GetComponents<Canvas>()) {
+            if (c->enabled()) {
+                root = c;
+            }
+        }
+    }
+    return root;
+}
+
+bool Canvas::isRootCanvas() const {
+    return rootCanvas() == this;
+}
+
+void Canvas::Refresh() const {
+    if (!isRootCanvas()) {
+        return;
+    }
+    Transform& t = transform();
+    float s = scaleFactor();
+    Vec2 screen = Screen::size();
+    Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
+    if (t.localScale() != Vec3{s, s, s}) {
+        t.SetLocalScale({s, s, s});
+    }
+    if (t.position() != centre) {
+        t.SetPosition(centre);
+    }
+    if (t.rotation() != Quat::Identity()) {
+        t.SetRotation(Quat::Identity());
+    }
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+    std::vector<Canvas*> out;
+    for (const Ref<Canvas>& r : Registry()) {
+        Canvas* c = r.Get();
+        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) {
+            out.push_back(c);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+}  // namespace furrow

@@ -1,0 +1,50 @@
+#pragma once
+// Canvas: the root of a screen-space overlay. Its area is the whole screen measured in
+// canvas units: with ScaleWithScreenSize one unit is `scaleFactor()` pixels, chosen so a
+// layout made for `referenceResolution` keeps its proportions on other screens.
+//
+// The canvas places its own Transform at the centre of the screen, scaled by the factor,
+// so the world position of every element under it is in screen pixels (origin bottom-left).
+// A canvas below another canvas is laid out as an ordinary element of the outer one.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
+
+namespace furrow {
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas : public Component {
+public:
+    int sortOrder = 0;  // root canvases with a higher order draw later, on top
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{800, 600};
+    // 0 follows the screen's width, 1 its height; between them the factors blend
+    // logarithmically, so 0.5 treats doubling either side alike.
+    float matchWidthOrHeight = 0;
+    float constantScaleFactor = 1;  // for ConstantPixelSize
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    float scaleFactor() const;
+    // The canvas area in canvas units.
+    Vec2 size() const;
+    // Centred on the canvas's pivot, as its children see it.
+    Rect rect() const;
+    bool isRootCanvas() const;
+    // The outermost enabled canvas at or above this one.
+    Canvas* rootCanvas() const;
+
+    // Brings the canvas's Transform in line with the current screen; cheap when nothing
+    // changed.
+    void Refresh() const;
+
+    // Root canvases on active objects, in draw order (sort order, then enabling order).
+    static std::vector<Canvas*> RootCanvases();
+};
+
+}  // namespace furrow

@@ -1,0 +1,22 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace furrow {
+
+void Graphic::OnCreate() {
+    if (!GetComponent<RectTransform>()) {
+        object().AddComponent<RectTransform>();
+    }
+}
+
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+Vec4 Graphic::tintedColor() const {
+    return {color.x * _tint.x, color.y * _tint.y, color.z * _tint.z, color.w * _tint.w};
+}
+
+}  // namespace furrow

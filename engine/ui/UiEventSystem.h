@@ -1,0 +1,49 @@
+#pragma once
+// UiEventSystem: delivers pointer input to the UI. The input layer calls PointerDown /
+// PointerMove / PointerUp with screen pixels (origin bottom-left); each event goes at
+// once to the first PointerHandler on the topmost hit graphic's object or its parents.
+// A click is an up over the same handler that received the down.
+//
+// Also lays the UI out at the start of each frame, so game code reading Transforms of
+// elements sees the layout of the frame before.
+
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace furrow {
+
+class Component;
+class SceneObject;
+
+class UiEventSystem : public EngineSystem {
+public:
+    void PointerDown(Vec2 screenPoint, int pointerId = 0);
+    void PointerMove(Vec2 screenPoint, int pointerId = 0);
+    void PointerUp(Vec2 screenPoint, int pointerId = 0);
+    // A down and an up at the same point.
+    void Tap(Vec2 screenPoint, int pointerId = 0);
+
+    // Whether some element catches the pointer there (so the game can leave the touch
+    // alone).
+    static bool IsPointerOverUi(Vec2 screenPoint);
+    bool IsPointerDown(int pointerId = 0) const;
+
+    // The component that handles pointer events for `obj`: the first enabled handler on
+    // it or on the nearest parent that has one.
+    static Component* FindHandler(SceneObject& obj);
+
+    void OnFrameBegin() override;
+
+private:
+    struct Pointer {
+        Ref<Component> pressed;
+        Vec2 pressPosition{};
+        bool down = false;
+    };
+    std::map<int, Pointer> _pointers;
+};
+
+}  // namespace furrow
