@@ -9,7 +9,10 @@ namespace furrow {
 Component::Component() : _life(std::make_shared<LifeToken>()) { _life->target = this; }
 
 Component::Component(const Component& other)
-    : _life(std::make_shared<LifeToken>()), _enabled(other._enabled) {
+    : _life(std::make_shared<LifeToken>()),
+      _enabled(other._enabled),
+      _wantsUpdate(other._wantsUpdate),
+      _wantsAfterUpdate(other._wantsAfterUpdate) {
     _life->target = this;
 }
 

@@ -86,6 +86,7 @@ private:
     friend class Scene;
     friend class Engine;
     friend class Cloner;
+    friend class Scheduler;
 
     SceneObject* _object = nullptr;
     LifePtr _life;
@@ -95,7 +96,13 @@ private:
     bool _started = false;
     bool _live = false;          // OnEnable ran and OnDisable has not
     bool _pendingStart = false;  // queued for OnStart
-    int _updateSlot = -1;        // index in the scene's update list
+    // Whether the class overrides the frame hooks; components that don't stay off the
+    // per-frame lists, so thousands of idle tiles cost nothing.
+    bool _wantsUpdate = true;
+    bool _wantsAfterUpdate = true;
+    int _updateSlot = -1;       // index in the scene's update list
+    int _afterUpdateSlot = -1;  // index in the scene's after-update list
+    unsigned _routineCount = 0;  // routines started and not yet swept
 };
 
 }  // namespace furrow

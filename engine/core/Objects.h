@@ -69,7 +69,13 @@ class SingletonCache {
 public:
     T* Get() {
         if (!_ref.IsAlive()) {
+            // A scene without one is searched again only once components have been added.
+            if (_searched && _missVersion == Scene::componentVersion()) {
+                return nullptr;
+            }
             _ref = FindObjectOfType<T>(true);
+            _searched = !_ref.IsAlive();
+            _missVersion = Scene::componentVersion();
         }
         return _ref.Get();
     }
@@ -77,6 +83,8 @@ public:
 
 private:
     Ref<T> _ref;
+    bool _searched = false;
+    uint64_t _missVersion = 0;
 };
 
 }  // namespace furrow

@@ -16,12 +16,14 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace furrow {
 
 class Component;
+struct LifeToken;
 
 namespace detail {
 struct RoutineState;
@@ -138,6 +140,7 @@ namespace detail {
 struct RoutineState {
     unsigned long long id = 0;
     Component* owner = nullptr;
+    std::shared_ptr<LifeToken> ownerLife;  // the owner may be gone by the time this is swept
     std::string name;  // set when started by name, for StopRoutine(name)
     Routine::Handle root;
     Routine::Handle leaf;  // the innermost routine to resume

@@ -14,6 +14,7 @@ Scene::~Scene() {
     }
     _roots.clear();
     _live.clear();
+    _liveAfter.clear();
     _pendingStarts.clear();
     // Children before parents is not needed: objects only point at each other.
     _objects.clear();
@@ -173,14 +174,25 @@ void Scene::AdoptFrom(Scene& other, SceneObject& root) {
 }
 
 void Scene::RegisterLive(Component& c) {
-    c._updateSlot = static_cast<int>(_live.size());
-    _live.push_back(&c);
+    if (c._wantsUpdate) {
+        c._updateSlot = static_cast<int>(_live.size());
+        _live.push_back(&c);
+    }
+    if (c._wantsAfterUpdate) {
+        c._afterUpdateSlot = static_cast<int>(_liveAfter.size());
+        _liveAfter.push_back(&c);
+    }
 }
 
 void Scene::UnregisterLive(Component& c) {
     if (c._updateSlot >= 0) {
         _live[static_cast<size_t>(c._updateSlot)] = nullptr;
         c._updateSlot = -1;
+        ++_liveHoles;
+    }
+    if (c._afterUpdateSlot >= 0) {
+        _liveAfter[static_cast<size_t>(c._afterUpdateSlot)] = nullptr;
+        c._afterUpdateSlot = -1;
         ++_liveHoles;
     }
 }
@@ -233,9 +245,9 @@ void Scene::RunUpdates() {
 
 void Scene::RunAfterUpdates() {
     _iterating = true;
-    const size_t n = _live.size();
+    const size_t n = _liveAfter.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _live[i];
+        Component* c = _liveAfter[i];
         if (c && c->_started) {
             c->OnAfterUpdate();
         }
@@ -247,14 +259,18 @@ void Scene::CompactLive() {
     if (_liveHoles == 0 || _iterating) {
         return;
     }
-    size_t w = 0;
-    for (size_t r = 0; r < _live.size(); ++r) {
-        if (Component* c = _live[r]) {
-            c->_updateSlot = static_cast<int>(w);
-            _live[w++] = c;
+    auto compact = [](std::vector<Component*>& list, int Component::*slot) {
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (Component* c = list[r]) {
+                c->*slot = static_cast<int>(w);
+                list[w++] = c;
+            }
         }
-    }
-    _live.resize(w);
+        list.resize(w);
+    };
+    compact(_live, &Component::_updateSlot);
+    compact(_liveAfter, &Component::_afterUpdateSlot);
     _liveHoles = 0;
 }
 
@@ -300,8 +316,7 @@ void Scene::RunDestroyHooks(SceneObject& obj) {
     for (size_t i = 0; i < obj._components.size(); ++i) {
         Component& c = *obj._components[i];
         if (sched) {
-            sched->StopAll(c);
-            sched->CancelInvoke(c, {});
+            sched->StopAll(c);  // delayed calls of a dead owner are dropped on their own
         }
         if (c._created) {
             c._created = false;  // OnDestroy runs once
@@ -356,7 +371,7 @@ void Scene::DestroyNow(Component& c) {
     if (_awake) {
         obj.DeactivateComponent(c);
         if (Engine* e = Engine::CurrentOrNull()) {
-            e->scheduler().CancelInvoke(c, {});
+            e->scheduler().StopAll(c);
         }
         if (c._created) {
             c._created = false;

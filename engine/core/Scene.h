@@ -52,6 +52,10 @@ public:
     // Runs the creation hooks of every active object, parents first.
     void Wake();
 
+    // Grows whenever a component is added anywhere: a lookup that found nothing need not
+    // search again until it changes.
+    static uint64_t componentVersion() { return _componentVersion; }
+
     // Destroyed at the end of the frame; game code calls Destroy() (Objects.h).
     void QueueDestroy(SceneObject& obj);
     void QueueDestroy(Component& c);
@@ -90,12 +94,15 @@ private:
     bool _iterating = false;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Transform*> _roots;
-    std::vector<Component*> _live;  // enabled components on active objects, nulls are holes
+    // Enabled components on active objects that have frame hooks; nulls are holes.
+    std::vector<Component*> _live;
+    std::vector<Component*> _liveAfter;
     size_t _liveHoles = 0;
     std::vector<Component*> _pendingStarts;
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
-    int _hookHold = 0;  // while cloning, new components wait for the whole hierarchy
+    int _hookHold = 0;
+    static inline uint64_t _componentVersion = 0;  // while cloning, new components wait for the whole hierarchy
 };
 
 }  // namespace furrow

@@ -87,6 +87,7 @@ void SceneObject::DeactivateComponent(Component& c) {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
+    ++Scene::_componentVersion;
     _components.push_back(std::move(component));
     if (_activeInHierarchy && HooksLive()) {
         ActivateComponent(c);

@@ -98,6 +98,8 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string na
     detail::RoutineState& s = *state;
     s.id = _nextId++;
     s.owner = &owner;
+    s.ownerLife = owner.lifeToken();
+    ++owner._routineCount;
     s.name = std::move(name);
     s.root = routine.Release();
     s.root.promise().state = &s;
@@ -107,8 +109,11 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string na
     // The first step runs at once; `s` stays valid (it is heap-held) even if the
     // routine starts others.
     Resume(s);
-    if (_running == 0) {
-        Sweep();
+    // A routine that ended in its first step goes at once when nothing else runs, so
+    // starting many of them stays linear.
+    if (_running == 0 && (s.done || s.stopped) && _routines.back().get() == &s) {
+        Release(*_routines.back());
+        _routines.pop_back();
     }
     return handle;
 }
@@ -122,37 +127,33 @@ void Scheduler::Resume(detail::RoutineState& s) {
 }
 
 void Scheduler::Stop(RoutineHandle handle) {
+    // Stopped routines are skipped from now on; their frames go at the next sweep.
     for (auto& s : _routines) {
         if (s->id == handle.id) {
             s->stopped = true;
         }
     }
-    if (_running == 0) {
-        Sweep();
-    }
 }
 
 void Scheduler::Stop(Component& owner, std::string_view name) {
+    if (owner._routineCount == 0) {
+        return;
+    }
     for (auto& s : _routines) {
         if (s->owner == &owner && s->name == name) {
             s->stopped = true;
         }
     }
-    if (_running == 0) {
-        Sweep();
-    }
 }
 
 void Scheduler::StopAll(Component& owner) {
-    bool any = false;
-    for (auto& s : _routines) {
-        if (s->owner == &owner && !s->stopped) {
-            s->stopped = true;
-            any = true;
-        }
+    if (owner._routineCount == 0) {
+        return;  // the usual case: disabling a component that never ran a routine
     }
-    if (any && _running == 0) {
-        Sweep();
+    for (auto& s : _routines) {
+        if (s->owner == &owner) {
+            s->stopped = true;
+        }
     }
 }
 
@@ -168,17 +169,25 @@ size_t Scheduler::routineCount() const {
     }));
 }
 
+void Scheduler::Release(detail::RoutineState& s) {
+    if (s.root) {
+        s.root.destroy();
+        s.root = {};
+    }
+    if (s.ownerLife && s.ownerLife->alive) {
+        --s.owner->_routineCount;
+    }
+    s.ownerLife.reset();
+}
+
 void Scheduler::Sweep() {
     // Frames are destroyed only here, never while one of them is running.
     if (_running != 0) {
         return;
     }
-    auto it = std::remove_if(_routines.begin(), _routines.end(), [](auto& s) {
+    auto it = std::remove_if(_routines.begin(), _routines.end(), [this](auto& s) {
         if (s->done || s->stopped) {
-            if (s->root) {
-                s->root.destroy();
-                s->root = {};
-            }
+            Release(*s);
             return true;
         }
         return false;

@@ -54,6 +54,7 @@ private:
         bool cancelled = false;
     };
     void Resume(detail::RoutineState& s);
+    void Release(detail::RoutineState& s);  // destroys the frames, settles the owner's count
     void Sweep();
 
     std::vector<std::unique_ptr<detail::RoutineState>> _routines;

@@ -79,6 +79,16 @@ TEST_F(SceneLoadTest, KeptObjectsSurviveLoadsAndLevelTimeRestarts) {
     EXPECT_GT(Time::time, 0.1f);
 }
 
+TEST_F(SceneLoadTest, SingletonMissedOnceIsFoundWhenItAppears) {
+    scenes.LoadSceneNow("Splash");
+    EXPECT_EQ(Manager::instance(), nullptr);
+    EXPECT_EQ(Manager::instance(), nullptr);
+    SceneObject& late = CreateObject("LateManager");
+    late.SetActive(false);
+    auto& m = late.AddComponent<Manager>();
+    EXPECT_EQ(Manager::instance(), &m) << "inactive singletons are found too";
+}
+
 TEST_F(SceneLoadTest, UnknownScenesAreReportedAndChangeNothing) {
     scenes.LoadSceneNow("Splash");
     LogCapture logs;

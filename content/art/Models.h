@@ -1,0 +1,37 @@
+#pragma once
+// The farm's low-poly models, made from primitives with vertex colours. Every model stands
+// on the ground at its origin and faces +Z; machines hang behind their origin (the hitch).
+
+#include <memory>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace furrow::art {
+
+enum class Implement { Clearer, Plough, Seeder, Waterer, Sprayer, Trolley };
+
+// The stages a crop tile can show on the ground.
+enum class GroundStage { Cleared, Ploughed, Sown, Wet, Sprayed, RipeWheat, RipeCorn, Stubble, Grass };
+
+std::shared_ptr<Mesh> TractorModel();
+// How far behind the tractor's origin a machine's hitch sits.
+constexpr float kTractorHitchZ = -2.1f;
+std::shared_ptr<Mesh> ImplementModel(Implement kind);
+// The part that only shows while the machine works (lowered shares, spray mist, ...).
+std::shared_ptr<Mesh> ImplementWorkingPart(Implement kind);
+std::shared_ptr<Mesh> HarvesterModel(bool corn);
+std::shared_ptr<Mesh> HarvesterHeader(bool corn);
+
+std::shared_ptr<Mesh> BarnModel();
+std::shared_ptr<Mesh> SiloModel();
+std::shared_ptr<Mesh> FenceModel(float length);
+std::shared_ptr<Mesh> TreeModel(int variant);
+std::shared_ptr<Mesh> ArrowModel();
+std::shared_ptr<Mesh> MarkerModel();
+
+// Plant visuals standing on one 2 × 2 tile.
+std::shared_ptr<Mesh> PlantModel(GroundStage stage);
+std::shared_ptr<Texture> GroundTexture(GroundStage stage);
+
+}  // namespace furrow::art

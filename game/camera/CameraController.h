@@ -1,0 +1,79 @@
+#pragma once
+// The game's camera: after every frame update it places the camera relative to its target,
+// as a fixed copy of an anchor, a damped chase camera, or an orbit under pointer input.
+
+#include "engine/core/Objects.h"
+#include "engine/input/Key.h"
+
+namespace furrow {
+
+class FollowCamera;
+
+struct CameraOrbitSettings {
+    float distance = 10;
+    float horizontalSpeed = 5;
+    float verticalSpeed = 2.5f;
+    float distanceSpeed = 10;
+    float minVerticalAngle = -20;
+    float maxVerticalAngle = 80;
+    float minDistance = 5;
+    float maxDistance = 50;
+    float orbitDamping = 4;
+    float distanceDamping = 4;
+};
+
+struct CameraSmoothFollowSettings {
+    float distance = 10;
+    float height = 5;
+    float viewHeightRatio = 0.5f;
+    float heightDamping = 2;
+    float rotationDamping = 3;
+    bool followVelocity = true;
+    float velocityDamping = 5;
+};
+
+class CameraController : public Component {
+public:
+    enum class Mode : int { Fixed = 0, SmoothFollow = 1, MouseOrbit = 2 };
+
+    Mode mode = Mode::SmoothFollow;
+    // Transforms are reached through their objects.
+    Ref<SceneObject> target;
+    Ref<SceneObject> targetFixedPosition;
+    Key changeCameraKey = Key::C;
+    CameraOrbitSettings orbitSettings;
+    CameraSmoothFollowSettings smoothFollowSettings;
+    Transform* m_transform = nullptr;
+    Mode m_prevMode = Mode::SmoothFollow;
+    Vec3 m_smoothLastPos{};
+    Vec3 m_smoothVelocity{};
+    float m_smoothTargetAngle = 0;
+    float m_orbitX = 0;
+    float m_orbitY = 0;
+    float m_orbitDistance = 0;
+
+    void OnEnable() override;
+    void OnAfterUpdate() override;
+
+    void ChangeCamera();
+    void ResetCamera();
+    void ResetCamToForward();
+
+private:
+    void Step(bool fromFrame);  // the frame step advances the mode only on the key
+    void FollowVehicleTarget();
+    void DoFixedCamera();
+    void ResetSmoothFollow();
+    void DoSmoothFollow();
+    void InitializeMouseOrbit();
+    void DoMouseOrbit();
+
+    // When the rig carries a vehicle follow camera, its target vehicle is ours.
+    Ref<FollowCamera> _followCamera;
+
+public:
+    FURROW_CALLS(CameraController, FURROW_CALL(ChangeCamera), FURROW_CALL(ResetCamera),
+                 FURROW_CALL(ResetCamToForward))
+};
+
+}  // namespace furrow

@@ -1,0 +1,139 @@
+#include "game/farming/Crop_Entity.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/farming/Field_Manager.h"
+
+namespace furrow {
+
+void Crop_Entity::SetParentRefernce(Field_Manager& fieldManager) {
+    _fieldManager = &fieldManager;
+}
+
+void Crop_Entity::InitilizeCrop(Field_Manager& fieldManager) {
+    _fieldManager = &fieldManager;
+    StartRoutine("Init");
+}
+
+void Crop_Entity::OnStart() {
+    if (!GroundRenderer()) {
+        Log::Error("[farming] tile \"" + object().name() + "\" has no mesh renderer");
+    }
+    // Before its field has started there are no templates to clone; the field shows this
+    // tile at the end of its own start instead.
+    Field_Manager* field = _fieldManager.Get();
+    if (field && field->started()) {
+        ShowStartStatus();
+    }
+}
+
+void Crop_Entity::ShowStartStatus() {
+    Field_Manager* field = _fieldManager.Get();
+    if (field && field->OnStart) {
+        StartRoutine("Init");
+    }
+}
+
+Routine Crop_Entity::Init() {
+    if (Field_Manager* field = _fieldManager.Get()) {
+        const CropStatus status = field->cropStatus;
+        RemoveVisual();
+        PutVisual(status);
+        PutGround(status);
+    }
+    co_await NextFrame{};
+}
+
+void Crop_Entity::ChangeCondition() {
+    if (!enabled()) {
+        return;
+    }
+    Field_Manager* field = _fieldManager.Get();
+    if (!field) {
+        return;  // nothing to count into; the tile stays workable
+    }
+    switch (field->cropStatus) {
+        case CropStatus::Cultivated:
+            RemoveVisual();
+            PutGround(CropStatus::Plained);
+            break;
+        case CropStatus::Plained:
+            RemoveVisual();
+            PutGround(CropStatus::Plowed);
+            break;
+        case CropStatus::Plowed:
+            RemoveVisual();
+            PutVisual(CropStatus::SowedSeeds);
+            PutGround(CropStatus::SowedSeeds);
+            break;
+        case CropStatus::SowedSeeds:
+            RemoveVisual();
+            PutVisual(CropStatus::Waterd);
+            PutGround(CropStatus::Waterd);
+            break;
+        case CropStatus::Waterd:
+            RemoveVisual();
+            PutVisual(CropStatus::Pesticide_Sprayed);
+            break;
+        case CropStatus::Pesticide_Sprayed:
+            break;
+        case CropStatus::Riped:
+            RemoveVisual();
+            PutVisual(CropStatus::Cultivated);
+            break;
+    }
+    field->TaskCompletion();
+    Interacted = true;
+    SetEnabled(false);
+    if (auto* box = GetComponent<BoxCollider>()) {
+        box->SetEnabled(false);
+    }
+}
+
+MeshRenderer* Crop_Entity::GroundRenderer() {
+    if (_meshRenderer) {
+        return _meshRenderer.Get();
+    }
+    MeshRenderer* found = GetComponent<MeshRenderer>();
+    for (Transform* child : transform().children()) {
+        if (found) {
+            break;
+        }
+        if (&child->object() != clone.Get()) {
+            found = child->object().GetComponentInChildren<MeshRenderer>(true);
+        }
+    }
+    _meshRenderer = found;
+    return found;
+}
+
+void Crop_Entity::RemoveVisual() {
+    if (SceneObject* visual = clone.Get()) {
+        // Destruction waits for the end of the frame; hidden now, two visuals never show.
+        visual->SetActive(false);
+        Destroy(*visual);
+    }
+    clone = nullptr;
+}
+
+void Crop_Entity::PutVisual(CropStatus status) {
+    const SceneObject* original = _fieldManager ? _fieldManager->StatusTemplate(status) : nullptr;
+    if (!original) {
+        return;
+    }
+    SceneObject& visual =
+        Clone(*original, transform().position(), transform().rotation(), &transform());
+    visual.SetActive(true);
+    clone = &visual;
+}
+
+void Crop_Entity::PutGround(CropStatus status) {
+    const CropProperty* record = _fieldManager ? _fieldManager->StatusRecord(status) : nullptr;
+    MeshRenderer* ground = GroundRenderer();
+    if (record && record->_material && ground) {
+        ground->SetSharedMaterial(record->_material);
+    }
+}
+
+}  // namespace furrow

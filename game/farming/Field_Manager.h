@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "game/farming/CropStatus.h"
+#include "game/farming/FarmType.h"
+#include "game/farming/Field_Properties.h"
+
+namespace furrow {
+
+namespace detail {
+// Field_Manager has a field named OnStart, which hides the engine's start hook in its own
+// scope; this base takes the hook and hands it on under another name.
+class FieldStartHook : public Component {
+public:
+    void OnStart() final { StartField(); }
+
+protected:
+    virtual void StartField() = 0;
+};
+}  // namespace detail
+
+// A crop field: its direct children are the crop tiles (Crop_Entity).
+class Field_Manager : public detail::FieldStartHook {
+public:
+    FarmType farmType = FarmType::Wheat;
+    CropStatus cropStatus = CropStatus::Plained;
+    std::shared_ptr<const Field_Properties> fieldProperties;
+    // Inactive clones of the settings' templates, made at start; tiles clone these.
+    Ref<SceneObject> cultivatedObject_Clone;
+    Ref<SceneObject> ripedObject_Clone;
+    Ref<SceneObject> plainedObject_Clone;
+    Ref<SceneObject> plowedObject_Clone;
+    Ref<SceneObject> seededObject_Clone;
+    Ref<SceneObject> wateredObject_Clone;
+    Ref<SceneObject> pesticideObject_Clone;
+    float CurrentProgress = 0;
+    bool OnStart = false;
+
+    void SetStatus(CropStatus _status);
+    void TaskCompletion();
+
+    // The status template that tiles clone for a stage; null before the field started.
+    SceneObject* StatusTemplate(CropStatus status) const;
+    // The settings record of a stage; null without settings.
+    const CropProperty* StatusRecord(CropStatus status) const;
+
+protected:
+    void StartField() override;
+
+private:
+    void MakeStatusTemplates();
+
+    float triggerCounter = 0;
+    float totalChild = 0;
+};
+
+}  // namespace furrow

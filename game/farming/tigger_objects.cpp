@@ -1,0 +1,60 @@
+#include "game/farming/tigger_objects.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/ScalePulse.h"
+
+namespace furrow {
+
+namespace {
+void SetPulse(const Ref<SceneObject>& control, bool on) {
+    SceneObject* o = control.Get();
+    if (ScalePulse* pulse = o ? o->GetComponent<ScalePulse>() : nullptr) {
+        pulse->SetEnabled(on);
+    }
+}
+}  // namespace
+
+void tigger_objects::OnStart() {
+    checkMachine = false;
+    connects = false;
+    machineStarts = false;
+}
+
+void tigger_objects::OnTriggerEnter(Collider& other) {
+    if (other.CompareTag("connect")) {
+        Log::Info("enter");
+        SetPulse(connectButton, true);
+    }
+    if (other.CompareTag("startMachine") && !machineStarts) {
+        SetPulse(startMachineButton, true);
+    }
+    if (other.CompareTag("offMachine") && !checkMachine) {
+        SetPulse(startMachineButton, false);
+        machineStarts = false;
+    }
+}
+
+void tigger_objects::OnTriggerExit(Collider& other) {
+    if (other.CompareTag("connect")) {
+        Log::Info("exit");
+        SetPulse(connectButton, false);
+    }
+}
+
+void tigger_objects::strtMachine() {
+    if (!checkMachine) {
+        SetPulse(startMachineButton, false);
+        machineStarts = true;
+        checkMachine = true;
+    } else {
+        machineStarts = false;
+        checkMachine = false;
+    }
+}
+
+void tigger_objects::connecting() {}
+
+void tigger_objects::checkAnimation() {}
+
+}  // namespace furrow

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "game/level/Level_Manager.h"
+
+namespace furrow {
+
+class Collider;
+
+// Draws the eye to the connect and start-machine controls by switching their scale pulse,
+// as the carrier enters and leaves places tagged "connect", "startMachine" and "offMachine".
+class tigger_objects : public Component {
+public:
+    Ref<Level_Manager> checkLevel;
+    Ref<SceneObject> connectButton;
+    Ref<SceneObject> startMachineButton;
+
+private:
+    bool connects = false;
+    // Started through strtMachine: the start prompt is not needed.
+    bool machineStarts = false;
+    // strtMachine pressed an odd number of times.
+    bool checkMachine = false;
+
+public:
+    std::vector<Ref<SceneObject>> particles;
+
+    // Bound to the start-machine control.
+    void strtMachine();
+    void connecting();
+    void checkAnimation();
+
+    void OnStart() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+};
+
+}  // namespace furrow

@@ -1,0 +1,358 @@
+#include "game/level/Level_Changer.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
+#include "game/audio/AudioManager.h"
+#include "game/level/Level_Manager.h"
+#include "game/level/MissionDescription.h"
+#include "game/level/SceneNames.h"
+
+namespace furrow {
+
+namespace {
+
+// The front end names this key too; both must stay the same text.
+constexpr std::string_view kUnlockedLevels = "unlockedlevel";
+
+constexpr size_t kPausePanel = 0;
+constexpr size_t kFailedPanel = 1;
+constexpr size_t kCompletePanel = 2;
+constexpr size_t kObjectivePanel = 3;
+constexpr size_t kHelpPanel = 4;
+
+constexpr int kTimeUpScenario = 1;
+constexpr int kLastLevel = Level_Manager::Total_Levels - 1;
+constexpr float kLoadingFillPerSecond = 25;
+constexpr float kLoadingReleaseValue = 98;
+constexpr float kLoadingFull = 100;
+
+std::string Padded(int value, int digits) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%0*d", digits, value);
+    return buf;
+}
+
+bool LevelInTables(int level) {
+    return level >= 0 && level < Level_Manager::Total_Levels;
+}
+
+void SetText(const Ref<Text>& text, std::string value) {
+    if (Text* t = text.Get()) {
+        t->text = std::move(value);
+    }
+}
+
+void SetShown(const Ref<SceneObject>& obj, bool active) {
+    if (SceneObject* o = obj.Get()) {
+        o->SetActive(active);
+    }
+}
+
+AdManager* Ads() {
+    return AdManager::instance.Get();
+}
+
+}  // namespace
+
+void Level_Changer::OnStart() {
+    _manager = Level_Manager::instance();
+    Level_Manager::time = 0;
+
+    const int level = Level_Manager::levels;
+    if (Level_Manager* manager = _manager.Get()) {
+        if (level >= 0 && static_cast<size_t>(level) < manager->env_Objects.size()) {
+            levelTime = manager->env_Objects[static_cast<size_t>(level)].levelTime;
+        } else {
+            Log::Error("[level] Level_Changer: no time limit for level " + std::to_string(level));
+        }
+    } else {
+        Log::Error("[level] Level_Changer: no Level_Manager in the scene");
+    }
+
+    if (Prefs::GetInt(Level_Manager::rateus, 0) == 0) {
+        Prefs::SetInt(Level_Manager::rateus, 0);
+    }
+    if (Prefs::GetString(Level_Manager::isRated, "no") != "yes") {
+        Prefs::SetString(Level_Manager::isRated, "no");
+    }
+
+    if (level >= kLastLevel) {
+        SetShown(Next, false);
+    }
+    if (objectiveText && !objectiveTexts.empty() && LevelInTables(level)) {
+        objectiveText->text = MissionDescription::Objective_Text[static_cast<size_t>(level)];
+        SetPanel(kObjectivePanel, true);
+    }
+    SetText(scoreText, Padded(Prefs::GetInt(Level_Manager::money, 0), 4));
+
+    AudioListener::volume = Prefs::GetInt(Level_Manager::isSound_Disable, 0) == 0 ? 1.0f : 0.0f;
+    // Nothing moves until the player confirms the objective panel. The frame that opened
+    // the scene still ran at the loading screen's time scale; it is not the level's time.
+    Time::timeScale = 0;
+    _clockStart = Time::timeSinceLevelLoad;
+
+    if (AdManager* ads = Ads()) {
+        ads->ShowTopBanner();
+    }
+}
+
+void Level_Changer::OnUpdate() {
+    if (Time::timeScale <= 0 || levelend) {
+        return;
+    }
+    Level_Manager::time = levelTime - (Time::timeSinceLevelLoad - _clockStart);
+    if (Level_Manager::time > 0) {
+        const int whole = static_cast<int>(Level_Manager::time);
+        SetText(timeText, Padded(whole / 60, 2) + ":" + Padded(whole % 60, 2));
+        return;
+    }
+    SetText(timeText, "00:00");
+    LevelCompleted(0, false, kTimeUpScenario);
+}
+
+void Level_Changer::UpdateScore(int score) {
+    const int balance = Prefs::GetInt(Level_Manager::money, 0) + score;
+    Prefs::SetInt(Level_Manager::money, balance);
+    SetText(scoreText, Padded(balance, 4));
+}
+
+void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
+    // The first end stands: a delayed end arriving later would pay the level twice, or
+    // stop the time a loading screen runs on.
+    if (levelend) {
+        return;
+    }
+    levelend = true;
+
+    if (Level_Manager* manager = _manager.Get()) {
+        manager->FadeIn();
+    }
+    Log::Info("Level Ended");
+    StopMusic();
+    SetPanel(kFailedPanel, !Levelcomp);
+    SetPanel(kCompletePanel, Levelcomp);
+
+    if (Levelcomp) {
+        const int level = Level_Manager::levels;
+        const int reward =
+            LevelInTables(level) ? MissionDescription::rewards[static_cast<size_t>(level)] : 0;
+        const int won = Score + reward;
+        SetText(scoreText, Padded(won, 4));
+        const int balance = Prefs::GetInt(Level_Manager::money, 0) + won;
+        Prefs::SetInt(Level_Manager::money, balance);
+        SetText(coinsText, Padded(balance, 4));
+        // Only finishing the newest unlocked level opens another one.
+        if (Prefs::GetInt(kUnlockedLevels, 0) == level + 1) {
+            Prefs::SetInt(kUnlockedLevels, level + 2);
+        }
+        Log::Info("Level Complete Panel");
+        SetPanel(kHelpPanel, true);
+        if (AdManager* ads = Ads()) {
+            ads->ShowMediationInterstitailAds();
+        }
+    } else {
+        Log::Info("Level Failed Panel");
+        SetPanel(kHelpPanel, true);
+        ShowFailScenario(failScenerio);
+    }
+    Time::timeScale = 0;
+}
+
+void Level_Changer::LevelFailed(int LevelFailed) {
+    if (levelend) {
+        return;
+    }
+    levelend = true;
+    Log::Info("Level Failed");
+    SetPanel(kFailedPanel, true);
+    ShowFailScenario(LevelFailed);
+    Time::timeScale = 0;
+}
+
+void Level_Changer::CompleteMethod(bool Complete) {
+    Log::Info(Complete ? "Rewarded" : "Rewarded One ");
+}
+
+void Level_Changer::LoadLevel(int i) {
+    Level_Manager::levels = i;
+    Engine::Current().scenes().LoadScene(SceneNames::Gameplay);
+}
+
+void Level_Changer::LoadLevel() {
+    // The level is left behind: its clock must not end it while the bars run on time scale 1.
+    levelend = true;
+    SetShown(loadingImage, true);
+    StartRoutine(LoadScene());
+    Time::timeScale = 1;
+}
+
+void Level_Changer::OK_run(SceneObject* diag) {
+    Log::Info("OK");
+    if (diag) {
+        diag->SetActive(false);
+    }
+    SetMask(false);
+    Time::timeScale = 1;
+}
+
+void Level_Changer::OnHelpClick() {
+    if (PanelShowing(kHelpPanel)) {
+        SetPanel(kHelpPanel, false);
+        Time::timeScale = 1;
+        SetMask(false);
+    } else {
+        SetPanel(kHelpPanel, true);
+        Time::timeScale = 0;
+        SetMask(true);
+    }
+}
+
+void Level_Changer::OnPauseClick() {
+    if (PanelShowing(kPausePanel)) {
+        SetPanel(kPausePanel, false);
+        Time::timeScale = localTimescale;
+        SetMask(false);
+        PlayMusic();
+    } else {
+        SetPanel(kPausePanel, true);
+        localTimescale = Time::timeScale;
+        Time::timeScale = 0;
+        SetMask(true);
+        StopMusic();
+    }
+    if (AdManager* ads = Ads()) {
+        ads->ShowMediationInterstitailAds();
+    }
+}
+
+void Level_Changer::OnResumeClick() {
+    SetPanel(kPausePanel, false);
+    Time::timeScale = 1;
+    SetMask(false);
+    PlayMusic();
+}
+
+void Level_Changer::OnRestartClick(bool ad) {
+    if (AdManager* ads = Ads()) {
+        ads->ShowMediationInterstitailAds();
+    }
+    Engine::Current().scenes().LoadScene(SceneNames::Gameplay);
+    if (ad) {
+        Log::Info("Restart Add");
+    }
+}
+
+void Level_Changer::OnMainMenuClick(bool ad) {
+    if (AdManager* ads = Ads()) {
+        ads->ShowMediationInterstitailAds();
+        ads->RemoveTopBanner();
+    }
+    Engine::Current().scenes().LoadScene(SceneNames::MainMenu);
+    if (ad) {
+        Log::Info("MainMenu Add");
+    }
+}
+
+void Level_Changer::OnNextCLilck() {
+    if (Level_Manager::levels + 1 <= kLastLevel) {
+        ++Level_Manager::levels;
+    }
+    LoadLevel();
+}
+
+void Level_Changer::OnReview_Cick() {
+    Prefs::SetString(Level_Manager::isRated, "yes");
+    if (!reviewPageURL.empty()) {
+        Application::OpenURL(reviewPageURL);
+    }
+}
+
+void Level_Changer::OnFeedback_Cick() {}
+void Level_Changer::PauseClick_LogEvent(std::string /*type*/) {}
+void Level_Changer::LevelComplete_LogEvent(std::string /*type*/) {}
+void Level_Changer::LevelFail_LogEvent(std::string /*type*/) {}
+
+Routine Level_Changer::LoadScene() {
+    loading = Engine::Current().scenes().LoadSceneAsync(SceneNames::Gameplay);
+    loading->allowSceneActivation = false;
+
+    // The bars are timed rather than tied to the real progress; the first one decides.
+    for (;;) {
+        for (const Ref<Slider>& bar : loadingSlider) {
+            if (Slider* s = bar.Get()) {
+                s->SetValue(s->value() + kLoadingFillPerSecond * Time::deltaTime);
+            }
+            co_await NextFrame{};
+        }
+        // A bar whose range stops short of the release value would hold the player on the
+        // loading screen for ever, so a full bar lets the scene in too.
+        Slider* first = loadingSlider.empty() ? nullptr : loadingSlider.front().Get();
+        if (!first || first->value() > kLoadingReleaseValue || first->value() >= first->maxValue) {
+            break;
+        }
+    }
+
+    loading->allowSceneActivation = true;
+    for (const Ref<Slider>& bar : loadingSlider) {
+        if (Slider* s = bar.Get()) {
+            s->SetValue(kLoadingFull);
+        }
+        co_await NextFrame{};
+    }
+}
+
+void Level_Changer::ShowFailScenario(int scenario) {
+    for (size_t i = 0; i < LevelFailedScenerios.size(); ++i) {
+        SetShown(LevelFailedScenerios[i], static_cast<int>(i) == scenario);
+    }
+}
+
+void Level_Changer::SetPanel(size_t index, bool active) {
+    if (index < panels.size()) {
+        SetShown(panels[index], active);
+    }
+}
+
+bool Level_Changer::PanelShowing(size_t index) const {
+    if (index >= panels.size()) {
+        return false;
+    }
+    const SceneObject* panel = panels[index].Get();
+    return panel && panel->activeSelf();
+}
+
+void Level_Changer::SetMask(bool active) {
+    SetShown(mask, active);
+}
+
+void Level_Changer::StopMusic() {
+    Level_Manager* manager = _manager.Get();
+    AudioManager* audio = manager ? manager->audio.Get() : nullptr;
+    SceneObject* music = audio ? audio->BGMusic.Get() : nullptr;
+    if (AudioSource* source = music ? music->GetComponent<AudioSource>() : nullptr) {
+        source->Stop();
+    }
+}
+
+void Level_Changer::PlayMusic() {
+    Level_Manager* manager = _manager.Get();
+    AudioManager* audio = manager ? manager->audio.Get() : nullptr;
+    SceneObject* music = audio ? audio->BGMusic.Get() : nullptr;
+    if (AudioSource* source = music ? music->GetComponent<AudioSource>() : nullptr) {
+        source->Play();
+    }
+}
+
+}  // namespace furrow

@@ -1,0 +1,115 @@
+#pragma once
+// Level_Changer: the frame around a level in the gameplay scene. It holds the level behind
+// the objective panel until the player confirms, runs the level clock, shows the result
+// panels, pays coins, unlocks the next level, and handles pause, help, restart, next level,
+// the return to the menu and the loading bar.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Ref.h"
+
+namespace furrow {
+
+struct AsyncLoad;
+class AudioListener;
+class Level_Manager;
+class SceneObject;
+class Slider;
+class Text;
+
+class Level_Changer : public Component {
+public:
+    Ref<Text> timeText;
+    // During play the coin balance; after a completed level the coins that level won.
+    Ref<Text> scoreText;
+    Ref<SceneObject> Next;
+    // 0 pause, 1 failed, 2 complete, 3 objective, 4 help (also shown at every level end).
+    std::vector<Ref<SceneObject>> panels;
+    // One explanation per failure cause; entry 1 is time up.
+    std::vector<Ref<SceneObject>> LevelFailedScenerios;
+    Ref<SceneObject> mask;
+    Ref<Text> objectiveText;
+    // Only whether it is empty matters: the line shown comes from MissionDescription.
+    std::vector<std::string> objectiveTexts;
+    Ref<Text> totalText;
+    Ref<Text> unitDestroyedText;
+    Ref<Text> rewardText;
+    Ref<Text> coinsText;
+    Ref<SceneObject> loadingImage;
+    Ref<Text> loadingCounter;
+    // Range 0 to 100; the first bar decides when loading lets the next scene in.
+    std::vector<Ref<Slider>> loadingSlider;
+
+private:
+    std::shared_ptr<AsyncLoad> loading;
+
+public:
+    Ref<AudioListener> mainListner;
+
+private:
+    Ref<Level_Manager> _manager;
+    // Set by the first end of the level (clock, result or leaving through the loading
+    // screen): the clock stays still from then on and later results are ignored.
+    bool levelend = false;
+    float levelTime = 0;
+    float localTimescale = 1;
+    // Game time since load when the level opened; the clock counts from here.
+    float _clockStart = 0;
+
+public:
+    // The review page, a setting of the build; empty opens nothing.
+    static inline std::string reviewPageURL;
+
+    static Level_Changer* instance() { return _instance.Get(); }
+    static inline SingletonCache<Level_Changer> _instance;
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+    void UpdateScore(int score);
+    void LevelCompleted(int Score, bool Levelcomp, int failScenerio);
+    void LevelFailed(int LevelFailed);
+    void CompleteMethod(bool Complete);
+    void LoadLevel(int i);
+    void LoadLevel();
+    void OK_run(SceneObject* diag);
+    void OnHelpClick();
+    void OnPauseClick();
+    void OnResumeClick();
+    void OnRestartClick(bool ad);
+    void OnMainMenuClick(bool ad);
+    void OnNextCLilck();
+    void OnReview_Cick();
+    void OnFeedback_Cick();
+    void PauseClick_LogEvent(std::string type);
+    void LevelComplete_LogEvent(std::string type);
+    void LevelFail_LogEvent(std::string type);
+
+private:
+    Routine LoadScene();
+    void ShowFailScenario(int scenario);
+    void SetPanel(size_t index, bool active);
+    bool PanelShowing(size_t index) const;
+    void SetMask(bool active);
+    void StopMusic();
+    void PlayMusic();
+
+    FURROW_CALLS(Level_Changer, FURROW_CALL(UpdateScore), FURROW_CALL(LevelFailed),
+                 FURROW_CALL(CompleteMethod),
+                 // By name, "LoadLevel" is the form that takes a level index.
+                 ::furrow::CallEntry::Make<static_cast<void (Level_Changer::*)(int)>(
+                     &Level_Changer::LoadLevel)>("LoadLevel"),
+                 FURROW_CALL(OK_run), FURROW_CALL(OnHelpClick), FURROW_CALL(OnPauseClick),
+                 FURROW_CALL(OnResumeClick), FURROW_CALL(OnRestartClick),
+                 FURROW_CALL(OnMainMenuClick), FURROW_CALL(OnNextCLilck),
+                 FURROW_CALL(OnReview_Cick), FURROW_CALL(OnFeedback_Cick),
+                 FURROW_CALL(PauseClick_LogEvent), FURROW_CALL(LevelComplete_LogEvent),
+                 FURROW_CALL(LevelFail_LogEvent), FURROW_ROUTINE(LoadScene))
+};
+
+}  // namespace furrow
