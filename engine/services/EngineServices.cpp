@@ -11,15 +11,26 @@
 
 namespace furrow {
 
+namespace {
+// Adds a service unless the engine has one already (the desktop brings its own input,
+// audio and rendering).
+template <class T, class... Args>
+void Ensure(Engine& engine, Args&&... args) {
+    if (!engine.GetSystem<T>()) {
+        engine.AddSystem(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+}
+}  // namespace
+
 void InstallEngineServices(Engine& engine, ServiceBackends backends) {
-    engine.AddSystem(std::make_unique<InputSystem>());
-    engine.AddSystem(std::make_unique<UiEventSystem>());
-    engine.AddSystem(std::make_unique<UiInputBridge>());
-    engine.AddSystem(std::make_unique<AdSystem>(std::move(backends.ads)));
-    engine.AddSystem(std::make_unique<VehicleSystem>());
-    engine.AddSystem(std::make_unique<PhysicsWorld>());
-    engine.AddSystem(std::make_unique<AudioSystem>(std::move(backends.audio)));
-    engine.AddSystem(std::make_unique<RenderSystem>(std::move(backends.render), backends.screenSize));
+    Ensure<InputSystem>(engine);
+    Ensure<UiEventSystem>(engine);
+    Ensure<UiInputBridge>(engine);
+    Ensure<AdSystem>(engine, std::move(backends.ads));
+    Ensure<VehicleSystem>(engine);
+    Ensure<PhysicsWorld>(engine);
+    Ensure<AudioSystem>(engine, std::move(backends.audio));
+    Ensure<RenderSystem>(engine, std::move(backends.render), backends.screenSize);
 }
 
 }  // namespace furrow

@@ -2,7 +2,8 @@
 // Puts every engine service into an engine, in the order a frame needs them: input is
 // latched first, the UI sees the pointer next, vehicles move before the physics step finds
 // the overlaps, and rendering comes last. Without backends everything is headless: audio
-// and rendering record what they were asked to do, adverts never fill.
+// and rendering record what they were asked to do, adverts never fill. Services the engine
+// already has (a desktop's input, audio and rendering) are kept.
 
 #include <memory>
 

@@ -4,8 +4,9 @@
 // speed × tan(steer angle) / wheelbase: no tyre slip, no skidding, which is what a heavy farm
 // vehicle at field speeds looks like. The object's pivot is midway between the axles.
 //
-// Stepping: VehicleSystem steps every enabled controller on the engine's fixed steps, so the
-// same inputs and frame times give the same path, bit for bit. Without a VehicleSystem the
+// Stepping: VehicleSystem steps every enabled controller at the start of each frame, in
+// sub-steps of at most 1/60 s, so the same inputs and frame times give the same path, bit
+// for bit. Without a VehicleSystem the
 // vehicle stands still (an error is logged once) until one is added.
 //
 // Controls are read only while `canControl` is set (the game sets it on exactly one vehicle):
@@ -15,7 +16,7 @@
 // Placing by hand: Teleport(), or writing the transform directly (hitching does this). Either
 // way the vehicle takes the new pose as it is and stands still there: speed and wheel angle
 // go to zero, so nothing jumps and no old velocity carries over. A change of the transform
-// is noticed at the next fixed step by comparing it with the pose the controller last wrote.
+// is noticed at the next step by comparing it with the pose the controller last wrote.
 //
 // Ground: without `groundProbe` the vehicle stays at the height where it was placed (flat
 // ground). With it, the probe gives the ground height under each axle; the vehicle sits on
@@ -70,7 +71,7 @@ public:
     // ground, or level, decides the pitch).
     void Teleport(Vec3 position, Quat rotation);
 
-    // One fixed step of `dt` seconds; VehicleSystem calls it.
+    // One step of `dt` seconds; VehicleSystem calls it.
     void Step(float dt);
 
     void OnEnable() override;

@@ -1,7 +1,9 @@
 #include "engine/vehicle/VehicleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/vehicle/VehicleController.h"
 
 namespace furrow {
@@ -28,7 +30,19 @@ int VehicleSystem::vehicleCount() const {
                                           [](const auto& v) { return v.IsAlive(); }));
 }
 
-void VehicleSystem::OnFixedStep(float dt) {
+void VehicleSystem::OnFrameBegin() {
+    constexpr float kMaxStep = 1.0f / 60.0f;
+    const float dt = Time::deltaTime;
+    if (dt <= 0) {
+        return;
+    }
+    const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f)));
+    for (int i = 0; i < steps; ++i) {
+        StepAll(dt / static_cast<float>(steps));
+    }
+}
+
+void VehicleSystem::StepAll(float dt) {
     std::erase_if(_vehicles, [](const auto& v) { return !v.IsAlive(); });
     // By index: a ground probe may run game code that enables another vehicle.
     for (size_t i = 0; i < _vehicles.size(); ++i) {
