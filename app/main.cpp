@@ -28,7 +28,9 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-void OnSignal(int) { g_interrupted = true; }
+void OnSignal(int) {
+    g_interrupted = true;
+}
 
 }  // namespace
 
@@ -69,8 +71,7 @@ int main(int argc, char** argv) {
             exitCode = 2;
         } else {
             if (!opt.headless) {
-                std::fprintf(stderr,
-                             "furrow: there is no window backend yet; running headless\n");
+                std::fprintf(stderr, "furrow: there is no window backend yet; running headless\n");
             }
             // Without a frame count a headless run keeps real time, so it idles politely
             // until it is asked to quit.
@@ -83,8 +84,8 @@ int main(int argc, char** argv) {
                 }
                 engine.Step(opt.dt);
                 if (paced) {
-                    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        frameTime);
+                    next +=
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
                     std::this_thread::sleep_until(next);
                 }
             }

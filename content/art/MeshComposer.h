@@ -12,7 +12,8 @@ namespace furrow::art {
 class MeshComposer {
 public:
     // Appends `part` moved by the pose; normals follow the rotation (and the scale's sign).
-    MeshComposer& Add(const Mesh& part, Vec3 position, Quat rotation = {}, Vec3 scale = Vec3::One());
+    MeshComposer& Add(const Mesh& part, Vec3 position, Quat rotation = {},
+                      Vec3 scale = Vec3::One());
     MeshComposer& Box(Vec3 size, Vec3 position, Vec4 colour, Quat rotation = {});
     MeshComposer& Cylinder(float radius, float height, Vec3 position, Vec4 colour,
                            Quat rotation = {}, int segments = 14);

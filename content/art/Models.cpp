@@ -44,25 +44,25 @@ void DrawbarAndFrame(MeshComposer& m, float width, float length) {
 
 std::shared_ptr<Mesh> TractorModel() {
     MeshComposer m;
-    m.Box({1.2f, 0.5f, 3.2f}, {0, 0.75f, 0.1f}, kDarkSteel);       // chassis
-    m.Box({1.1f, 0.8f, 1.6f}, {0, 1.25f, 0.9f}, kRed);             // bonnet
-    m.Box({1.16f, 0.12f, 1.64f}, {0, 1.7f, 0.9f}, kDarkRed);       // bonnet top
-    m.Box({0.9f, 0.3f, 0.1f}, {0, 1.2f, 1.72f}, kDarkSteel);       // grille
-    m.Box({1.5f, 1.2f, 1.4f}, {0, 2.1f, -0.7f}, kGlass);           // cab glass
-    m.Box({1.6f, 0.12f, 1.5f}, {0, 2.75f, -0.7f}, kRed);           // cab roof
+    m.Box({1.2f, 0.5f, 3.2f}, {0, 0.75f, 0.1f}, kDarkSteel);  // chassis
+    m.Box({1.1f, 0.8f, 1.6f}, {0, 1.25f, 0.9f}, kRed);        // bonnet
+    m.Box({1.16f, 0.12f, 1.64f}, {0, 1.7f, 0.9f}, kDarkRed);  // bonnet top
+    m.Box({0.9f, 0.3f, 0.1f}, {0, 1.2f, 1.72f}, kDarkSteel);  // grille
+    m.Box({1.5f, 1.2f, 1.4f}, {0, 2.1f, -0.7f}, kGlass);      // cab glass
+    m.Box({1.6f, 0.12f, 1.5f}, {0, 2.75f, -0.7f}, kRed);      // cab roof
     for (float x : {-0.72f, 0.72f}) {
         for (float z : {-1.35f, -0.05f}) {
-            m.Box({0.1f, 1.25f, 0.1f}, {x, 2.1f, z}, kRed);        // cab posts
+            m.Box({0.1f, 1.25f, 0.1f}, {x, 2.1f, z}, kRed);  // cab posts
         }
     }
-    m.Box({1.6f, 0.35f, 1.5f}, {0, 1.35f, -0.7f}, kRed);           // cab base
-    m.Cylinder(0.07f, 0.9f, {0.4f, 2.1f, 1.3f}, kDarkSteel);       // exhaust
-    m.Wheel(0.95f, 0.55f, {-1.0f, 0.95f, -0.9f}, kTyre, kHub);     // rear wheels
+    m.Box({1.6f, 0.35f, 1.5f}, {0, 1.35f, -0.7f}, kRed);        // cab base
+    m.Cylinder(0.07f, 0.9f, {0.4f, 2.1f, 1.3f}, kDarkSteel);    // exhaust
+    m.Wheel(0.95f, 0.55f, {-1.0f, 0.95f, -0.9f}, kTyre, kHub);  // rear wheels
     m.Wheel(0.95f, 0.55f, {1.0f, 0.95f, -0.9f}, kTyre, kHub);
-    m.Wheel(0.5f, 0.35f, {-0.8f, 0.5f, 1.3f}, kTyre, kHub);        // front wheels
+    m.Wheel(0.5f, 0.35f, {-0.8f, 0.5f, 1.3f}, kTyre, kHub);  // front wheels
     m.Wheel(0.5f, 0.35f, {0.8f, 0.5f, 1.3f}, kTyre, kHub);
-    m.Box({1.3f, 0.1f, 0.5f}, {-0.0f, 1.95f, -1.55f}, kDarkRed);   // mudguard bar
-    m.Box({0.3f, 0.3f, 0.4f}, {0, 0.6f, -1.75f}, kDarkSteel);      // hitch
+    m.Box({1.3f, 0.1f, 0.5f}, {-0.0f, 1.95f, -1.55f}, kDarkRed);  // mudguard bar
+    m.Box({0.3f, 0.3f, 0.4f}, {0, 0.6f, -1.75f}, kDarkSteel);     // hitch
     return m.Build("Tractor");
 }
 
@@ -78,7 +78,8 @@ std::shared_ptr<Mesh> ImplementModel(Implement kind) {
             DrawbarAndFrame(m, 0.4f, 1.6f);
             m.Box({0.25f, 0.25f, 2.2f}, {0.3f, 0.85f, -1.6f}, kRed, Quat::Euler(0, 25, 0));
             for (int i = 0; i < 3; ++i) {
-                m.Box({0.12f, 0.6f, 0.12f}, {-0.1f + 0.45f * i, 0.55f, -1.0f - 0.55f * i}, kDarkSteel);
+                m.Box({0.12f, 0.6f, 0.12f}, {-0.1f + 0.45f * i, 0.55f, -1.0f - 0.55f * i},
+                      kDarkSteel);
             }
             return m.Build("Plough");
         case Implement::Seeder:  // a hopper above a row of disc coulters
@@ -140,7 +141,8 @@ std::shared_ptr<Mesh> ImplementWorkingPart(Implement kind) {
             break;
         case Implement::Sprayer:
             for (int i = 0; i < 10; ++i) {
-                m.Box({0.15f, 0.8f, 0.15f}, {-2.5f + 0.55f * i, 0.55f, -2.5f}, {0.85f, 0.95f, 0.8f, 1});
+                m.Box({0.15f, 0.8f, 0.15f}, {-2.5f + 0.55f * i, 0.55f, -2.5f},
+                      {0.85f, 0.95f, 0.8f, 1});
             }
             break;
         case Implement::Trolley:
@@ -154,17 +156,17 @@ std::shared_ptr<Mesh> HarvesterModel(bool corn) {
     const Vec4 body = corn ? kYellow : kGreen;
     const Vec4 trim = corn ? kDarkSteel : kYellow;
     MeshComposer m;
-    m.Box({2.6f, 1.8f, 4.4f}, {0, 1.9f, -0.4f}, body);          // body
-    m.Box({2.2f, 1.0f, 2.0f}, {0, 3.3f, -1.2f}, body);          // grain tank
+    m.Box({2.6f, 1.8f, 4.4f}, {0, 1.9f, -0.4f}, body);  // body
+    m.Box({2.2f, 1.0f, 2.0f}, {0, 3.3f, -1.2f}, body);  // grain tank
     m.Box({2.3f, 0.1f, 2.1f}, {0, 3.85f, -1.2f}, trim);
-    m.Box({1.3f, 1.2f, 1.3f}, {0, 3.4f, 1.1f}, kGlass);         // cab
+    m.Box({1.3f, 1.2f, 1.3f}, {0, 3.4f, 1.1f}, kGlass);  // cab
     m.Box({1.4f, 0.1f, 1.4f}, {0, 4.05f, 1.1f}, trim);
     m.Cylinder(0.15f, 2.4f, {1.4f, 3.6f, -1.4f}, trim, Quat::Euler(0, 0, -70));  // unloading auger
     m.Wheel(1.0f, 0.7f, {-1.35f, 1.0f, 1.0f}, kTyre, kHub);
     m.Wheel(1.0f, 0.7f, {1.35f, 1.0f, 1.0f}, kTyre, kHub);
     m.Wheel(0.6f, 0.45f, {-1.2f, 0.6f, -2.0f}, kTyre, kHub);
     m.Wheel(0.6f, 0.45f, {1.2f, 0.6f, -2.0f}, kTyre, kHub);
-    m.Box({3.8f, 0.4f, 1.0f}, {0, 0.6f, 2.4f}, trim);           // header frame
+    m.Box({3.8f, 0.4f, 1.0f}, {0, 0.6f, 2.4f}, trim);  // header frame
     return m.Build(corn ? "CornHarvester" : "WheatHarvester");
 }
 
@@ -172,12 +174,15 @@ std::shared_ptr<Mesh> HarvesterHeader(bool corn) {
     MeshComposer m;
     if (corn) {  // snouts that part the rows
         for (int i = 0; i < 6; ++i) {
-            m.Wedge({0.45f, 0.4f, 1.0f}, {-1.6f + 0.64f * i, 0.35f, 3.2f}, kYellow, Quat::Euler(0, 180, 0));
+            m.Wedge({0.45f, 0.4f, 1.0f}, {-1.6f + 0.64f * i, 0.35f, 3.2f}, kYellow,
+                    Quat::Euler(0, 180, 0));
         }
     } else {  // the turning reel
         m.Cylinder(0.45f, 3.8f, {0, 1.3f, 2.7f}, kRed, Quat::Euler(0, 0, 90), 8);
         for (int i = 0; i < 4; ++i) {
-            m.Box({3.8f, 0.06f, 0.06f}, {0, 1.3f + 0.45f * std::sin(i * 1.57f), 2.7f + 0.45f * std::cos(i * 1.57f)}, kDarkSteel);
+            m.Box({3.8f, 0.06f, 0.06f},
+                  {0, 1.3f + 0.45f * std::sin(i * 1.57f), 2.7f + 0.45f * std::cos(i * 1.57f)},
+                  kDarkSteel);
         }
     }
     return m.Build("HarvesterHeader");
@@ -219,7 +224,8 @@ std::shared_ptr<Mesh> TreeModel(int variant) {
     const Vec4 leaf = Mix({0.18f, 0.45f, 0.16f, 1}, {0.3f, 0.6f, 0.2f, 1}, (variant % 4) / 3.0f);
     if (variant % 2 == 0) {
         m.Box({2.2f, 2.2f, 2.2f}, {0, h + 0.8f, 0}, leaf, Quat::Euler(0, 20.0f * variant, 0));
-        m.Box({1.4f, 1.4f, 1.4f}, {0, h + 2.1f, 0}, Mix(leaf, {1, 1, 1, 1}, 0.1f), Quat::Euler(0, 45, 0));
+        m.Box({1.4f, 1.4f, 1.4f}, {0, h + 2.1f, 0}, Mix(leaf, {1, 1, 1, 1}, 0.1f),
+              Quat::Euler(0, 45, 0));
     } else {
         m.Cylinder(1.3f, 1.8f, {0, h + 0.6f, 0}, leaf, {}, 7);
         m.Cylinder(0.8f, 1.3f, {0, h + 2.0f, 0}, Mix(leaf, {1, 1, 1, 1}, 0.1f), {}, 7);
@@ -264,11 +270,14 @@ std::shared_ptr<Mesh> PlantModel(GroundStage stage) {
                     m.Box({0.1f, 0.22f + 0.05f * j, 0.1f}, {x, 0.12f, z}, wet);
                     break;
                 case GroundStage::Sprayed:
-                    m.Box({0.14f, 0.4f + 0.1f * j, 0.14f}, {x, 0.22f, z}, sprayed, Quat::Euler(0, 40 * j, 0));
+                    m.Box({0.14f, 0.4f + 0.1f * j, 0.14f}, {x, 0.22f, z}, sprayed,
+                          Quat::Euler(0, 40 * j, 0));
                     break;
                 case GroundStage::RipeWheat:
-                    m.Box({0.16f, 0.85f + 0.15f * j, 0.16f}, {x, 0.45f, z}, wheat, Quat::Euler(0, 45 * j, 0));
-                    m.Box({0.2f, 0.2f, 0.2f}, {x, 0.95f + 0.15f * j, z}, Mix(wheat, {1, 0.95f, 0.7f, 1}, 0.4f));
+                    m.Box({0.16f, 0.85f + 0.15f * j, 0.16f}, {x, 0.45f, z}, wheat,
+                          Quat::Euler(0, 45 * j, 0));
+                    m.Box({0.2f, 0.2f, 0.2f}, {x, 0.95f + 0.15f * j, z},
+                          Mix(wheat, {1, 0.95f, 0.7f, 1}, 0.4f));
                     break;
                 case GroundStage::RipeCorn:
                     m.Box({0.12f, 1.6f + 0.3f * j, 0.12f}, {x, 0.85f, z}, corn);

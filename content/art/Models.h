@@ -12,7 +12,17 @@ namespace furrow::art {
 enum class Implement { Clearer, Plough, Seeder, Waterer, Sprayer, Trolley };
 
 // The stages a crop tile can show on the ground.
-enum class GroundStage { Cleared, Ploughed, Sown, Wet, Sprayed, RipeWheat, RipeCorn, Stubble, Grass };
+enum class GroundStage {
+    Cleared,
+    Ploughed,
+    Sown,
+    Wet,
+    Sprayed,
+    RipeWheat,
+    RipeCorn,
+    Stubble,
+    Grass
+};
 
 std::shared_ptr<Mesh> TractorModel();
 // How far behind the tractor's origin a machine's hitch sits.

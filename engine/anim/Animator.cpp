@@ -166,29 +166,25 @@ void Animator::SetLayerWeight(int layer, float weight) {
 }
 
 AnimStateInfo Animator::GetCurrentStateInfo(int layer) const {
-    EnsureReady();
-    if (layer < 0 || layer >= layerCount()) {
-        return {};
-    }
-    const LayerRun& l = _layers[static_cast<size_t>(layer)];
-    const AnimState* s = StateOf(layer, l.state);
-    if (!s) {
-        return {};
-    }
-    return {s->name, s->length, NormalizedTime(layer, l.state, l.time), s->loop};
+    return StateInfo(layer, false);
 }
 
 AnimStateInfo Animator::GetNextStateInfo(int layer) const {
+    return StateInfo(layer, true);
+}
+
+AnimStateInfo Animator::StateInfo(int layer, bool next) const {
     EnsureReady();
     if (layer < 0 || layer >= layerCount()) {
         return {};
     }
     const LayerRun& l = _layers[static_cast<size_t>(layer)];
-    const AnimState* s = StateOf(layer, l.next);
+    const int state = next ? l.next : l.state;
+    const AnimState* s = StateOf(layer, state);
     if (!s) {
         return {};
     }
-    return {s->name, s->length, NormalizedTime(layer, l.next, l.nextTime), s->loop};
+    return {s->name, s->length, NormalizedTime(layer, state, next ? l.nextTime : l.time), s->loop};
 }
 
 bool Animator::IsInState(int layer, std::string_view state) const {

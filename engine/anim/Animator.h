@@ -114,6 +114,7 @@ private:
     const AnimTransition* FindTransition(int layer) const;
     bool ConditionsMet(const AnimTransition& t) const;
     void ConsumeTriggers(const AnimTransition& t);
+    AnimStateInfo StateInfo(int layer, bool next) const;
     void SampleState(int layer, int state, float time, std::vector<float>& values,
                      std::vector<char>& has) const;
     void SampleLayer(int layer, std::vector<float>& values, std::vector<char>& has) const;

@@ -6,8 +6,8 @@
 //                FURROW_ROUTINE(Init))
 //
 // FURROW_CALLS_EXTEND(Derived, Base, ...) adds to the base class's table. The macro
-// leaves the class in a public section: put it last, or follow it with an access label. An operation
-// takes no argument or one: bool, int, float, an enumeration, a string, a scene object or
+// leaves the class in a public section: put it last, or follow it with an access label. An
+// operation takes no argument or one: bool, int, float, an enumeration, a string, a scene object or
 // a component (pointer or reference), and returns void; a routine returns Routine.
 
 #include <cstdint>
@@ -27,8 +27,8 @@ class SceneObject;
 // The argument of a call by name.
 class CallArg {
 public:
-    using Value = std::variant<std::monostate, bool, int, float, std::string, Component*,
-                               SceneObject*>;
+    using Value =
+        std::variant<std::monostate, bool, int, float, std::string, Component*, SceneObject*>;
     CallArg() = default;
     CallArg(bool v) : _value(v) {}
     CallArg(int v) : _value(v) {}
@@ -81,7 +81,8 @@ struct ArgFit {
                 keep = static_cast<D>(*f);
                 return &keep;
             }
-        } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
+        } else if constexpr (std::is_same_v<D, std::string> ||
+                             std::is_same_v<D, std::string_view>) {
             if (auto* s = std::get_if<std::string>(&v)) {
                 keep = D(*s);
                 return &keep;
@@ -214,13 +215,15 @@ enum class Receiver { Required, Optional };
 #define FURROW_ROUTINE(method) FURROW_CALL(method)
 #define FURROW_CALL_AS(name, method) ::furrow::CallEntry::Make<&FurrowCallSelf::method>(name)
 
-#define FURROW_CALLS_EXTEND(Self, Base, ...)                                        \
-public:                                                                             \
-    static const ::furrow::CallTable& StaticCallTable() {                           \
-        using FurrowCallSelf = Self;                                                \
+#define FURROW_CALLS_EXTEND(Self, Base, ...)                                             \
+public:                                                                                  \
+    static const ::furrow::CallTable& StaticCallTable() {                                \
+        using FurrowCallSelf = Self;                                                     \
         static const ::furrow::CallTable table{&Base::StaticCallTable(), {__VA_ARGS__}}; \
-        return table;                                                               \
-    }                                                                               \
-    const ::furrow::CallTable& Calls() const override { return StaticCallTable(); }
+        return table;                                                                    \
+    }                                                                                    \
+    const ::furrow::CallTable& Calls() const override {                                  \
+        return StaticCallTable();                                                        \
+    }
 
 #define FURROW_CALLS(Self, ...) FURROW_CALLS_EXTEND(Self, ::furrow::Component, __VA_ARGS__)

@@ -6,7 +6,9 @@
 
 namespace furrow {
 
-Component::Component() : _life(std::make_shared<LifeToken>()) { _life->target = this; }
+Component::Component() : _life(std::make_shared<LifeToken>()) {
+    _life->target = this;
+}
 
 Component::Component(const Component& other)
     : _life(std::make_shared<LifeToken>()),
@@ -16,7 +18,9 @@ Component::Component(const Component& other)
     _life->target = this;
 }
 
-Component::~Component() { _life->alive = false; }
+Component::~Component() {
+    _life->alive = false;
+}
 
 void Component::SetEnabled(bool value) {
     if (_enabled == value) {
@@ -39,9 +43,15 @@ bool Component::isActiveAndEnabled() const {
     return _enabled && _object && _object->activeInHierarchy();
 }
 
-Transform& Component::transform() const { return _object->transform(); }
-const std::string& Component::name() const { return _object->name(); }
-bool Component::CompareTag(std::string_view tag) const { return _object->CompareTag(tag); }
+Transform& Component::transform() const {
+    return _object->transform();
+}
+const std::string& Component::name() const {
+    return _object->name();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return _object->CompareTag(tag);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().scheduler().Start(*this, std::move(routine), {});
@@ -50,8 +60,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 RoutineHandle Component::StartRoutine(std::string_view name) {
     const CallEntry* entry = Calls().Find(name);
     if (!entry || !entry->isRoutine) {
-        Log::Error("[core] \"" + std::string(name) + "\" is not a routine of \"" +
-                   _object->name() + "\"");
+        Log::Error("[core] \"" + std::string(name) + "\" is not a routine of \"" + _object->name() +
+                   "\"");
         return {};
     }
     Routine r;
@@ -59,11 +69,15 @@ RoutineHandle Component::StartRoutine(std::string_view name) {
     return Engine::Current().scheduler().Start(*this, std::move(r), std::string(name));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().scheduler().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Current().scheduler().Stop(handle);
+}
 void Component::StopRoutine(std::string_view name) {
     Engine::Current().scheduler().Stop(*this, name);
 }
-void Component::StopAllRoutines() { Engine::Current().scheduler().StopAll(*this); }
+void Component::StopAllRoutines() {
+    Engine::Current().scheduler().StopAll(*this);
+}
 
 void Component::Invoke(std::string_view name, float delay) {
     Engine::Current().scheduler().Invoke(*this, name, delay, -1);
@@ -74,7 +88,9 @@ void Component::InvokeRepeating(std::string_view name, float delay, float interv
 void Component::CancelInvoke(std::string_view name) {
     Engine::Current().scheduler().CancelInvoke(*this, name);
 }
-void Component::CancelInvoke() { Engine::Current().scheduler().CancelInvoke(*this, {}); }
+void Component::CancelInvoke() {
+    Engine::Current().scheduler().CancelInvoke(*this, {});
+}
 bool Component::IsInvoking(std::string_view name) const {
     return Engine::Current().scheduler().IsInvoking(*this, name);
 }

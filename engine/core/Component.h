@@ -100,8 +100,8 @@ private:
     // per-frame lists, so thousands of idle tiles cost nothing.
     bool _wantsUpdate = true;
     bool _wantsAfterUpdate = true;
-    int _updateSlot = -1;       // index in the scene's update list
-    int _afterUpdateSlot = -1;  // index in the scene's after-update list
+    int _updateSlot = -1;        // index in the scene's update list
+    int _afterUpdateSlot = -1;   // index in the scene's after-update list
     unsigned _routineCount = 0;  // routines started and not yet swept
 };
 

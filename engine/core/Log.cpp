@@ -61,9 +61,13 @@ void Log::CloseFile() {
     }
 }
 
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& c = State().captures;
@@ -88,7 +92,9 @@ std::vector<std::string> LogCapture::Lines(LogLevel level) const {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     return static_cast<int>(std::count_if(_entries.begin(), _entries.end(),

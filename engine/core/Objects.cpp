@@ -38,8 +38,8 @@ void CallOn(SceneObject& obj, std::string_view name, const CallArg& arg, int& an
         Routine r;
         if (!entry->invoke(c, arg, &r)) {
             ++mismatched;
-            Log::Error("[core] call \"" + std::string(name) + "\" on \"" + obj.name() + "\": " +
-                       TypeName(c) + " cannot take " + arg.Describe());
+            Log::Error("[core] call \"" + std::string(name) + "\" on \"" + obj.name() +
+                       "\": " + TypeName(c) + " cannot take " + arg.Describe());
             continue;
         }
         ++answered;
@@ -148,8 +148,8 @@ private:
         o._tag = src._tag;
         o._layer = src._layer;
         o._activeSelf = src._activeSelf;
-        o._activeInHierarchy = (parent ? parent->object()._activeInHierarchy : true) &&
-                               src._activeSelf;
+        o._activeInHierarchy =
+            (parent ? parent->object()._activeInHierarchy : true) && src._activeSelf;
         o._transform._localPosition = src._transform._localPosition;
         o._transform._localRotation = src._transform._localRotation;
         o._transform._localScale = src._transform._localScale;
@@ -227,7 +227,9 @@ void Destroy(Component& component, float delaySeconds) {
     }
 }
 
-void KeepAcrossLoads(SceneObject& obj) { Engine::Current().scenes().KeepAcrossLoads(obj); }
+void KeepAcrossLoads(SceneObject& obj) {
+    Engine::Current().scenes().KeepAcrossLoads(obj);
+}
 
 SceneObject* FindObject(std::string_view path) {
     SceneManager& sm = Engine::Current().scenes();

@@ -41,8 +41,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(
-                std::coroutine_handle<promise_type> h) noexcept;
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -141,7 +140,7 @@ struct RoutineState {
     unsigned long long id = 0;
     Component* owner = nullptr;
     std::shared_ptr<LifeToken> ownerLife;  // the owner may be gone by the time this is swept
-    std::string name;  // set when started by name, for StopRoutine(name)
+    std::string name;                      // set when started by name, for StopRoutine(name)
     Routine::Handle root;
     Routine::Handle leaf;  // the innermost routine to resume
     WaitKind wait = WaitKind::None;

@@ -281,7 +281,9 @@ void Scene::QueueDestroy(SceneObject& obj) {
     }
 }
 
-void Scene::QueueDestroy(Component& c) { _destroyComponents.emplace_back(&c); }
+void Scene::QueueDestroy(Component& c) {
+    _destroyComponents.emplace_back(&c);
+}
 
 bool Scene::ProcessDestroyQueue() {
     bool any = false;

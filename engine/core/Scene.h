@@ -102,7 +102,8 @@ private:
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     int _hookHold = 0;
-    static inline uint64_t _componentVersion = 0;  // while cloning, new components wait for the whole hierarchy
+    static inline uint64_t _componentVersion =
+        0;  // while cloning, new components wait for the whole hierarchy
 };
 
 }  // namespace furrow

@@ -12,7 +12,9 @@ SceneManager::SceneManager()
     _persistent->Wake();
 }
 
-SceneManager::~SceneManager() { UnloadAll(); }
+SceneManager::~SceneManager() {
+    UnloadAll();
+}
 
 void SceneManager::UnloadAll() {
     _staged.reset();
@@ -82,8 +84,8 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int buildIndex) {
     }
     op->sceneName = _entries[static_cast<size_t>(buildIndex)].name;
     if (_async) {
-        Log::Warning("[scenes] background load of \"" + _async->sceneName +
-                     "\" replaced by \"" + op->sceneName + "\"");
+        Log::Warning("[scenes] background load of \"" + _async->sceneName + "\" replaced by \"" +
+                     op->sceneName + "\"");
         _async->failed = true;
         _staged.reset();
     }

@@ -8,14 +8,20 @@
 namespace furrow {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : _scene(&scene), _name(std::move(name)), _transform(*this),
+    : _scene(&scene),
+      _name(std::move(name)),
+      _transform(*this),
       _life(std::make_shared<LifeToken>()) {
     _life->target = this;
 }
 
-SceneObject::~SceneObject() { _life->alive = false; }
+SceneObject::~SceneObject() {
+    _life->alive = false;
+}
 
-bool SceneObject::HooksLive() const { return _scene->_awake && _scene->_hookHold == 0; }
+bool SceneObject::HooksLive() const {
+    return _scene->_awake && _scene->_hookHold == 0;
+}
 
 void SceneObject::SetActive(bool value) {
     if (_activeSelf == value) {

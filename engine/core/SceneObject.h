@@ -48,8 +48,7 @@ public:
         T& ref = *c;
         // A class that inherits the base's empty frame hook names the base's member here.
         c->_wantsUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
-        c->_wantsAfterUpdate =
-            !std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>;
+        c->_wantsAfterUpdate = !std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>;
         c->_cloner = [](const Component& src) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(src));
         };

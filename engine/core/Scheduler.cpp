@@ -16,7 +16,9 @@ constexpr float kTimeEpsilon = 1e-5f;
 // ---- awaitables -------------------------------------------------------------------------
 
 namespace {
-detail::RoutineState& StateOf(Routine::Handle h) { return *h.promise().state; }
+detail::RoutineState& StateOf(Routine::Handle h) {
+    return *h.promise().state;
+}
 void Suspend(Routine::Handle h, WaitKind kind, float seconds = 0) {
     detail::RoutineState& s = StateOf(h);
     s.leaf = h;
@@ -32,7 +34,9 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 void WaitSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
     Suspend(h, WaitKind::RealSeconds, seconds);
 }
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { Suspend(h, WaitKind::NextFrame); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    Suspend(h, WaitKind::NextFrame);
+}
 void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
     Suspend(h, WaitKind::EndOfFrame);
 }
@@ -164,9 +168,8 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
 }
 
 size_t Scheduler::routineCount() const {
-    return static_cast<size_t>(std::count_if(_routines.begin(), _routines.end(), [](const auto& s) {
-        return !s->done && !s->stopped;
-    }));
+    return static_cast<size_t>(std::count_if(
+        _routines.begin(), _routines.end(), [](const auto& s) { return !s->done && !s->stopped; }));
 }
 
 void Scheduler::Release(detail::RoutineState& s) {
@@ -247,8 +250,7 @@ void Scheduler::RunEndOfFrame() {
 }
 
 void Scheduler::Invoke(Component& owner, std::string_view name, float delay, float interval) {
-    _delayed.push_back(
-        {Ref<Component>(&owner), std::string(name), delay, interval, frame});
+    _delayed.push_back({Ref<Component>(&owner), std::string(name), delay, interval, frame});
 }
 
 void Scheduler::CancelInvoke(Component& owner, std::string_view name) {

@@ -28,9 +28,8 @@ void Transform::UpdateWorld() const {
         _parent->UpdateWorld();
         _worldRotation = (_parent->_worldRotation * _localRotation).Normalized();
         _worldScale = Scale(_parent->_worldScale, _localScale);
-        _worldPosition =
-            _parent->_worldPosition +
-            _parent->_worldRotation * Scale(_parent->_worldScale, _localPosition);
+        _worldPosition = _parent->_worldPosition +
+                         _parent->_worldRotation * Scale(_parent->_worldScale, _localPosition);
     } else {
         _worldPosition = _localPosition;
         _worldRotation = _localRotation;

@@ -2,8 +2,9 @@
 // VehicleSystem: steps every enabled VehicleController once per frame, before any component
 // updates, over the frame's game time in sub-steps of at most 1/60 s, in the order they
 // were enabled. Stepping with the frame (not the 0.02 s physics step) keeps driving smooth
-// at any frame rate; the physics step then sees where the vehicles are. Add it once: engine.AddSystem(std::make_unique<VehicleSystem>()).
-// Vehicles sign themselves in and out as they are enabled and disabled.
+// at any frame rate; the physics step then sees where the vehicles are. Add it once:
+// engine.AddSystem(std::make_unique<VehicleSystem>()). Vehicles sign themselves in and out as they
+// are enabled and disabled.
 
 #include <vector>
 

@@ -32,11 +32,17 @@ void CameraController::OnEnable() {
     ResetSmoothFollow();
 }
 
-void CameraController::OnAfterUpdate() { Step(true); }
+void CameraController::OnAfterUpdate() {
+    Step(true);
+}
 
-void CameraController::ChangeCamera() { Step(false); }
+void CameraController::ChangeCamera() {
+    Step(false);
+}
 
-void CameraController::ResetCamera() { ResetSmoothFollow(); }
+void CameraController::ResetCamera() {
+    ResetSmoothFollow();
+}
 
 void CameraController::Step(bool fromFrame) {
     if (!m_transform) {
@@ -44,7 +50,8 @@ void CameraController::Step(bool fromFrame) {
     }
     FollowVehicleTarget();
     if (!fromFrame || Input::GetKeyDown(changeCameraKey)) {
-        mode = mode == Mode::MouseOrbit ? Mode::Fixed : static_cast<Mode>(static_cast<int>(mode) + 1);
+        mode =
+            mode == Mode::MouseOrbit ? Mode::Fixed : static_cast<Mode>(static_cast<int>(mode) + 1);
     }
     if (mode != m_prevMode) {
         ResetSmoothFollow();

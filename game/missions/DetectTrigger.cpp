@@ -2,38 +2,19 @@
 
 #include "engine/physics/Collider.h"
 #include "game/level/Level_Manager.h"
+#include "game/missions/ZoneGuidance.h"
 
 namespace furrow {
 
 void DetectTrigger::OnEnable() {
-    Level_Manager* manager = Level_Manager::instance();
-    if (!manager) {
-        return;
-    }
-    if (manager->Elemental) {
-        Elemental = manager->Elemental;
-        Elemental->transform().SetPosition(transform().position());
-        Elemental->SetActive(true);
-    }
-    if (HasDirection) {
-        manager->UpdateDirectionalArrow(transform());
-    }
+    ShowZoneAsGoal(*this, Elemental, HasDirection);
 }
 
 void DetectTrigger::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player") || done || !object().activeInHierarchy()) {
         return;
     }
-    done = true;
-    object().SetActive(false);
-    if (Elemental) {
-        Elemental->SetActive(false);
-    }
-    if (HasDirection) {
-        if (Level_Manager* manager = Level_Manager::instance()) {
-            manager->DisableDirectionalArrow();
-        }
-    }
+    CompleteZone(*this, done, Elemental, HasDirection);
 }
 
 void DetectTrigger::Check_Completed() {

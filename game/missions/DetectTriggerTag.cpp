@@ -5,22 +5,12 @@
 #include "engine/physics/Collider.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/level/Level_Manager.h"
+#include "game/missions/ZoneGuidance.h"
 
 namespace furrow {
 
 void DetectTriggerTag::OnEnable() {
-    Level_Manager* manager = Level_Manager::instance();
-    if (!manager) {
-        return;
-    }
-    if (manager->Elemental) {
-        Elemental = manager->Elemental;
-        Elemental->transform().SetPosition(transform().position());
-        Elemental->SetActive(true);
-    }
-    if (HasDirection) {
-        manager->UpdateDirectionalArrow(transform());
-    }
+    ShowZoneAsGoal(*this, Elemental, HasDirection);
 }
 
 // Any deactivation (reached, completed from outside, or by the scene) takes the arrows
@@ -44,16 +34,7 @@ void DetectTriggerTag::OnTriggerEnter(Collider& other) {
     if (!machinery || machinery->_machineType != machineType) {
         return;
     }
-    done = true;
-    object().SetActive(false);
-    if (Elemental) {
-        Elemental->SetActive(false);
-    }
-    if (HasDirection) {
-        if (Level_Manager* manager = Level_Manager::instance()) {
-            manager->DisableDirectionalArrow();
-        }
-    }
+    CompleteZone(*this, done, Elemental, HasDirection);
 }
 
 void DetectTriggerTag::Check_Completed() {

@@ -26,11 +26,21 @@ private:
     uint32_t _state;
 };
 
-int Samples(float seconds) { return static_cast<int>(seconds * kSampleRate); }
-float At(int i) { return static_cast<float>(i) / kSampleRate; }
-float Triangle(float phase) { return 4.0f * std::fabs(phase - std::floor(phase + 0.5f)) - 1.0f; }
-float Saw(float phase) { return 2.0f * (phase - std::floor(phase + 0.5f)); }
-float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f); }
+int Samples(float seconds) {
+    return static_cast<int>(seconds * kSampleRate);
+}
+float At(int i) {
+    return static_cast<float>(i) / kSampleRate;
+}
+float Triangle(float phase) {
+    return 4.0f * std::fabs(phase - std::floor(phase + 0.5f)) - 1.0f;
+}
+float Saw(float phase) {
+    return 2.0f * (phase - std::floor(phase + 0.5f));
+}
+float Note(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f);
+}
 
 // Attack-decay envelope: rises for `attack` seconds, then falls exponentially.
 float Envelope(float t, float attack, float decay) {
@@ -89,7 +99,8 @@ Clip Typing() {
     std::vector<float> s(Samples(0.035f));
     for (int i = 0; i < static_cast<int>(s.size()); ++i) {
         float t = At(i);
-        s[i] = (0.6f * noise.Next() + 0.4f * std::sin(kTau * 3200 * t)) * Envelope(t, 0.001f, 0.006f);
+        s[i] =
+            (0.6f * noise.Next() + 0.4f * std::sin(kTau * 3200 * t)) * Envelope(t, 0.001f, 0.006f);
     }
     LowPass(s, 6000);
     Normalise(s, 0.6f);
@@ -106,7 +117,8 @@ Clip TaskComplete() {
         for (int i = Samples(start); i < static_cast<int>(s.size()); ++i) {
             float t = At(i) - start;
             float decay = k == 3 ? 0.25f : 0.12f;
-            s[i] += (Triangle(f * t) + 0.3f * std::sin(kTau * 2 * f * t)) * Envelope(t, 0.005f, decay);
+            s[i] +=
+                (Triangle(f * t) + 0.3f * std::sin(kTau * 2 * f * t)) * Envelope(t, 0.005f, decay);
         }
     }
     Normalise(s, 0.8f);
@@ -155,8 +167,8 @@ Clip Music() {
     for (int k = 0; k < 16; ++k) {
         float start = beat * k;
         float f = Note(melody[k]);
-        for (int i = Samples(start); i < Samples(start + beat * 1.5f) && i < static_cast<int>(s.size());
-             ++i) {
+        for (int i = Samples(start);
+             i < Samples(start + beat * 1.5f) && i < static_cast<int>(s.size()); ++i) {
             float t = At(i) - start;
             s[i] += 0.5f * Triangle(f * t) * Envelope(t, 0.01f, 0.18f);
         }
@@ -164,8 +176,8 @@ Clip Music() {
     for (int k = 0; k < 8; ++k) {
         float start = beat * 2 * k;
         float f = Note(bass[k]);
-        for (int i = Samples(start); i < Samples(start + beat * 2) && i < static_cast<int>(s.size());
-             ++i) {
+        for (int i = Samples(start);
+             i < Samples(start + beat * 2) && i < static_cast<int>(s.size()); ++i) {
             float t = At(i) - start;
             s[i] += 0.45f * (std::sin(kTau * f * t) + 0.3f * Triangle(2 * f * t)) *
                     Envelope(t, 0.02f, 0.5f);
@@ -183,12 +195,12 @@ std::vector<Clip> SynthesiseAll() {
         Typing(),
         TaskComplete(),
         EngineHum(),
-        Work("Work_Plaining_Machine", 21, 700, 3.0f, 0.5f, 60),   // land clearer: grinding
-        Work("Work_Plowing_Machine", 22, 350, 1.5f, 0.3f, 0),     // plough: deep rumble
-        Work("Work_Seeding_Machine", 23, 2500, 8.0f, 0.8f, 0),    // seeder: rattling feed
-        Work("Work_Watering_Machine", 24, 4000, 0.5f, 0.2f, 0),   // watering rig: hiss
-        Work("Work_Spraying_Machine", 25, 6000, 4.0f, 0.4f, 0),   // sprayer: pulsing mist
-        Work("Work_Harvestor", 26, 1200, 6.0f, 0.6f, 90),         // harvester: threshing
+        Work("Work_Plaining_Machine", 21, 700, 3.0f, 0.5f, 60),  // land clearer: grinding
+        Work("Work_Plowing_Machine", 22, 350, 1.5f, 0.3f, 0),    // plough: deep rumble
+        Work("Work_Seeding_Machine", 23, 2500, 8.0f, 0.8f, 0),   // seeder: rattling feed
+        Work("Work_Watering_Machine", 24, 4000, 0.5f, 0.2f, 0),  // watering rig: hiss
+        Work("Work_Spraying_Machine", 25, 6000, 4.0f, 0.4f, 0),  // sprayer: pulsing mist
+        Work("Work_Harvestor", 26, 1200, 6.0f, 0.6f, 90),        // harvester: threshing
         Music(),
     };
 }

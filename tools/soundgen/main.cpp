@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     int written = 0;
     for (const auto& clip : furrow::soundgen::SynthesiseAll()) {
         std::filesystem::path file = dir / (clip.name + ".wav");
-        if (!furrow::soundgen::WriteWav(file.string(), clip.samples, furrow::soundgen::kSampleRate)) {
+        if (!furrow::soundgen::WriteWav(file.string(), clip.samples,
+                                        furrow::soundgen::kSampleRate)) {
             std::fprintf(stderr, "furrow_soundgen: cannot write %s\n", file.string().c_str());
             return 1;
         }

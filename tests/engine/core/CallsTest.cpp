@@ -85,8 +85,8 @@ TEST_F(CallsTest, MissingReceiverWritesOneErrorLineOnlyWhenRequired) {
     }
     LogCapture logs;
     BroadcastCall(fieldObj, "Nothing");
-    EXPECT_EQ(logs.Lines(), (std::vector<std::string>{
-                                "[core] call \"Nothing\" on \"Field\" has no receiver"}));
+    EXPECT_EQ(logs.Lines(),
+              (std::vector<std::string>{"[core] call \"Nothing\" on \"Field\" has no receiver"}));
 }
 
 TEST_F(CallsTest, ArgumentsConvertWhereSensibleAndMismatchesAreReported) {

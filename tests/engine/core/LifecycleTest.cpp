@@ -33,10 +33,9 @@ TEST_F(LifecycleTest, SceneWakesParentsFirstAndStartsBeforeFirstUpdate) {
     ASSERT_TRUE(engine.scenes().LoadSceneNow("Level"));
     engine.Step(1 / 60.f);
     engine.Step(1 / 60.f);
-    EXPECT_EQ(journal, (Journal{"built", "P.Create", "P.Enable", "C.Create", "C.Enable",
-                                "P.Start", "C.Start", "P.Update", "C.Update", "P.AfterUpdate",
-                                "C.AfterUpdate", "P.Update", "C.Update", "P.AfterUpdate",
-                                "C.AfterUpdate"}));
+    EXPECT_EQ(journal, (Journal{"built", "P.Create", "P.Enable", "C.Create", "C.Enable", "P.Start",
+                                "C.Start", "P.Update", "C.Update", "P.AfterUpdate", "C.AfterUpdate",
+                                "P.Update", "C.Update", "P.AfterUpdate", "C.AfterUpdate"}));
 }
 
 // Creates an object with a Recorder during its first update.
@@ -126,7 +125,7 @@ TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndRunsChildrenFirst) {
     journal.clear();
 
     engine.Step(1 / 60.f);
-    Journal expected{"P.Start", "C.Start", "P.Update", "C.Update", "P.AfterUpdate",
+    Journal expected{"P.Start",       "C.Start",   "P.Update",  "C.Update",  "P.AfterUpdate",
                      "C.AfterUpdate", "C.Disable", "P.Disable", "C.Destroy", "P.Destroy"};
     EXPECT_EQ(journal, expected);
     EXPECT_FALSE(parentRef.IsAlive());
