@@ -1,0 +1,56 @@
+#pragma once
+// FontFace: a TrueType face (with an optional bold companion) read through stb_truetype.
+// It measures text for the UI layout (installed as the TextMetrics, so layout and drawing
+// agree to the pixel) and rasterises glyphs for the glyph atlas. fontSize is the em size.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/TextMetrics.h"
+
+namespace furrow {
+
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    // The bitmap's lower-left corner relative to the pen on the baseline, y up, in pixels.
+    int left = 0;
+    int bottom = 0;
+    std::vector<uint8_t> coverage;  // width * height, bottom row first
+};
+
+class FontFace : public TextMetrics {
+public:
+    // Null, after a log line, when the regular face cannot be read; a bold face that cannot
+    // be read is replaced by the regular one.
+    static std::shared_ptr<FontFace> Load(const std::string& regularPath,
+                                          const std::string& boldPath = "");
+    // DejaVu Sans and DejaVu Sans Bold from the system's font folder.
+    static std::shared_ptr<FontFace> LoadDefault();
+
+    ~FontFace() override;
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    float Advance(char32_t c, float fontSize, bool bold) const override;
+    float LineHeight(float fontSize) const override;
+    // How far the baseline lies below the top of a line.
+    float Ascent(float fontSize) const;
+    bool hasBold() const { return _bold != nullptr; }
+
+    GlyphBitmap Rasterise(char32_t c, bool bold, float pixelSize) const;
+
+private:
+    struct Face;
+    FontFace() = default;
+    static std::unique_ptr<Face> ReadFace(const std::string& path);
+    const Face& FaceFor(bool bold) const;
+
+    std::unique_ptr<Face> _regular;
+    std::unique_ptr<Face> _bold;
+};
+
+}  // namespace furrow

@@ -1,0 +1,812 @@
+#include "engine/platform/GlRenderBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/GlApi.h"
+#include "engine/platform/GlProgram.h"
+#include "engine/platform/GlShaders.h"
+#include "engine/platform/GlTextureCache.h"
+#include "engine/platform/GlUiRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/ui/UiTree.h"
+
+namespace furrow {
+namespace {
+
+// How far behind the covered area (towards the light) shadow casters are still caught.
+constexpr float kCasterReach = 120;
+// GPU copies unused for this many frames are freed.
+constexpr uint64_t kKeepFrames = 600;
+constexpr uint64_t kCollectEvery = 300;
+constexpr GLuint kFirstMaterialUnit = 1;  // unit 0 holds the shadow map
+
+uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i) {
+        h = (h ^ p[i]) * 0x100000001b3ULL;
+    }
+    return h;
+}
+
+// Meshes carry no revision, so their content tells whether the GPU copy is current.
+uint64_t HashMesh(const Mesh& m) {
+    uint64_t h = 0xcbf29ce484222325ULL ^ m.vertices.size() ^ (m.indices.size() << 32);
+    h = HashBytes(h, m.vertices.data(), m.vertices.size() * sizeof(Vertex));
+    return HashBytes(h, m.indices.data(), m.indices.size() * sizeof(uint32_t));
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint64_t hash = 0;
+    bool valid = false;
+    uint64_t lastUsed = 0;
+};
+
+struct Queued {
+    GpuMesh* mesh;
+    const Material* material;
+    size_t first;
+    size_t count;
+    size_t triangles;
+    bool lit;
+    bool transparent;
+};
+
+struct SceneUniforms {
+    GLint viewProjection = -1, cameraPosition = -1, fogColour = -1, fogRange = -1;
+    GLint lightDirection = -1, lightColour = -1, shadowStrength = -1, shadowsOn = -1;
+    GLint shadowMatrix = -1, shadowMap = -1, shadowTexel = -1, shadowNormalOffset = -1;
+    GLint ambientSky = -1, ambientGround = -1;
+
+    static SceneUniforms Of(const GlProgram& p) {
+        SceneUniforms u;
+        u.viewProjection = p.Uniform("uViewProjection");
+        u.cameraPosition = p.Uniform("uCameraPosition");
+        u.fogColour = p.Uniform("uFogColour");
+        u.fogRange = p.Uniform("uFogRange");
+        u.lightDirection = p.Uniform("uLightDirection");
+        u.lightColour = p.Uniform("uLightColour");
+        u.shadowStrength = p.Uniform("uShadowStrength");
+        u.shadowsOn = p.Uniform("uShadowsOn");
+        u.shadowMatrix = p.Uniform("uShadowMatrix");
+        u.shadowMap = p.Uniform("uShadowMap");
+        u.shadowTexel = p.Uniform("uShadowTexel");
+        u.shadowNormalOffset = p.Uniform("uShadowNormalOffset");
+        u.ambientSky = p.Uniform("uAmbientSky");
+        u.ambientGround = p.Uniform("uAmbientGround");
+        return u;
+    }
+};
+
+struct FrameCamera {
+    Mat4 view, projection, viewProjection;
+    Vec3 position;
+    Quat rotation;
+    Vec4 background;
+    float nearClip = 0.3f, farClip = 1000, fieldOfView = 60, orthographicSize = 5, aspect = 1;
+    bool orthographic = false;
+};
+
+Vec4 Scaled(Vec4 c, float s) {
+    return {c.x * s, c.y * s, c.z * s, c.w};
+}
+
+}  // namespace
+
+struct GlRenderBackend::Impl {
+    GlApi gl;
+    std::unique_ptr<GlTextureCache> textures;
+    std::unique_ptr<GlUiRenderer> ui;
+    std::unique_ptr<GlProgram> lit, unlit, depth, sky;
+    SceneUniforms litUniforms, unlitUniforms;
+    GLint depthViewProjection = -1;
+    GLint skyInverse = -1, skyHorizon = -1, skyZenith = -1, skyGround = -1;
+
+    GLuint instanceVbo = 0, emptyVao = 0;
+    GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;
+    int targetWidth = 0, targetHeight = 0;
+    GLuint shadowFbo = 0, shadowMap = 0;
+    int shadowSize = 0;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_set<std::string> warnedMeshes;
+    std::vector<Mat4> staged;     // as the batches arrived
+    std::vector<Mat4> instances;  // as uploaded: casters of one mesh side by side
+    std::vector<Queued> queue;
+
+    FrameCamera camera;
+    bool hasLight = false;
+    Vec3 lightDirection{0, -1, 0};
+    Vec3 lightColour;
+    float shadowStrength = 0;
+    int width = 1, height = 1;
+
+    bool inFrame = false;
+    bool sceneThisFrame = false;
+    bool hasImage = false;
+    bool suspended = false;
+    bool released = false;
+    uint64_t frame = 1;
+    GlFrameStats current, last;
+
+    bool Init(GlProcLoader loader, std::shared_ptr<const FontFace> font, std::string& error);
+    void Release();
+    void EnsureTarget(int w, int h);
+    void EnsureShadowMap(int size);
+    GpuMesh* MeshFor(const Mesh& m);
+    void BindInstances(size_t first);
+    Mat4 LightViewProjection(const GlRenderSettings& s, float& texelWorld) const;
+    void SetSceneUniforms(const GlProgram& p, const SceneUniforms& u, const GlRenderSettings& s,
+                          bool shadows, const Mat4& shadowMatrix, float texelWorld);
+    void ApplyMaterial(const GlProgram& p, const Material& m);
+    void Draw(const Queued& q);
+    void Arrange();
+    void RenderShadows(const Mat4& lightViewProjection);
+    void RenderScene(const GlRenderSettings& s);
+};
+
+bool GlRenderBackend::Impl::Init(GlProcLoader loader, std::shared_ptr<const FontFace> font,
+                                 std::string& error) {
+    if (!gl.Load(loader, error)) {
+        return false;
+    }
+    auto fragment = [](std::string_view body) {
+        return std::string(glsl::kFragmentCommon) + std::string(body);
+    };
+    lit = GlProgram::Build(gl, "lit", glsl::kSceneVertex, fragment(glsl::kLitFragment), error);
+    unlit = lit ? GlProgram::Build(gl, "unlit", glsl::kSceneVertex, fragment(glsl::kUnlitFragment),
+                                   error)
+                : nullptr;
+    depth = unlit ? GlProgram::Build(gl, "depth", glsl::kDepthVertex, glsl::kDepthFragment, error)
+                  : nullptr;
+    sky =
+        depth ? GlProgram::Build(gl, "sky", glsl::kSkyVertex, glsl::kSkyFragment, error) : nullptr;
+    if (!sky) {
+        return false;
+    }
+    litUniforms = SceneUniforms::Of(*lit);
+    unlitUniforms = SceneUniforms::Of(*unlit);
+    depthViewProjection = depth->Uniform("uViewProjection");
+    skyInverse = sky->Uniform("uInverseViewProjection");
+    skyHorizon = sky->Uniform("uHorizon");
+    skyZenith = sky->Uniform("uZenith");
+    skyGround = sky->Uniform("uGround");
+
+    textures = std::make_unique<GlTextureCache>(gl);
+    if (font) {
+        ui = GlUiRenderer::Create(gl, *textures, std::move(font), error);
+        if (!ui) {
+            return false;
+        }
+    }
+    gl.glGenBuffers(1, &instanceVbo);
+    gl.glGenVertexArrays(1, &emptyVao);
+    return true;
+}
+
+void GlRenderBackend::Impl::Release() {
+    if (released) {
+        return;
+    }
+    released = true;
+    if (!gl.glDeleteBuffers) {
+        return;  // never got as far as a context
+    }
+    for (auto& [mesh, g] : meshes) {
+        gl.glDeleteVertexArrays(1, &g.vao);
+        gl.glDeleteBuffers(1, &g.vbo);
+        gl.glDeleteBuffers(1, &g.ibo);
+    }
+    meshes.clear();
+    ui.reset();
+    textures.reset();
+    lit.reset();
+    unlit.reset();
+    depth.reset();
+    sky.reset();
+    gl.glDeleteBuffers(1, &instanceVbo);
+    gl.glDeleteVertexArrays(1, &emptyVao);
+    gl.glDeleteFramebuffers(1, &sceneFbo);
+    gl.glDeleteRenderbuffers(1, &sceneColour);
+    gl.glDeleteRenderbuffers(1, &sceneDepth);
+    gl.glDeleteFramebuffers(1, &shadowFbo);
+    gl.glDeleteTextures(1, &shadowMap);
+    instanceVbo = emptyVao = sceneFbo = sceneColour = sceneDepth = shadowFbo = shadowMap = 0;
+}
+
+void GlRenderBackend::Impl::EnsureTarget(int w, int h) {
+    if (sceneFbo && w == targetWidth && h == targetHeight) {
+        return;
+    }
+    if (!sceneFbo) {
+        gl.glGenFramebuffers(1, &sceneFbo);
+        gl.glGenRenderbuffers(1, &sceneColour);
+        gl.glGenRenderbuffers(1, &sceneDepth);
+    }
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, sceneColour);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                 sceneColour);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    if (gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("[gl] the frame target of " + std::to_string(w) + " x " + std::to_string(h) +
+                   " is not complete");
+    }
+    targetWidth = w;
+    targetHeight = h;
+    hasImage = false;
+}
+
+void GlRenderBackend::Impl::EnsureShadowMap(int size) {
+    if (shadowFbo && size == shadowSize) {
+        return;
+    }
+    if (!shadowFbo) {
+        gl.glGenFramebuffers(1, &shadowFbo);
+        gl.glGenTextures(1, &shadowMap);
+    }
+    gl.glBindTexture(GL_TEXTURE_2D, shadowMap);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                    GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a compared depth texture gives a 2 x 2 filtered lookup.
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;
+    gl.glDrawBuffers(1, &none);
+    gl.glReadBuffer(GL_NONE);
+    if (gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("[gl] the shadow map target is not complete");
+    }
+    shadowSize = size;
+}
+
+GpuMesh* GlRenderBackend::Impl::MeshFor(const Mesh& m) {
+    uint64_t hash = HashMesh(m);
+    GpuMesh& g = meshes[&m];
+    g.lastUsed = frame;
+    if (g.vao && g.hash == hash) {
+        return g.valid ? &g : nullptr;
+    }
+    g.hash = hash;
+    g.valid = m.IsValid() && !m.indices.empty();
+    if (!g.valid) {
+        if (!m.indices.empty() && warnedMeshes.insert(m.name).second) {
+            Log::Warning("[gl] mesh \"" + m.name +
+                         "\" has indices outside its vertices or broken triangles; not drawn");
+        }
+        return nullptr;
+    }
+    if (!g.vao) {
+        gl.glGenVertexArrays(1, &g.vao);
+        gl.glGenBuffers(1, &g.vbo);
+        gl.glGenBuffers(1, &g.ibo);
+        gl.glBindVertexArray(g.vao);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+        gl.glEnableVertexAttribArray(glsl::kPosition);
+        gl.glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                                 at(offsetof(Vertex, position)));
+        gl.glEnableVertexAttribArray(glsl::kNormal);
+        gl.glVertexAttribPointer(glsl::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                                 at(offsetof(Vertex, normal)));
+        gl.glEnableVertexAttribArray(glsl::kUv);
+        gl.glVertexAttribPointer(glsl::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                                 at(offsetof(Vertex, uv)));
+        gl.glEnableVertexAttribArray(glsl::kColour);
+        gl.glVertexAttribPointer(glsl::kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                                 at(offsetof(Vertex, colour)));
+        for (GLuint c = 0; c < 4; ++c) {
+            gl.glEnableVertexAttribArray(glsl::kModel + c);
+            gl.glVertexAttribDivisor(glsl::kModel + c, 1);
+        }
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    } else {
+        gl.glBindVertexArray(g.vao);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    }
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+                    m.vertices.data(), GL_STATIC_DRAW);
+    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                    GL_STATIC_DRAW);
+    gl.glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(m.indices.size());
+    return &g;
+}
+
+void GlRenderBackend::Impl::BindInstances(size_t first) {
+    gl.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint c = 0; c < 4; ++c) {
+        size_t offset = first * sizeof(Mat4) + size_t{c} * 4 * sizeof(float);
+        gl.glVertexAttribPointer(glsl::kModel + c, 4, GL_FLOAT, GL_FALSE,
+                                 static_cast<GLsizei>(sizeof(Mat4)),
+                                 reinterpret_cast<const void*>(offset));
+    }
+}
+
+Mat4 GlRenderBackend::Impl::LightViewProjection(const GlRenderSettings& s,
+                                                float& texelWorld) const {
+    // The sphere around the camera's view out to the shadow distance: its size does not
+    // change as the camera turns, so shadow edges stay put instead of crawling.
+    const FrameCamera& c = camera;
+    float n = c.nearClip, f = std::max(std::min(c.farClip, s.shadowDistance), n + 0.1f);
+    Vec3 corners[8];
+    int k = 0;
+    for (float d : {n, f}) {
+        float hy =
+            c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * kDeg2Rad * 0.5f) * d;
+        float hx = hy * c.aspect;
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) {
+                corners[k++] = c.position + c.rotation * Vec3{sx * hx, sy * hy, d};
+            }
+        }
+    }
+    Vec3 centre;
+    for (const Vec3& p : corners) {
+        centre += p;
+    }
+    centre = centre / 8.0f;
+    float radius = 0;
+    for (const Vec3& p : corners) {
+        radius = std::max(radius, Distance(p, centre));
+    }
+    radius = std::ceil(radius);
+
+    Vec3 up = std::fabs(lightDirection.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
+    Quat toLight = Quat::LookRotation(lightDirection, up).Inverse();
+    Mat4 lightView = Mat4::TRS(Vec3::Zero(), toLight, Vec3::One());
+    Vec3 lc = toLight * centre;
+    float texel = 2 * radius / static_cast<float>(std::max(shadowSize, 1));
+    // Whole texels only, so the map does not shimmer as the camera moves.
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    texelWorld = texel;
+    return Mat4::Orthographic(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                              lc.z - radius - kCasterReach, lc.z + radius) *
+           lightView;
+}
+
+void GlRenderBackend::Impl::SetSceneUniforms(const GlProgram& p, const SceneUniforms& u,
+                                             const GlRenderSettings& s, bool shadows,
+                                             const Mat4& shadowMatrix, float texelWorld) {
+    p.Use();
+    gl.glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, camera.viewProjection.m);
+    gl.glUniform3f(u.cameraPosition, camera.position.x, camera.position.y, camera.position.z);
+    Vec4 bg = camera.background;
+    gl.glUniform3f(u.fogColour, bg.x, bg.y, bg.z);
+    float fogEnd = std::min(s.fogEnd, camera.farClip);
+    gl.glUniform2f(u.fogRange, s.fogStart, fogEnd);
+    gl.glUniform3f(u.lightDirection, lightDirection.x, lightDirection.y, lightDirection.z);
+    gl.glUniform3f(u.lightColour, lightColour.x, lightColour.y, lightColour.z);
+    gl.glUniform1f(u.shadowStrength, std::clamp(shadowStrength, 0.0f, 1.0f));
+    gl.glUniform1f(u.shadowsOn, shadows ? 1.0f : 0.0f);
+    gl.glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
+    gl.glUniform1i(u.shadowMap, 0);
+    float t = 1.0f / static_cast<float>(std::max(shadowSize, 1));
+    gl.glUniform2f(u.shadowTexel, t, t);
+    gl.glUniform1f(u.shadowNormalOffset, texelWorld * 1.5f);
+    gl.glUniform3f(u.ambientSky, s.ambientSky.x, s.ambientSky.y, s.ambientSky.z);
+    gl.glUniform3f(u.ambientGround, s.ambientGround.x, s.ambientGround.y, s.ambientGround.z);
+}
+
+void GlRenderBackend::Impl::ApplyMaterial(const GlProgram& p, const Material& m) {
+    GLuint unit = kFirstMaterialUnit;
+    for (const GlMaterialUniform& u : p.materialUniforms()) {
+        const MaterialProperty* prop = nullptr;
+        for (const MaterialProperty& candidate : m.properties()) {
+            if (candidate.name == u.name) {
+                prop = &candidate;
+                break;
+            }
+        }
+        bool isTexture = prop && prop->type == MaterialPropertyType::Texture;
+        if (u.type == GL_SAMPLER_2D) {
+            gl.glActiveTexture(GL_TEXTURE0 + unit);
+            std::shared_ptr<const Texture> t = isTexture ? prop->texture : nullptr;
+            gl.glBindTexture(GL_TEXTURE_2D, textures->Get(t, false, frame));
+            gl.glUniform1i(u.location, static_cast<GLint>(unit));
+            ++unit;
+            continue;
+        }
+        // Unset values are the neutral zero, except tiling, whose neutral is no change.
+        Vec4 v = u.name == "_MainTex_ST" ? Vec4{1, 1, 0, 0} : Vec4{};
+        if (prop && !isTexture) {
+            v = prop->value;
+        }
+        switch (u.type) {
+            case GL_FLOAT:
+                gl.glUniform1f(u.location, v.x);
+                break;
+            case GL_FLOAT_VEC2:
+                gl.glUniform2f(u.location, v.x, v.y);
+                break;
+            case GL_FLOAT_VEC3:
+                gl.glUniform3f(u.location, v.x, v.y, v.z);
+                break;
+            case GL_FLOAT_VEC4:
+                gl.glUniform4f(u.location, v.x, v.y, v.z, v.w);
+                break;
+            case GL_INT:
+            case GL_BOOL:
+                gl.glUniform1i(u.location, static_cast<GLint>(v.x));
+                break;
+            default:
+                break;
+        }
+    }
+    gl.glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderBackend::Impl::Draw(const Queued& q) {
+    gl.glBindVertexArray(q.mesh->vao);
+    BindInstances(q.first);
+    gl.glDrawElementsInstanced(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                               static_cast<GLsizei>(q.count));
+    ++current.drawCalls;
+}
+
+void GlRenderBackend::Impl::Arrange() {
+    // Depth does not care about materials: with every caster of one mesh next to each
+    // other in the instance buffer, the shadow pass draws each mesh once. Opaque batches
+    // may go in any order; transparent ones keep theirs (far to near).
+    auto caster = [](const Queued& q) { return q.lit && !q.transparent; };
+    std::stable_sort(queue.begin(), queue.end(), [&](const Queued& a, const Queued& b) {
+        if (caster(a) != caster(b)) {
+            return caster(a);
+        }
+        return caster(a) && std::less<const GpuMesh*>{}(a.mesh, b.mesh);
+    });
+    instances.clear();
+    instances.reserve(staged.size());
+    for (Queued& q : queue) {
+        size_t first = instances.size();
+        instances.insert(instances.end(), staged.begin() + static_cast<std::ptrdiff_t>(q.first),
+                         staged.begin() + static_cast<std::ptrdiff_t>(q.first + q.count));
+        q.first = first;
+    }
+}
+
+void GlRenderBackend::Impl::RenderShadows(const Mat4& lightViewProjection) {
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    gl.glViewport(0, 0, shadowSize, shadowSize);
+    gl.glDepthMask(GL_TRUE);
+    gl.glClear(GL_DEPTH_BUFFER_BIT);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LESS);
+    gl.glEnable(GL_CULL_FACE);
+    gl.glCullFace(GL_BACK);
+    gl.glFrontFace(GL_CW);
+    gl.glEnable(GL_POLYGON_OFFSET_FILL);
+    gl.glPolygonOffset(1.5f, 3.0f);
+    depth->Use();
+    gl.glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, lightViewProjection.m);
+    for (size_t i = 0; i < queue.size() && queue[i].lit && !queue[i].transparent;) {
+        Queued run = queue[i];
+        for (++i;
+             i < queue.size() && queue[i].mesh == run.mesh && queue[i].lit && !queue[i].transparent;
+             ++i) {
+            run.count += queue[i].count;
+        }
+        Draw(run);
+        ++current.shadowDrawCalls;
+    }
+    gl.glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
+    EnsureTarget(width, height);
+    Arrange();
+    gl.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
+                    instances.data(), GL_STREAM_DRAW);
+
+    bool casters = std::any_of(queue.begin(), queue.end(),
+                               [](const Queued& q) { return q.lit && !q.transparent; });
+    bool shadows = hasLight && s.shadows && s.shadowMapSize > 0 && shadowStrength > 0 && casters;
+    Mat4 shadowMatrix;
+    float texelWorld = 0;
+    // Bound even when unused: a shadow sampler should never face an empty unit.
+    EnsureShadowMap(std::max(s.shadowMapSize, 1));
+    if (shadows) {
+        Mat4 lightVp = LightViewProjection(s, texelWorld);
+        RenderShadows(lightVp);
+        Mat4 bias;
+        bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
+        bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+        shadowMatrix = bias * lightVp;
+    }
+
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    gl.glViewport(0, 0, targetWidth, targetHeight);
+    Vec4 bg = camera.background;
+    gl.glClearColor(bg.x, bg.y, bg.z, 1);
+    gl.glDepthMask(GL_TRUE);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LESS);
+    gl.glEnable(GL_CULL_FACE);
+    gl.glCullFace(GL_BACK);
+    gl.glFrontFace(GL_CW);
+    gl.glDisable(GL_BLEND);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_2D, shadowMap);
+
+    SetSceneUniforms(*unlit, unlitUniforms, s, false, shadowMatrix, texelWorld);
+    SetSceneUniforms(*lit, litUniforms, s, shadows, shadowMatrix, texelWorld);
+    const GlProgram* inUse = lit.get();
+    auto drawPass = [&](bool transparent) {
+        for (const Queued& q : queue) {
+            if (q.transparent != transparent) {
+                continue;
+            }
+            const GlProgram* p = q.lit ? lit.get() : unlit.get();
+            if (p != inUse) {
+                p->Use();
+                inUse = p;
+            }
+            ApplyMaterial(*p, *q.material);
+            Draw(q);
+            current.triangles += q.triangles * q.count;
+        }
+    };
+    drawPass(false);
+
+    // The sky fills only what no opaque surface covered.
+    gl.glDepthFunc(GL_LEQUAL);
+    gl.glDepthMask(GL_FALSE);
+    sky->Use();
+    Mat4 inverse = camera.viewProjection.Inverse();
+    gl.glUniformMatrix4fv(skyInverse, 1, GL_FALSE, inverse.m);
+    gl.glUniform3f(skyHorizon, bg.x, bg.y, bg.z);
+    gl.glUniform3f(skyZenith, bg.x * 0.55f, bg.y * 0.7f, std::min(bg.z * 1.1f, 1.0f));
+    gl.glUniform3f(skyGround, bg.x * 0.8f, bg.y * 0.8f, bg.z * 0.8f);
+    gl.glBindVertexArray(emptyVao);
+    gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++current.drawCalls;
+    inUse = sky.get();
+
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    drawPass(true);
+    gl.glDisable(GL_BLEND);
+    gl.glDepthMask(GL_TRUE);
+    gl.glDepthFunc(GL_LESS);
+    gl.glBindVertexArray(0);
+}
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlProcLoader loader,
+                                                         std::shared_ptr<const FontFace> font,
+                                                         std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->Init(loader, std::move(font), error)) {
+        impl->Release();
+        return nullptr;
+    }
+    Log::Info("[gl] " + impl->gl.version + " on " + impl->gl.renderer);
+    return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(impl)));
+}
+
+GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+GlRenderBackend::~GlRenderBackend() {
+    _impl->Release();
+}
+
+void GlRenderBackend::BeginFrame(const Camera& cam, const Light* light, Vec2 screenSize) {
+    Impl& d = *_impl;
+    if (d.inFrame) {
+        Log::Warning("[gl] frame begun before the previous one ended");
+    }
+    d.inFrame = true;
+    d.queue.clear();
+    d.staged.clear();
+    d.width = std::max(1, static_cast<int>(std::lround(screenSize.x)));
+    d.height = std::max(1, static_cast<int>(std::lround(screenSize.y)));
+    FrameCamera& c = d.camera;
+    c.aspect = static_cast<float>(d.width) / static_cast<float>(d.height);
+    c.view = cam.viewMatrix();
+    c.projection = cam.projectionMatrix(c.aspect);
+    c.viewProjection = c.projection * c.view;
+    c.position = cam.transform().position();
+    c.rotation = cam.transform().rotation();
+    c.background = cam.backgroundColor;
+    c.nearClip = cam.nearClipPlane;
+    c.farClip = cam.farClipPlane;
+    c.fieldOfView = cam.fieldOfView;
+    c.orthographic = cam.orthographic;
+    c.orthographicSize = cam.orthographicSize;
+    d.hasLight = light != nullptr;
+    if (light) {
+        d.lightDirection = light->direction().Normalized();
+        Vec4 lc = Scaled(light->colour, light->intensity);
+        d.lightColour = {lc.x, lc.y, lc.z};
+        d.shadowStrength = light->shadowStrength;
+    } else {
+        d.lightDirection = {0, -1, 0};
+        d.lightColour = {};
+        d.shadowStrength = 0;
+    }
+}
+
+void GlRenderBackend::DrawBatch(const Mesh& mesh, const Material& material,
+                                const std::vector<Mat4>& instances) {
+    Impl& d = *_impl;
+    if (!d.inFrame) {
+        Log::Warning("[gl] batch drawn outside a frame; ignored");
+        return;
+    }
+    if (d.suspended || d.released || instances.empty()) {
+        return;
+    }
+    GpuMesh* g = d.MeshFor(mesh);
+    if (!g) {
+        return;
+    }
+    bool lit = material.shader.find("Unlit") == std::string::npos;
+    d.queue.push_back({g, &material, d.staged.size(), instances.size(), mesh.triangleCount(), lit,
+                       material.transparent()});
+    d.staged.insert(d.staged.end(), instances.begin(), instances.end());
+    ++d.current.batches;
+    d.current.instances += instances.size();
+}
+
+void GlRenderBackend::EndFrame() {
+    Impl& d = *_impl;
+    if (!d.inFrame) {
+        Log::Warning("[gl] frame ended without being begun");
+        return;
+    }
+    d.inFrame = false;
+    if (!d.suspended && !d.released) {
+        d.RenderScene(settings);
+        d.sceneThisFrame = true;
+        d.hasImage = true;
+    }
+    d.queue.clear();
+    d.staged.clear();
+}
+
+void GlRenderBackend::DrawUi(const std::vector<UiDrawItem>& items, Vec2 screenSize) {
+    Impl& d = *_impl;
+    if (d.suspended || d.released) {
+        return;
+    }
+    if (!d.sceneThisFrame) {
+        d.EnsureTarget(std::max(1, static_cast<int>(std::lround(screenSize.x))),
+                       std::max(1, static_cast<int>(std::lround(screenSize.y))));
+        d.gl.glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+        d.gl.glViewport(0, 0, d.targetWidth, d.targetHeight);
+        d.gl.glClearColor(0, 0, 0, 1);
+        d.gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        d.sceneThisFrame = true;
+        d.hasImage = true;
+    }
+    if (!d.ui || items.empty()) {
+        return;
+    }
+    d.gl.glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+    d.gl.glViewport(0, 0, d.targetWidth, d.targetHeight);
+    int calls = d.ui->Draw(items, screenSize, d.frame);
+    d.current.uiDrawCalls += calls;
+    d.current.drawCalls += calls;
+}
+
+void GlRenderBackend::FinishFrame() {
+    Impl& d = *_impl;
+    d.last = d.current;
+    d.current = {};
+    d.sceneThisFrame = false;
+    ++d.frame;
+    if (!d.released && d.frame % kCollectEvery == 0) {
+        std::erase_if(d.meshes, [&](const auto& kv) {
+            const GpuMesh& g = kv.second;
+            if (g.lastUsed + kKeepFrames >= d.frame) {
+                return false;
+            }
+            d.gl.glDeleteVertexArrays(1, &g.vao);
+            d.gl.glDeleteBuffers(1, &g.vbo);
+            d.gl.glDeleteBuffers(1, &g.ibo);
+            return true;
+        });
+        d.textures->Collect(d.frame, kKeepFrames);
+    }
+}
+
+void GlRenderBackend::Present(int w, int h) {
+    Impl& d = *_impl;
+    if (d.suspended || d.released || !d.sceneFbo || w <= 0 || h <= 0) {
+        return;
+    }
+    d.gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
+    d.gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    bool same = w == d.targetWidth && h == d.targetHeight;
+    d.gl.glBlitFramebuffer(0, 0, d.targetWidth, d.targetHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                           same ? GL_NEAREST : GL_LINEAR);
+    d.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderBackend::WaitIdle() {
+    if (!_impl->released) {
+        _impl->gl.glFinish();
+    }
+}
+
+Texture GlRenderBackend::Screenshot() {
+    Impl& d = *_impl;
+    if (d.released || !d.hasImage) {
+        Log::Warning("[gl] screenshot before any frame was drawn; image is empty");
+        return Texture("Screenshot", 0, 0);
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(d.targetWidth) * d.targetHeight * 4);
+    d.gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
+    d.gl.glReadBuffer(GL_COLOR_ATTACHMENT0);
+    d.gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL's first row is the bottom one, as in Texture.
+    d.gl.glReadPixels(0, 0, d.targetWidth, d.targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    d.gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return Texture::FromPixels("Screenshot", d.targetWidth, d.targetHeight, std::move(rgba));
+}
+
+void GlRenderBackend::SetSuspended(bool s) {
+    _impl->suspended = s;
+}
+bool GlRenderBackend::suspended() const {
+    return _impl->suspended;
+}
+void GlRenderBackend::ReleaseGpuResources() {
+    _impl->Release();
+}
+const GlFrameStats& GlRenderBackend::lastFrameStats() const {
+    return _impl->last;
+}
+const GlFrameStats& GlRenderBackend::currentFrameStats() const {
+    return _impl->current;
+}
+std::string GlRenderBackend::glVersion() const {
+    return _impl->gl.version;
+}
+std::string GlRenderBackend::glRenderer() const {
+    return _impl->gl.renderer;
+}
+bool GlRenderBackend::gles() const {
+    return _impl->gl.dialect == GlslDialect::Es300;
+}
+size_t GlRenderBackend::gpuMeshCount() const {
+    return _impl->meshes.size();
+}
+size_t GlRenderBackend::gpuTextureCount() const {
+    return _impl->textures ? _impl->textures->size() : 0;
+}
+
+}  // namespace furrow

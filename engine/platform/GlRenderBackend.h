@@ -1,0 +1,104 @@
+#pragma once
+// GlRenderBackend: draws the render system's batches with OpenGL 3.3 core (or ES 3.0):
+// one instanced draw per batch (per-instance model matrices in an instance buffer), one
+// directional light with a filtered shadow map, fog into the sky colour over a vertical
+// sky gradient, and the UI on top. Frames are drawn into the backend's own framebuffer,
+// so Screenshot() always reads the last finished frame and Present() copies it to the
+// window.
+//
+// Material shaders: a name containing "Unlit" is drawn without lighting; every other
+// name ("Standard", "Diffuse", ...) is lit. A material property reaches the shader
+// uniform of the same name (_Color, _MainTex, _MainTex_ST, _RimColor, _SliceAmount,
+// _EmissionColor); uniforms a material does not set take their neutral value, so one
+// material's values never leak into the next batch.
+//
+// Each camera's frame clears colour and depth (cameras have no clear flags or viewports
+// yet). Needs a current context for its whole life, and for its destruction unless
+// ReleaseGpuResources() ran first.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderBackend.h"
+
+namespace furrow {
+
+class FontFace;
+struct UiDrawItem;
+
+struct GlRenderSettings {
+    bool shadows = true;
+    int shadowMapSize = 2048;
+    float shadowDistance = 80;  // metres in front of the camera that cast and receive
+    // Linear fog into the horizon colour; an end at or before the start turns it off.
+    float fogStart = 90;
+    float fogEnd = 450;
+    Vec3 ambientSky{0.40f, 0.44f, 0.50f};
+    Vec3 ambientGround{0.24f, 0.22f, 0.18f};
+};
+
+struct GlFrameStats {
+    int drawCalls = 0;  // every draw of the frame: shadow, scene, sky and UI
+    int shadowDrawCalls = 0;
+    int uiDrawCalls = 0;
+    size_t batches = 0;
+    size_t instances = 0;
+    size_t triangles = 0;  // scene triangles drawn by the cameras
+};
+
+using GlProcLoader = void* (*)(const char* name);
+
+class GlRenderBackend : public RenderBackend {
+public:
+    // Null, with one line saying why in `error`, when the context lacks what is needed or
+    // a program does not build. `font` may be null: texts are then not drawn.
+    static std::unique_ptr<GlRenderBackend> Create(GlProcLoader loader,
+                                                   std::shared_ptr<const FontFace> font,
+                                                   std::string& error);
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    GlRenderSettings settings;
+
+    void BeginFrame(const Camera& camera, const Light* light, Vec2 screenSize) override;
+    void DrawBatch(const Mesh& mesh, const Material& material,
+                   const std::vector<Mat4>& instances) override;
+    void EndFrame() override;
+    // The last finished frame, UI included; an empty image before the first one.
+    Texture Screenshot() override;
+
+    // Draws the UI over this frame's cameras (over black when no camera drew).
+    void DrawUi(const std::vector<UiDrawItem>& items, Vec2 screenSize);
+    // Closes the frame: its counts become lastFrameStats().
+    void FinishFrame();
+    // Copies the frame into the window's framebuffer of `width` × `height` pixels.
+    void Present(int width, int height);
+    // Blocks until the GPU has drawn everything asked of it.
+    void WaitIdle();
+
+    // While suspended (a minimised window) frames cost nothing and draw nothing.
+    void SetSuspended(bool suspended);
+    bool suspended() const;
+    // Deletes every GL object while the context still exists; afterwards nothing is drawn.
+    void ReleaseGpuResources();
+
+    const GlFrameStats& lastFrameStats() const;
+    const GlFrameStats& currentFrameStats() const;
+    std::string glVersion() const;
+    std::string glRenderer() const;
+    bool gles() const;
+    // Meshes and textures held on the GPU, for leak checks.
+    size_t gpuMeshCount() const;
+    size_t gpuTextureCount() const;
+
+private:
+    struct Impl;
+    explicit GlRenderBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace furrow

@@ -1,0 +1,66 @@
+#pragma once
+// GlUiRenderer: draws the UI draw list (images with their fills and slices, texts through
+// the glyph atlas) over the frame, back to front, batching consecutive quads that share a
+// texture into one draw.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/GlApi.h"
+#include "engine/platform/GlProgram.h"
+#include "engine/platform/GlTextureCache.h"
+#include "engine/platform/GlyphAtlas.h"
+#include "engine/ui/Rect.h"
+
+namespace furrow {
+
+struct UiDrawItem;
+
+class GlUiRenderer {
+public:
+    // Null, with the reason in `error`, when the UI program does not build.
+    static std::unique_ptr<GlUiRenderer> Create(const GlApi& gl, GlTextureCache& textures,
+                                                std::shared_ptr<const FontFace> font,
+                                                std::string& error);
+    ~GlUiRenderer();
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    // Draws into the bound framebuffer of `screenSize` pixels; returns the draw calls made.
+    int Draw(const std::vector<UiDrawItem>& items, Vec2 screenSize, uint64_t frame);
+    void Release();
+
+    GlyphAtlas& atlas() { return _atlas; }
+
+private:
+    struct UiVertex {
+        float x, y, u, v;
+        float r, g, b, a;
+    };
+
+    GlUiRenderer(const GlApi& gl, GlTextureCache& textures, std::shared_ptr<const FontFace> font);
+    void DrawImage(const UiDrawItem& item, uint64_t frame);
+    void DrawText(const UiDrawItem& item);
+    void Use(GLuint texture, bool alphaOnly);
+    void Flush();
+    // A convex polygon in the element's own space as a triangle fan around its first point.
+    void EmitFan(const UiDrawItem& item, const std::vector<Vec2>& local,
+                 const std::vector<Vec2>& uv, Vec4 colour);
+    void EmitQuad(const UiDrawItem& item, Rect local, Rect uv, Vec4 colour);
+    void UploadAtlas();
+
+    const GlApi& _gl;
+    GlTextureCache& _textures;
+    GlyphAtlas _atlas;
+    std::unique_ptr<GlProgram> _program;
+    GLuint _vao = 0, _vbo = 0, _atlasTexture = 0;
+    GLint _uScreenSize = -1, _uTexture = -1, _uAlphaOnly = -1;
+    std::vector<UiVertex> _vertices;
+    GLuint _batchTexture = 0;
+    bool _batchAlphaOnly = false;
+    int _drawCalls = 0;
+};
+
+}  // namespace furrow

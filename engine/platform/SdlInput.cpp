@@ -1,0 +1,403 @@
+#include "engine/platform/SdlInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiEventSystem.h"
+
+namespace furrow {
+namespace {
+
+SDL_GameController* AsController(void* p) {
+    return static_cast<SDL_GameController*>(p);
+}
+
+const char* ButtonName(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return "Mount";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "Brake";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "Start";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "ChangeVehicle";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "Pause";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "CameraMode";
+        default:
+            return nullptr;
+    }
+}
+
+// Inside the dead zone nothing; past it the stick's travel is stretched back to 0..1.
+Vec2 RadialDeadZone(float x, float y, float deadZone) {
+    float m = std::sqrt(x * x + y * y);
+    if (m <= deadZone || m <= 0) {
+        return {};
+    }
+    float scaled = std::min((m - deadZone) / (1 - deadZone), 1.0f);
+    return {x / m * scaled, y / m * scaled};
+}
+
+float TriggerDeadZone(float t, float deadZone) {
+    return t <= deadZone ? 0.0f : std::min((t - deadZone) / (1 - deadZone), 1.0f);
+}
+
+}  // namespace
+
+SdlInput::SdlInput(InputFeed& feed)
+    : _feed(feed), _windowSize(Screen::size()), _drawableSize(Screen::size()) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning(std::string("[input] game controllers are not available: ") + SDL_GetError());
+    }
+}
+
+SdlInput::~SdlInput() {
+    for (auto& [id, pad] : _pads) {
+        if (pad.controller) {
+            SDL_GameControllerClose(AsController(pad.controller));
+        }
+    }
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+void SdlInput::SetViewport(Vec2 windowPoints, Vec2 drawablePixels) {
+    _windowSize = windowPoints;
+    _drawableSize = drawablePixels;
+}
+
+Vec2 SdlInput::ToPixels(float x, float y) const {
+    float sx = _windowSize.x > 0 ? _drawableSize.x / _windowSize.x : 1.0f;
+    float sy = _windowSize.y > 0 ? _drawableSize.y / _windowSize.y : 1.0f;
+    return {x * sx, _drawableSize.y - y * sy};
+}
+
+Vec2 SdlInput::TouchToPixels(float x, float y) const {
+    return {x * _drawableSize.x, (1 - y) * _drawableSize.y};
+}
+
+std::optional<Key> SdlInput::KeyFromScancode(int sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    }
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (sc - SDL_SCANCODE_1));
+    }
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    }
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+        return static_cast<Key>(static_cast<int>(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
+    }
+    switch (sc) {
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return Key::RightBracket;
+        case SDL_SCANCODE_BACKSLASH:
+            return Key::Backslash;
+        case SDL_SCANCODE_SEMICOLON:
+            return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE:
+            return Key::Quote;
+        case SDL_SCANCODE_GRAVE:
+            return Key::Backquote;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        case SDL_SCANCODE_CAPSLOCK:
+            return Key::CapsLock;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_KP_0:
+            return Key::Keypad0;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDL_SCANCODE_KP_PLUS:
+            return Key::KeypadPlus;
+        case SDL_SCANCODE_KP_MINUS:
+            return Key::KeypadMinus;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        default:
+            return std::nullopt;
+    }
+}
+
+int SdlInput::MouseButtonIndex(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        case SDL_BUTTON_X2:
+            return 4;
+        default:
+            return -1;
+    }
+}
+
+size_t SdlInput::controllerCount() const {
+    return static_cast<size_t>(std::count_if(_pads.begin(), _pads.end(),
+                                             [](const auto& p) { return p.second.controller; }));
+}
+
+SdlInput::Pad& SdlInput::PadFor(int32_t instance) {
+    auto [it, added] = _pads.try_emplace(instance);
+    if (added) {
+        it->second.source = kFirstPadSource + instance;
+    }
+    return it->second;
+}
+
+void SdlInput::Added(int deviceIndex) {
+    SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (auto it = _pads.find(instance); it != _pads.end() && it->second.controller) {
+        return;  // already open: SDL reports pads present at start-up once more
+    }
+    SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+    if (!gc) {
+        Log::Warning(std::string("[input] cannot open game controller: ") + SDL_GetError());
+        return;
+    }
+    instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+    PadFor(instance).controller = gc;
+    const char* name = SDL_GameControllerName(gc);
+    Log::Info(std::string("[input] game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void SdlInput::Removed(int32_t instance) {
+    auto it = _pads.find(instance);
+    if (it == _pads.end()) {
+        return;
+    }
+    if (it->second.controller) {
+        SDL_GameControllerClose(AsController(it->second.controller));
+        Log::Info("[input] game controller disconnected");
+    }
+    _feed.ReleaseSource(it->second.source);
+    _pads.erase(it);
+}
+
+void SdlInput::WriteAxes(const Pad& p) {
+    Vec2 left = RadialDeadZone(p.axes[SDL_CONTROLLER_AXIS_LEFTX], p.axes[SDL_CONTROLLER_AXIS_LEFTY],
+                               stickDeadZone);
+    Vec2 right = RadialDeadZone(p.axes[SDL_CONTROLLER_AXIS_RIGHTX],
+                                p.axes[SDL_CONTROLLER_AXIS_RIGHTY], stickDeadZone);
+    float triggers = TriggerDeadZone(p.axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT], triggerDeadZone) -
+                     TriggerDeadZone(p.axes[SDL_CONTROLLER_AXIS_TRIGGERLEFT], triggerDeadZone);
+    // SDL's sticks point y down; ours up.
+    float stickVertical = -left.y;
+    float vertical = std::fabs(triggers) > std::fabs(stickVertical) ? triggers : stickVertical;
+    _feed.SetAxis("Horizontal", p.source, left.x);
+    _feed.SetAxis("Vertical", p.source, vertical);
+    _feed.SetAxis("Mouse X", p.source, right.x);
+    _feed.SetAxis("Mouse Y", p.source, -right.y);
+}
+
+int SdlInput::FingerFor(int64_t finger, bool create) {
+    if (auto it = _fingers.find(finger); it != _fingers.end()) {
+        return it->second;
+    }
+    if (!create) {
+        return -1;
+    }
+    // The lowest id not in use, as phones number their fingers.
+    int id = 0;
+    while (std::any_of(_fingers.begin(), _fingers.end(),
+                       [id](const auto& f) { return f.second == id; })) {
+        ++id;
+    }
+    _fingers[finger] = id;
+    return id;
+}
+
+void SdlInput::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat != 0) {
+                break;
+            }
+            if (auto key = KeyFromScancode(e.key.keysym.scancode)) {
+                _feed.SetKey(*key, e.type == SDL_KEYDOWN);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) {
+                break;
+            }
+            Vec2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Vec2 scale = ToPixels(1, 0) - ToPixels(0, 1);  // pixels per point, both positive
+            _feed.SetPointer(p);
+            _feed.AddPointerMotion({static_cast<float>(e.motion.xrel) * scale.x,
+                                    -static_cast<float>(e.motion.yrel) * scale.y});
+            if (_ui && _mouseLeftDown) {
+                _ui->PointerMove(p, 0);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) {
+                break;
+            }
+            int index = MouseButtonIndex(e.button.button);
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            Vec2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            _feed.SetPointer(p);
+            if (index >= 0) {
+                _feed.SetMouseButton(index, down);
+            }
+            if (index == 0 && down != _mouseLeftDown) {
+                _mouseLeftDown = down;
+                if (_ui) {
+                    down ? _ui->PointerDown(p, 0) : _ui->PointerUp(p, 0);
+                }
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) {
+                break;
+            }
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                notches = -notches;
+            }
+            _feed.AddScroll(notches);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vec2 p = TouchToPixels(e.tfinger.x, e.tfinger.y);
+            int id = FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) {
+                break;  // a finger that went down before we were listening
+            }
+            if (e.type == SDL_FINGERDOWN) {
+                _feed.BeginTouch(id, p);
+                if (_ui) {
+                    _ui->PointerDown(p, id + 1);
+                }
+            } else if (e.type == SDL_FINGERMOTION) {
+                _feed.MoveTouch(id, p);
+                if (_ui) {
+                    _ui->PointerMove(p, id + 1);
+                }
+            } else {
+                _feed.EndTouch(id, p);
+                _fingers.erase(e.tfinger.fingerId);
+                if (_ui) {
+                    _ui->PointerUp(p, id + 1);
+                }
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            Added(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            Removed(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis >= SDL_CONTROLLER_AXIS_MAX) {
+                break;
+            }
+            Pad& pad = PadFor(e.caxis.which);
+            pad.axes[e.caxis.axis] = std::max(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f);
+            WriteAxes(pad);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (const char* name = ButtonName(e.cbutton.button)) {
+                _feed.SetButton(name, PadFor(e.cbutton.which).source,
+                                e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseAll();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::ReleaseAll() {
+    _feed.ReleaseAll();
+    for (auto& [id, pad] : _pads) {
+        std::fill(std::begin(pad.axes), std::end(pad.axes), 0.0f);
+    }
+    _fingers.clear();
+    _mouseLeftDown = false;
+}
+
+}  // namespace furrow

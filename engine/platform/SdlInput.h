@@ -1,0 +1,83 @@
+#pragma once
+// SdlInput: turns SDL's keyboard, mouse, game-controller and touch events into writes on
+// the engine's InputFeed. Keys are read by their physical position (scancodes), so the
+// W/A/S/D block stays where it is on every keyboard layout; key repeats are dropped.
+// Pointer and touch positions become drawable pixels with the origin at the bottom-left.
+//
+// Game controllers (any pad SDL's game-controller database knows, plugged in at any
+// time): left stick "Horizontal" / "Vertical", right trigger forward and left trigger
+// back on "Vertical" (against the direction of travel that brakes), right stick
+// "Mouse X" / "Mouse Y", A "Mount", B "Brake", X "Start", Y "ChangeVehicle", Start
+// "Pause", Back "CameraMode". Each pad writes as its own source, so unplugging one lets
+// go of exactly what it held.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/Key.h"
+
+union SDL_Event;
+
+namespace furrow {
+
+class UiEventSystem;
+
+class SdlInput {
+public:
+    // Source ids of pads: this plus SDL's joystick instance id.
+    static constexpr InputSourceId kFirstPadSource = 100;
+
+    // Starts SDL's game-controller subsystem and stops SDL from making mouse events out of
+    // touches (and touches out of mouse events), so each arrives once.
+    explicit SdlInput(InputFeed& feed);
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // Window size in screen points and drawable size in pixels, to map event positions.
+    void SetViewport(Vec2 windowPoints, Vec2 drawablePixels);
+    // Presses of the left button and fingers also go to the UI (pointer 0 is the mouse,
+    // fingers are their id + 1). Null stops that.
+    void SetUiEvents(UiEventSystem* ui) { _ui = ui; }
+
+    void HandleEvent(const SDL_Event& e);
+    // Lets go of every key, button, axis and touch (the window lost focus).
+    void ReleaseAll();
+
+    float stickDeadZone = 0.2f;  // of full deflection, measured radially
+    float triggerDeadZone = 0.08f;
+
+    size_t controllerCount() const;
+    // The engine's key for an SDL scancode; nothing for keys the game does not know.
+    static std::optional<Key> KeyFromScancode(int scancode);
+    // 0 left, 1 right, 2 middle, 3 and 4 the side buttons; -1 for others.
+    static int MouseButtonIndex(int sdlButton);
+
+private:
+    struct Pad {
+        void* controller = nullptr;  // SDL_GameController
+        InputSourceId source = kFirstPadSource;
+        float axes[6] = {};  // in SDL's axis order, -1..1 (triggers 0..1)
+    };
+
+    Vec2 ToPixels(float x, float y) const;
+    Vec2 TouchToPixels(float x, float y) const;
+    Pad& PadFor(int32_t instance);
+    void Added(int deviceIndex);
+    void Removed(int32_t instance);
+    void WriteAxes(const Pad& pad);
+    int FingerFor(int64_t finger, bool create);
+
+    InputFeed& _feed;
+    UiEventSystem* _ui = nullptr;
+    Vec2 _windowSize;
+    Vec2 _drawableSize;
+    bool _mouseLeftDown = false;
+    std::map<int32_t, Pad> _pads;
+    std::map<int64_t, int> _fingers;  // SDL finger id to our small id
+};
+
+}  // namespace furrow

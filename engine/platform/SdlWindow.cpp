@@ -1,0 +1,224 @@
+#include "engine/platform/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace furrow {
+namespace {
+
+// A 3.3 core context first; phones and some embedded drivers only offer ES 3.0.
+struct ContextKind {
+    int profile, major, minor;
+    const char* name;
+};
+constexpr ContextKind kContexts[] = {
+    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
+    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
+};
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
+    if (!options.videoDriver.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str(),
+                                SDL_HINT_OVERRIDE);
+    }
+    int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!options.videoDriver.empty()) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (failed != 0) {
+        error = std::string("cannot open a display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->_holdsVideo = true;
+    w->_driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    std::string contextError;
+    for (const ContextKind& kind : kContexts) {
+        if (options.gles && kind.profile != SDL_GL_CONTEXT_PROFILE_ES) {
+            continue;
+        }
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // The window is created per attempt: on some systems the pixel format chosen for
+        // one kind of context does not suit the other.
+        w->_window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(options.width, 1), std::max(options.height, 1), flags);
+        if (!w->_window) {
+            error = std::string("cannot open a window on the \"") + w->_driver +
+                    "\" video driver: " + SDL_GetError();
+            return nullptr;
+        }
+        w->_context = SDL_GL_CreateContext(w->_window);
+        if (w->_context) {
+            break;
+        }
+        contextError +=
+            std::string(contextError.empty() ? "" : "; ") + kind.name + ": " + SDL_GetError();
+        SDL_DestroyWindow(w->_window);
+        w->_window = nullptr;
+    }
+    if (!w->_context) {
+        error = "cannot create a GL context (" + contextError + ")";
+        return nullptr;
+    }
+    w->_id = SDL_GetWindowID(w->_window);
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) {
+        SDL_GL_SetSwapInterval(1);
+    } else if (!options.vsync) {
+        SDL_GL_SetSwapInterval(0);
+    }
+    Uint32 state = SDL_GetWindowFlags(w->_window);
+    w->_minimised = (state & SDL_WINDOW_MINIMIZED) != 0;
+    Vec2 d = w->drawableSize();
+    Log::Info("[window] " + std::to_string(static_cast<int>(d.x)) + " x " +
+              std::to_string(static_cast<int>(d.y)) + " pixels on the \"" + w->_driver +
+              "\" video driver");
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    Close();
+}
+
+void SdlWindow::Close() {
+    if (_context) {
+        SDL_GL_DeleteContext(_context);
+        _context = nullptr;
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    if (_holdsVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _holdsVideo = false;
+    }
+}
+
+WindowEvents SdlWindow::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
+    WindowEvents out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        HandleEvent(e, out);
+        if (forward) {
+            forward(e);
+        }
+    }
+    return out;
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& e, WindowEvents& out) {
+    if (e.type == SDL_QUIT) {
+        out.quit = true;
+        return;
+    }
+    if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+        SetFullscreen(!fullscreen());
+        return;
+    }
+    if (e.type != SDL_WINDOWEVENT || e.window.windowID != _id) {
+        return;
+    }
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out.quit = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            out.resized = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            _focused = false;
+            out.focusLost = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            _focused = true;
+            out.focusGained = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!_minimised) {
+                _minimised = true;
+                out.minimised = true;
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (_minimised) {
+                _minimised = false;
+                out.restored = true;
+                out.resized = true;  // the drawable may have changed while hidden
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlWindow::SwapBuffers() {
+    if (_window) {
+        SDL_GL_SwapWindow(_window);
+    }
+}
+
+void SdlWindow::MakeCurrent() {
+    if (_window && _context) {
+        SDL_GL_MakeCurrent(_window, _context);
+    }
+}
+
+void* SdlWindow::GetProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+Vec2 SdlWindow::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlWindow::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+float SdlWindow::pixelScale() const {
+    Vec2 w = windowSize();
+    return w.x > 0 ? drawableSize().x / w.x : 1.0f;
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(_window) &
+            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+bool SdlWindow::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("[window] cannot ") + (on ? "enter" : "leave") +
+                     " fullscreen: " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace furrow

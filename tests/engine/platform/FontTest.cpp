@@ -1,0 +1,93 @@
+// Measuring with the system's DejaVu faces and packing their glyphs.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FontFace.h"
+#include "engine/platform/GlyphAtlas.h"
+
+namespace furrow {
+namespace {
+
+TEST(FontFaceTest, MeasuresLikeTheTypeface) {
+    auto font = FontFace::LoadDefault();
+    ASSERT_NE(font, nullptr);
+    ASSERT_TRUE(font->hasBold());
+    EXPECT_GT(font->Advance('W', 20, false), font->Advance('i', 20, false) * 2);
+    EXPECT_NEAR(font->Advance('W', 40, false), font->Advance('W', 20, false) * 2, 1e-3f);
+    EXPECT_GT(font->Advance('a', 20, true), font->Advance('a', 20, false));
+    // DejaVu Sans lines are a little taller than the em; the baseline lies in the upper part.
+    EXPECT_NEAR(font->LineHeight(100), 116.4f, 1.0f);
+    EXPECT_GT(font->Ascent(100), 70);
+    EXPECT_LT(font->Ascent(100), font->LineHeight(100));
+    // Beyond ASCII the lookup goes through the face's own tables.
+    EXPECT_GT(font->Advance(U'\u00C4', 20, false), 0);
+}
+
+TEST(FontFaceTest, AMissingFileIsReportedNotFatal) {
+    LogCapture log;
+    EXPECT_EQ(FontFace::Load("/nonexistent/Font.ttf"), nullptr);
+    EXPECT_TRUE(log.Contains("[font] cannot read /nonexistent/Font.ttf"));
+}
+
+TEST(FontFaceTest, GlyphBitmapsSitOnTheBaseline) {
+    auto font = FontFace::LoadDefault();
+    ASSERT_NE(font, nullptr);
+    GlyphBitmap x = font->Rasterise('x', false, 32);
+    GlyphBitmap p = font->Rasterise('p', false, 32);
+    GlyphBitmap space = font->Rasterise(' ', false, 32);
+    EXPECT_GT(x.width, 0);
+    EXPECT_NEAR(x.bottom, 0, 1);  // no descender
+    EXPECT_LT(p.bottom, -4);      // hangs below the baseline
+    EXPECT_EQ(space.width, 0);
+    ASSERT_EQ(x.coverage.size(), static_cast<size_t>(x.width * x.height));
+    // Rows are stored bottom first: the stroke of an 'x' reaches both the bottom and top rows.
+    auto rowInk = [&](int row) {
+        int sum = 0;
+        for (int i = 0; i < x.width; ++i) {
+            sum += x.coverage[static_cast<size_t>(row * x.width + i)];
+        }
+        return sum;
+    };
+    EXPECT_GT(rowInk(0), 0);
+    EXPECT_GT(rowInk(x.height - 1), 0);
+}
+
+TEST(GlyphAtlasTest, RasterSizesComeInFewStepsAtLeastAsLargeAsAsked) {
+    for (float px : {5.0f, 11.2f, 16.0f, 17.1f, 23.9f, 40.0f, 77.7f, 200.0f}) {
+        int r = GlyphAtlas::RasterSizeFor(px);
+        EXPECT_GE(static_cast<float>(r), px) << px;
+        EXPECT_LE(static_cast<float>(r), std::max(px * 1.13f, px + 1)) << px;
+    }
+    // A pulsing 20 px label reuses one raster size for most of its swing.
+    EXPECT_EQ(GlyphAtlas::RasterSizeFor(19.2f), GlyphAtlas::RasterSizeFor(20.1f));
+}
+
+TEST(GlyphAtlasTest, GlyphsAreKeptPackedApartAndTheFullAtlasStartsAfresh) {
+    auto font = FontFace::LoadDefault();
+    ASSERT_NE(font, nullptr);
+    GlyphAtlas atlas(font, 64);
+    const AtlasGlyph* a = atlas.Find('A', false, 20);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(atlas.Find('A', false, 20.2f), a) << "same raster size, same glyph";
+    const AtlasGlyph* b = atlas.Find('B', false, 20);
+    ASSERT_NE(b, nullptr);
+    bool apart = b->x >= a->x + a->width || a->x >= b->x + b->width || b->y >= a->y + a->height ||
+                 a->y >= b->y + b->height;
+    EXPECT_TRUE(apart);
+    EXPECT_GT(atlas.dirtyRowEnd(), atlas.dirtyRowBegin());
+
+    // 64 × 64 holds only a handful of 20 px glyphs.
+    const AtlasGlyph* last = nullptr;
+    for (char32_t c = 'C'; c <= 'Z' && (last = atlas.Find(c, false, 20)); ++c) {
+    }
+    EXPECT_EQ(last, nullptr);
+    EXPECT_TRUE(atlas.full());
+    atlas.Clear();
+    EXPECT_FALSE(atlas.full());
+    EXPECT_EQ(atlas.glyphCount(), 0u);
+    EXPECT_NE(atlas.Find('Z', false, 20), nullptr);
+}
+
+}  // namespace
+}  // namespace furrow
