@@ -30,7 +30,8 @@ const char* UsageText() {
            "  --headless         run without a window\n"
            "  --frames N         run N frames, then exit\n"
            "  --dt SECONDS       frame time of a headless run (default 1/60)\n"
-           "  --scene NAME       start in the scene NAME\n"
+           "  --scene NAME       start in the scene NAME (default: Farm)\n"
+           "  --screenshot FILE  write the last frame to FILE (PNG) before exiting\n"
            "  --data-dir DIR     keep saved progress and settings in DIR\n"
            "  --log-file FILE    write the developer log to FILE instead of stderr\n"
            "  --dump-prefs       print every saved key with its kind and value, then exit\n";
@@ -74,7 +75,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--dt needs seconds between 0 and 1, not '" + *v + "'";
                 return r;
             }
-        } else if (a == "--data-dir" || a == "--log-file" || a == "--scene") {
+        } else if (a == "--data-dir" || a == "--log-file" || a == "--scene" ||
+                   a == "--screenshot") {
             const std::string* v = value(a == "--scene" ? "a scene name" : "a path");
             if (!v) {
                 return r;
@@ -83,11 +85,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = a + " needs a non-empty value";
                 return r;
             }
-            (a == "--data-dir" ? o.dataDir : a == "--log-file" ? o.logFile : o.scene) = *v;
+            std::optional<std::string>& target = a == "--data-dir"   ? o.dataDir
+                                                 : a == "--log-file" ? o.logFile
+                                                 : a == "--scene"    ? o.scene
+                                                                     : o.screenshot;
+            target = *v;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (o.screenshot && o.headless) {
+        r.error =
+            "--screenshot needs the renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
+            "without a display)";
     }
     return r;
 }

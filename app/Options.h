@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> logFile;
     std::optional<std::string> scene;
+    std::optional<std::string> screenshot;  // written after the last frame
     bool dumpPrefs = false;
 };
 

@@ -1,28 +1,35 @@
 // furrow: the game's executable. It parses the command line, opens the saved state, wires
-// the engine's services together and runs the frame loop.
+// the engine's services and devices together and runs the frame loop.
 //
 // Map of the code:
 //   engine/   the platform: core (objects, components, frame loop, routines, calls by name,
-//             scenes), prefs (saved state), app (browser, quit) and the device services
+//             scenes), prefs (saved state), app (browser, quit), the services (input,
+//             physics, vehicles, UI, animation, audio, rendering, adverts) and platform/
+//             (the SDL window, GL renderer and OpenAL audio)
 //   game/     the game's own components, one folder per subsystem
-//   content/  scene assembly and level layouts
+//   content/  scene assembly, procedural art
 //   app/      this program
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <thread>
 
 #include "app/Options.h"
+#include "content/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Objects.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Desktop.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/DumpPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/services/EngineServices.h"
 
 namespace {
 
@@ -30,6 +37,18 @@ std::atomic<bool> g_interrupted{false};
 
 void OnSignal(int) {
     g_interrupted = true;
+}
+
+// F12 pictures go next to the saved state, named by the moment they were taken.
+std::string ScreenshotPath(const std::filesystem::path& dataDir) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::filesystem::path dir =
+        (dataDir.empty() ? std::filesystem::path(".") : dataDir) / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return (dir / ("furrow-" + std::string(stamp) + ".png")).string();
 }
 
 }  // namespace
@@ -66,15 +85,48 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         Engine engine;
-        if (opt.scene && !engine.scenes().LoadSceneNow(*opt.scene)) {
-            std::fprintf(stderr, "furrow: there is no scene named '%s'\n", opt.scene->c_str());
-            exitCode = 2;
-        } else {
-            if (!opt.headless) {
-                std::fprintf(stderr, "furrow: there is no window backend yet; running headless\n");
+        std::unique_ptr<Desktop> desktop;
+        if (!opt.headless) {
+            std::string error;
+            desktop = Desktop::Create(engine, {}, error);
+            if (!desktop) {
+                std::fprintf(stderr,
+                             "furrow: %s\nfurrow: run with --headless, or with "
+                             "SDL_VIDEODRIVER=offscreen to render without a display\n",
+                             error.c_str());
+                Prefs::SetStore(nullptr);
+                return 1;
             }
+        }
+        InstallEngineServices(engine);
+        content::RegisterScenes(engine.scenes());
+
+        const std::string first = opt.scene.value_or(std::string(content::kFarmScene));
+        if (!engine.scenes().LoadSceneNow(first)) {
+            std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());
+            exitCode = 2;
+        } else if (desktop) {
+            // A scripted run (--frames) steps a fixed frame time, so it repeats exactly.
+            const float dt = opt.frames ? opt.dt : 0.0f;
+            for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
+                if (g_interrupted || !desktop->RunFrame(dt)) {
+                    break;
+                }
+                if (Input::GetKeyDown(Key::F12)) {
+                    std::string path = ScreenshotPath(dataDir);
+                    if (desktop->SaveScreenshot(path)) {
+                        Log::Info("[app] screenshot saved to " + path);
+                    }
+                }
+            }
+            if (opt.screenshot && !desktop->SaveScreenshot(*opt.screenshot)) {
+                std::fprintf(stderr, "furrow: could not write the screenshot '%s'\n",
+                             opt.screenshot->c_str());
+                exitCode = 1;
+            }
+        } else {
             // Without a frame count a headless run keeps real time, so it idles politely
-            // until it is asked to quit.
+            // until it is asked to quit; with one it runs as fast as the machine allows.
             const bool paced = !opt.frames;
             const auto frameTime = std::chrono::duration<float>(opt.dt);
             auto next = std::chrono::steady_clock::now();
@@ -90,6 +142,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        desktop.reset();
     }
     store->Flush();
     Prefs::SetStore(nullptr);

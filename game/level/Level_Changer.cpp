@@ -21,6 +21,10 @@
 
 namespace furrow {
 
+Level_Changer::Level_Changer() = default;
+Level_Changer::Level_Changer(const Level_Changer& other) = default;
+Level_Changer::~Level_Changer() = default;
+
 namespace {
 
 // The front end names this key too; both must stay the same text.

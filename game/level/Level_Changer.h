@@ -65,6 +65,11 @@ public:
     // The review page, a setting of the build; empty opens nothing.
     static inline std::string reviewPageURL;
 
+    // Out of line so that users of this header need not see every referenced class.
+    Level_Changer();
+    Level_Changer(const Level_Changer& other);
+    ~Level_Changer() override;
+
     static Level_Changer* instance() { return _instance.Get(); }
     static inline SingletonCache<Level_Changer> _instance;
 

@@ -6,10 +6,12 @@ namespace furrow {
 namespace {
 
 TEST(OptionsTest, ValidCommandLines) {
-    ParseResult r = ParseOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/x",
-                                  "--log-file", "log.txt", "--dt", "0.02", "--scene", "Farm"});
+    ParseResult r =
+        ParseOptions({"--frames", "120", "--data-dir", "/tmp/x", "--log-file", "log.txt", "--dt",
+                      "0.02", "--scene", "Farm", "--screenshot", "farm.png"});
     ASSERT_EQ(r.error, "");
-    EXPECT_TRUE(r.options.headless);
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.screenshot, "farm.png");
     EXPECT_EQ(r.options.frames, 120);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(r.options.logFile, "log.txt");
@@ -33,6 +35,9 @@ TEST(OptionsTest, BadCommandLinesNameTheProblem) {
         {{"--dt", "nan"}, "--dt needs seconds between 0 and 1, not 'nan'"},
         {{"--data-dir", ""}, "--data-dir needs a non-empty value"},
         {{"--headless", "--log-file"}, "--log-file needs a path"},
+        {{"--headless", "--screenshot", "a.png"},
+         "--screenshot needs the renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
+         "without a display)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args[0];

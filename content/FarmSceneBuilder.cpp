@@ -1,0 +1,466 @@
+#include "content/FarmSceneBuilder.h"
+
+#include <string>
+
+#include "content/FarmAssets.h"
+#include "content/FarmUi.h"
+#include "content/PlayerControls.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/ScalePulse.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/audio/AudioManager.h"
+#include "game/camera/CameraController.h"
+#include "game/farming/Crop_Entity.h"
+#include "game/farming/FarmingMachinery.h"
+#include "game/farming/FarmingMachineryPart.h"
+#include "game/farming/FarmingTrigger.h"
+#include "game/farming/Field_Manager.h"
+#include "game/farming/tigger_objects.h"
+#include "game/hud/DirectionalArrow.h"
+#include "game/level/Level_Changer.h"
+#include "game/level/Level_Manager.h"
+#include "game/level/TimeManager.h"
+
+namespace furrow::content {
+
+namespace {
+
+using art::Implement;
+
+constexpr Vec4 kSky{0.56f, 0.74f, 0.93f, 1};
+
+// The attachable machines in playerTools order (index = MachineType - 2). Each working zone
+// is given in the machine's own space, whose origin is its hitch; it reaches the ground
+// under the part that works (tiles stand 0.5 m tall), and is as wide as that part.
+struct MachineLayout {
+    MachineType type;
+    Implement model;
+    const char* name;
+    Vec3 zoneCentre;
+    Vec3 zoneSize;
+    bool workEffect;
+};
+using MT = MachineType;
+// Zone centre and size, then whether the machine throws up a work effect.
+// clang-format off
+constexpr MachineLayout kMachines[] = {
+    {MT::Watering_Machine, Implement::Waterer,  "WateringRig",
+     {0, 0.4f, -2.7f},      {4.0f, 0.8f, 0.8f}, false},
+    {MT::Spraying_Machine, Implement::Sprayer,  "Sprayer",
+     {0, 0.4f, -2.5f},      {5.5f, 0.8f, 0.8f}, false},
+    {MT::Plowing_Machine,  Implement::Plough,   "Plough",
+     {0.35f, 0.3f, -1.55f}, {1.6f, 0.6f, 1.6f}, true},
+    {MT::Plaining_Machine, Implement::Clearer,  "LandClearer",
+     {0, 0.3f, -1.6f},      {2.6f, 0.6f, 0.9f}, true},
+    {MT::Seeding_Machine,  Implement::Seeder,   "Seeder",
+     {0, 0.3f, -1.95f},     {2.6f, 0.6f, 0.8f}, false},
+    {MT::Trolly,           Implement::Trolley,  "Trolley",
+     {0, 0.6f, -2.4f},      {1.8f, 0.6f, 2.6f}, false},
+};
+// clang-format on
+
+constexpr float kParkedRowZ = 8;
+constexpr float kParkedSpacing = 8;
+// Around the parked machine and the spot in front of its hitch where a hitched tractor
+// stands, so driving up to the hitch, or standing where it was put down, is inside.
+constexpr Vec3 kHitchZoneCentre{0, 1.25f, -0.5f};
+constexpr Vec3 kHitchZoneSize{5, 2.5f, 9};
+// The vehicles' bodies start above the tiles: only the working zones reach down to them.
+constexpr Vec3 kTractorBodyCentre{0, 1.5f, 0};
+constexpr Vec3 kTractorBodySize{2.2f, 1.8f, 3.8f};
+constexpr Vec3 kHarvesterBodyCentre{0, 2.2f, -0.4f};
+constexpr Vec3 kHarvesterBodySize{3.0f, 3.0f, 4.6f};
+constexpr Vec3 kHeaderZoneCentre{0, 0.4f, 3.0f};
+constexpr Vec3 kHeaderZoneSize{3.8f, 0.8f, 1.4f};
+constexpr Vec3 kArrowInView{0, -1.4f, 5};
+
+MachineryEquipment& Record(FarmingMachinery& m, MachineType type) {
+    switch (type) {
+        case MachineType::Watering_Machine:
+            return m.WateringMachine;
+        case MachineType::Spraying_Machine:
+            return m.SprayingMachine;
+        case MachineType::Plowing_Machine:
+            return m.PlowingMachine;
+        case MachineType::Plaining_Machine:
+            return m.PlainingMachine;
+        case MachineType::Seeding_Machine:
+            return m.SeedingMachine;
+        default:
+            return m.Trolly;
+    }
+}
+
+MeshRenderer& Show(SceneObject& o, const std::shared_ptr<Mesh>& mesh,
+                   const std::shared_ptr<Material>& material) {
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.SetSharedMaterial(material);
+    return r;
+}
+
+SceneObject& Place(Scene& s, std::string name, Vec3 position, float yaw = 0,
+                   SceneObject* parent = nullptr) {
+    SceneObject& o = s.CreateObject(std::move(name), parent ? &parent->transform() : nullptr);
+    if (parent) {
+        o.transform().SetLocalPosition(position);
+        o.transform().SetLocalRotation(Quat::Euler(0, yaw, 0));
+    } else {
+        o.transform().SetPositionAndRotation(position, Quat::Euler(0, yaw, 0));
+    }
+    return o;
+}
+
+class FarmBuilder {
+public:
+    FarmBuilder(Scene& scene, const FarmSceneOptions& options)
+        : s(scene), opts(options), assets(FarmAssets::Get()) {}
+
+    FarmScene Build() {
+        if (opts.levelIndex) {
+            Level_Manager::levels = *opts.levelIndex;
+        }
+        Sun();
+        if (opts.withScenery) {
+            Scenery();
+        }
+        for (const FarmFieldLayout& layout : opts.fields) {
+            out.fields.push_back(&Field(layout));
+        }
+        Yard();
+        for (const MachineLayout& m : kMachines) {
+            Parked(m);
+        }
+        Tractor();
+        out.wheatHarvester = Harvester("WheatHarvester", MachineType::Harvestor_Wheat, {-36, 0, 8});
+        out.cornHarvester = Harvester("CornHarvester", MachineType::Harvestor_Corn, {-26, 0, 8});
+        Marker();
+        CameraRig();
+        Audio();
+        Level();
+        detail::BuildLevelManagerUi(s, *level, *out.audio);
+        auto& prompts = *out.tractor.object->GetComponent<tigger_objects>();
+        prompts.checkLevel = level;
+        if (opts.withHud) {
+            detail::BuildHud(s, *level, out);
+            prompts.connectButton = out.touch.mount;
+            prompts.startMachineButton = out.touch.start;
+        }
+        if (opts.withLevelFlow) {
+            detail::BuildLevelFlow(s, *level, out);
+            out.levelChanger->mainListner = out.cameraRig->GetComponent<AudioListener>();
+        }
+        SceneObject& controls = s.CreateObject("PlayerControls");
+        auto& player = controls.AddComponent<PlayerControls>();
+        player.level = level;
+        player.hud = out.hud;
+        out.controls = &player;
+        return out;
+    }
+
+private:
+    void Sun() {
+        SceneObject& sun = s.CreateObject("Sun");
+        sun.transform().SetRotation(Quat::Euler(50, -35, 0));
+        out.sun = &sun.AddComponent<Light>();
+    }
+
+    void Scenery() {
+        SceneObject& root = s.CreateObject("Scenery");
+        Show(Place(s, "Ground", {0, 0, 10}, 0, &root), assets.farmGround, assets.grass);
+        auto road = [&](std::string name, Vec3 centre, Vec3 size) {
+            SceneObject& o = Place(s, std::move(name), centre, 0, &root);
+            o.transform().SetLocalScale(size);
+            Show(o, assets.roadStrip, assets.road);
+        };
+        road("MainRoad", {0, 0.01f, -6}, {150, 1, 6});
+        road("FieldTrack", {-44, 0.01f, 15}, {5, 1, 42});
+        road("YardApron", {4, 0.01f, 7.5f}, {50, 1, 11});
+
+        Show(Place(s, "Barn", {-22, 0, -22}, 0, &root), assets.barn, assets.painted);
+        Show(Place(s, "Silo", {-34, 0, -20}, 0, &root), assets.silo, assets.painted);
+        Show(Place(s, "Silo2", {-39, 0, -23}, 0, &root), assets.silo, assets.painted);
+
+        // Fences close the farm to the north, west and east; the road side stays open.
+        for (int i = 0; i < 8; ++i) {
+            const float x = -42.0f + 12.0f * static_cast<float>(i);
+            Show(Place(s, "FenceNorth" + std::to_string(i), {x, 0, 36}, 0, &root), assets.fence,
+                 assets.painted);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const float z = 6.0f + 12.0f * static_cast<float>(i);
+            Show(Place(s, "FenceWest" + std::to_string(i), {-48, 0, z}, 90, &root), assets.fence,
+                 assets.painted);
+            Show(Place(s, "FenceEast" + std::to_string(i), {48, 0, z}, 90, &root), assets.fence,
+                 assets.painted);
+        }
+
+        const Vec3 trees[] = {{-60, 0, -14}, {-52, 0, -30}, {-8, 0, -20}, {6, 0, -26},
+                              {22, 0, -16},  {38, 0, -24},  {56, 0, -12}, {-58, 0, 20},
+                              {58, 0, 30},   {-20, 0, 48},  {10, 0, 52},  {34, 0, 46}};
+        int variant = 0;
+        for (const Vec3& at : trees) {
+            Show(Place(s, "Tree" + std::to_string(variant), at, 37.0f * static_cast<float>(variant),
+                       &root),
+                 assets.trees[static_cast<size_t>(variant) % assets.trees.size()], assets.painted);
+            ++variant;
+        }
+    }
+
+    Field_Manager& Field(const FarmFieldLayout& layout) {
+        SceneObject& obj = Place(s, layout.name, layout.centre);
+        auto& field = obj.AddComponent<Field_Manager>();
+        field.farmType = layout.farmType;
+        field.cropStatus = layout.status;
+        field.fieldProperties = assets.FieldLooks(layout.farmType);
+        field.OnStart = layout.showOnStart;
+
+        // Tiles are the field's only children: the field's progress counts every child.
+        const float size = FarmAssets::kTileSize;
+        const auto& ground =
+            assets.GroundMaterial(FarmAssets::StageLook(layout.farmType, layout.status));
+        for (int ix = 0; ix < layout.tilesX; ++ix) {
+            for (int iz = 0; iz < layout.tilesZ; ++iz) {
+                const Vec3 local{(static_cast<float>(ix) - (layout.tilesX - 1) * 0.5f) * size, 0,
+                                 (static_cast<float>(iz) - (layout.tilesZ - 1) * 0.5f) * size};
+                SceneObject& tile = Place(
+                    s, "Tile_" + std::to_string(ix) + "_" + std::to_string(iz), local, 0, &obj);
+                tile.AddComponent<Crop_Entity>();
+                tile.AddComponent<BoxCollider>(Vec3{0, 0.25f, 0}, Vec3{size, 0.5f, size}, true);
+                Show(tile, assets.tileGround, ground);
+            }
+        }
+
+        // Arriving at a field is the cue to start the machine (tigger_objects).
+        SceneObject& prompt = Place(s, layout.name + "Prompt", layout.centre);
+        prompt.SetTag("startMachine");
+        prompt.AddComponent<BoxCollider>(Vec3{0, 1.5f, 0},
+                                         Vec3{static_cast<float>(layout.tilesX) * size + 4, 3,
+                                              static_cast<float>(layout.tilesZ) * size + 4},
+                                         true);
+        return field;
+    }
+
+    // Back among the parked machines, a machine that was never started stops asking to be.
+    void Yard() {
+        SceneObject& yard = Place(s, "Yard", {4, 0, 7.5f});
+        yard.SetTag("offMachine");
+        yard.AddComponent<BoxCollider>(Vec3{0, 1.5f, 0}, Vec3{48, 3, 10}, true);
+    }
+
+    void Parked(const MachineLayout& m) {
+        const int index = static_cast<int>(m.type) - 2;
+        const float x = kParkedSpacing * static_cast<float>(index - 2);
+        SceneObject& obj = Place(s, std::string(m.name) + "Parked", {x, 0, kParkedRowZ});
+        // Its hitch zone is the place where the connect prompt pulses.
+        obj.SetTag("connect");
+        auto& part = obj.AddComponent<FarmingMachineryPart>();
+        part._machineryPart = m.type;
+        obj.AddComponent<BoxCollider>(kHitchZoneCentre, kHitchZoneSize, true);
+        Show(obj, assets.implement[static_cast<size_t>(m.model)], assets.painted);
+
+        SceneObject& highlight = Place(s, "Highlight", {0, 4.2f, -1.5f}, 0, &obj);
+        highlight.transform().SetLocalRotation(Quat::Euler(90, 0, 0));
+        Show(highlight, assets.arrow, assets.painted);
+        highlight.AddComponent<ScalePulse>();
+        highlight.SetActive(false);
+        part._particle = &highlight;
+        out.parked[static_cast<size_t>(index)] = &part;
+    }
+
+    FarmVehicle Vehicle(std::string name, Vec3 position, const std::shared_ptr<Mesh>& body,
+                        Vec3 bodyCentre, Vec3 bodySize) {
+        SceneObject& obj = Place(s, std::move(name), position);
+        FarmVehicle v;
+        v.object = &obj;
+        v.controller = &obj.AddComponent<VehicleController>();
+        v.machinery = &obj.AddComponent<FarmingMachinery>();
+        obj.AddComponent<BoxCollider>(bodyCentre, bodySize, false);
+        Show(obj, body, assets.painted);
+        return v;
+    }
+
+    // The zone under a working part, with the dust it throws up while it works.
+    FarmingTrigger& WorkZone(SceneObject& workingPart, Vec3 centre, Vec3 size, bool effect) {
+        SceneObject& zone = s.CreateObject("WorkZone", &workingPart.transform());
+        zone.AddComponent<BoxCollider>(centre, size, true);
+        auto& trigger = zone.AddComponent<FarmingTrigger>();
+        if (effect) {
+            SceneObject& dust = Place(s, "WorkEffect", centre, 0, &zone);
+            Show(dust, assets.dust, assets.painted);
+            dust.SetActive(false);
+            trigger.particle = &dust;
+        }
+        return trigger;
+    }
+
+    void Tractor() {
+        FarmVehicle v =
+            Vehicle("Tractor", {0, 0, 0}, assets.tractor, kTractorBodyCentre, kTractorBodySize);
+        SceneObject& obj = *v.object;
+        // The hitch zones answer only this tag, and call the tractor on this same object.
+        obj.SetTag("Tractor");
+        v.controller->maxSpeed = 9;
+        v.controller->wheelbase = 2.2f;
+        FarmingMachinery& machinery = *v.machinery;
+        machinery._machineType = MachineType::Tractor;
+
+        // Plain objective zones answer "Player": a body of that tag rides along.
+        SceneObject& player = s.CreateObject("PlayerBody", &obj.transform());
+        player.SetTag("Player");
+        player.AddComponent<BoxCollider>(kTractorBodyCentre, kTractorBodySize, false);
+
+        for (const MachineLayout& m : kMachines) {
+            SceneObject& main =
+                Place(s, std::string(m.name) + "Mounted", {0, 0, art::kTractorHitchZ}, 0, &obj);
+            Show(main, assets.implement[static_cast<size_t>(m.model)], assets.painted);
+            SceneObject& working =
+                s.CreateObject(std::string(m.name) + "Working", &main.transform());
+            Show(working, assets.workingPart[static_cast<size_t>(m.model)], assets.painted);
+            WorkZone(working, m.zoneCentre, m.zoneSize, m.workEffect);
+            working.SetActive(false);
+            main.SetActive(false);
+            MachineryEquipment& record = Record(machinery, m.type);
+            record.MainObject = &main;
+            record.InteractingObject = &working;
+        }
+        obj.AddComponent<tigger_objects>();
+        out.tractor = v;
+    }
+
+    FarmVehicle Harvester(std::string name, MachineType type, Vec3 position) {
+        const bool corn = type == MachineType::Harvestor_Corn;
+        FarmVehicle v = Vehicle(std::move(name), position, assets.harvester[corn ? 1 : 0],
+                                kHarvesterBodyCentre, kHarvesterBodySize);
+        v.object->SetTag("Player");
+        v.controller->maxSpeed = 6;
+        v.controller->wheelbase = 3.0f;
+        v.controller->maxSteerAngle = 30;
+        v.machinery->_machineType = type;
+        SceneObject& header = s.CreateObject("Header", &v.object->transform());
+        Show(header, assets.header[corn ? 1 : 0], assets.painted);
+        WorkZone(header, kHeaderZoneCentre, kHeaderZoneSize, true);
+        header.SetActive(false);
+        v.machinery->InteractingObject = &header;
+        return v;
+    }
+
+    void Marker() {
+        SceneObject& marker = s.CreateObject("GoalMarker");
+        Show(marker, assets.marker, assets.painted);
+        marker.SetActive(false);
+        elemental = &marker;
+    }
+
+    // One object carries the lens, the listener and the game's camera; the vehicle follow
+    // camera on it only holds the target, which the game's camera reads.
+    void CameraRig() {
+        SceneObject& rig = Place(s, "PlayerCamera", {0, 5, -10});
+        rig.SetTag("MainCamera");
+        rig.transform().LookAt({0, 2, 0});
+        auto& follow = rig.AddComponent<FollowCamera>();
+        follow.SetEnabled(false);
+        out.cameraController = &rig.AddComponent<CameraController>();
+        auto& lens = rig.AddComponent<Camera>();
+        lens.farClipPlane = 600;
+        lens.backgroundColor = kSky;
+        rig.AddComponent<AudioListener>();
+
+        // Low in front of the lens, so it is in view whichever vehicle is driven.
+        SceneObject& arrow = Place(s, "GoalArrow", kArrowInView, 0, &rig);
+        arrow.transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+        Show(arrow, assets.arrow, assets.painted);
+        arrows.push_back(&arrow.AddComponent<DirectionalArrow>());
+        arrow.SetActive(false);
+        out.cameraRig = &rig;
+        out.followCamera = &follow;
+        out.camera = &lens;
+    }
+
+    void Audio() {
+        SceneObject& obj = s.CreateObject("Audio");
+        obj.AddComponent<AudioSource>().playOnAwake = false;
+        auto& audio = obj.AddComponent<AudioManager>();
+        const FarmSounds& sounds = opts.sounds;
+        audio.gameSounds = {
+            {"Button", sounds.button ? sounds.button : assets.buttonSound},
+            {"Typing", sounds.typing ? sounds.typing : assets.typingSound},
+            {"TaskComplete", sounds.taskComplete ? sounds.taskComplete : assets.taskCompleteSound},
+        };
+        audio.backgroundMusic = sounds.music;
+        out.audio = &audio;
+    }
+
+    void Level() {
+        SceneObject& obj = s.CreateObject("LevelManager");
+        level = &obj.AddComponent<Level_Manager>();
+        Level_Manager& m = *level;
+        m.LevelNo = Level_Manager::levels;
+        m.playerVehicles = {out.tractor.object, out.wheatHarvester.object,
+                            out.cornHarvester.object};
+        for (const Ref<FarmingMachineryPart>& part : out.parked) {
+            m.playerTools.emplace_back(&part->object());
+        }
+        // Slot 6 would be the bare tractor's (type 8), which is never parked. It is kept
+        // empty so that the last machine, the trolley, sits at length - 2 as well as at 5.
+        m.playerTools.emplace_back();
+        m.playerCamera = out.cameraRig;
+        m.Elemental = elemental;
+        m.audio = out.audio;
+        m._timeManager = &obj.AddComponent<TimeManager>();
+        m.directionalArrow = arrows;
+
+        // Each level's environment holds what only that level shows (its objective zones);
+        // the farm itself is shared by all of them.
+        SceneObject& environments = s.CreateObject("Environments");
+        for (int i = 0; i < Level_Manager::Total_Levels; ++i) {
+            Level_Manager::Level_Objects env;
+            env.EnvObject = &s.CreateObject("Level" + std::to_string(i), &environments.transform());
+            env.levelTime = opts.levelTimes[static_cast<size_t>(i)];
+            env.light_setting.DirectionalLight = out.sun;
+            env.light_setting.SkyColor = kSky;
+            m.env_Objects.push_back(env);
+        }
+        out.levelManager = level;
+    }
+
+    Scene& s;
+    const FarmSceneOptions& opts;
+    const FarmAssets& assets;
+    FarmScene out;
+    Level_Manager* level = nullptr;
+    Ref<SceneObject> elemental;
+    std::vector<Ref<DirectionalArrow>> arrows;
+};
+
+}  // namespace
+
+FarmFieldLayout WheatField() {
+    return {"WheatField", FarmType::Wheat, CropStatus::Plained, true, {0, 0, 24}, 2, 2};
+}
+
+FarmFieldLayout CornField() {
+    return {"CornField", FarmType::Corn, CropStatus::Riped, true, {-26, 0, 24}, 2, 2};
+}
+
+Field_Manager* FarmScene::Field(std::string_view name) const {
+    for (const Ref<Field_Manager>& f : fields) {
+        if (f && f->object().name() == name) {
+            return f.Get();
+        }
+    }
+    return nullptr;
+}
+
+FarmScene BuildFarmScene(Scene& scene, const FarmSceneOptions& options) {
+    return FarmBuilder(scene, options).Build();
+}
+
+}  // namespace furrow::content

@@ -1,0 +1,433 @@
+#include "content/FarmUi.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/FarmAssets.h"
+#include "content/TouchButton.h"
+#include "content/TouchJoystick.h"
+#include "content/TouchPad.h"
+#include "engine/anim/Animator.h"
+// Level_Changer.h only declares AudioListener; adding the component needs it whole.
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScalePulse.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/hud/Hitpoint_Text.h"
+#include "game/hud/ImageFader.h"
+#include "game/hud/MobileControlsUI.h"
+#include "game/hud/ObjectiveBanner.h"
+#include "game/hud/vHUDController.h"
+#include "game/level/Level_Changer.h"
+#include "game/level/Level_Manager.h"
+#include "game/level/MissionDescription.h"
+
+namespace furrow::content::detail {
+
+namespace {
+
+constexpr Vec4 kPanel{0.08f, 0.1f, 0.12f, 0.85f};
+constexpr Vec4 kButton{0.93f, 0.62f, 0.12f, 1};
+constexpr Vec4 kWhite{1, 1, 1, 1};
+constexpr Vec4 kClear{0, 0, 0, 0};
+
+// Where an element sits in its parent: anchors, pivot, offset and size as RectTransform
+// takes them.
+struct Place {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 position{};
+    Vec2 size{100, 100};
+};
+
+Place At(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+    return {anchor, anchor, pivot, position, size};
+}
+
+Place Fill() {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
+}
+
+SceneObject& Element(Scene& s, std::string name, SceneObject& parent, const Place& p) {
+    SceneObject& o = s.CreateObject(std::move(name), &parent.transform());
+    RectTransform& r = RectTransform::Ensure(o);
+    r.anchorMin = p.anchorMin;
+    r.anchorMax = p.anchorMax;
+    r.pivot = p.pivot;
+    r.anchoredPosition = p.position;
+    r.sizeDelta = p.size;
+    return o;
+}
+
+SceneObject& MakeCanvas(Scene& s, std::string name, int sortOrder) {
+    SceneObject& o = s.CreateObject(std::move(name));
+    RectTransform::Ensure(o);
+    auto& canvas = o.AddComponent<Canvas>();
+    canvas.sortOrder = sortOrder;
+    canvas.referenceResolution = {1280, 720};
+    canvas.matchWidthOrHeight = 0.5f;
+    return o;
+}
+
+// Off the pointer unless asked: decoration must not swallow the touches meant for the controls
+// below it.
+Image& Paint(SceneObject& o, Vec4 colour, bool catchesPointer = false, SpritePtr sprite = {}) {
+    auto& image = o.AddComponent<Image>();
+    image.color = colour;
+    image.raycastTarget = catchesPointer;
+    image.sprite = std::move(sprite);
+    return image;
+}
+
+Text& Label(Scene& s, SceneObject& parent, std::string name, std::string text, float fontSize,
+            TextAnchor alignment = TextAnchor::MiddleCenter, const Place& place = Fill()) {
+    SceneObject& o = Element(s, std::move(name), parent, place);
+    auto& t = o.AddComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.alignment = alignment;
+    t.raycastTarget = false;
+    return t;
+}
+
+SceneObject& PanelButton(Scene& s, SceneObject& panel, std::string name, std::string caption,
+                         Vec2 position, std::function<void()> onClick) {
+    SceneObject& o = Element(s, name, panel, At({0.5f, 0.5f}, {0.5f, 0.5f}, position, {300, 64}));
+    Paint(o, kButton, true);
+    o.AddComponent<Button>().onClick.AddListener(std::move(onClick));
+    Label(s, o, name + "Label", std::move(caption), 26);
+    return o;
+}
+
+// An on-screen control that holds a virtual button while touched. Its icon, when it has one,
+// is its first child (MobileControlsUI swaps the first child's sprite).
+SceneObject& TouchControl(Scene& s, SceneObject& parent, std::string name, std::string input,
+                          std::string caption, const Place& place, Vec4 colour,
+                          SpritePtr icon = {}) {
+    SceneObject& o = Element(s, name, parent, place);
+    Paint(o, colour, true);
+    o.AddComponent<TouchButton>().buttonName = std::move(input);
+    if (icon) {
+        SceneObject& i =
+            Element(s, name + "Icon", o, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 14}, {64, 64}));
+        Paint(i, kWhite, false, std::move(icon));
+    }
+    Label(s, o, name + "Label", std::move(caption), 22, TextAnchor::LowerCenter);
+    return o;
+}
+
+// A banner or counter slot: its root slides by the bool "Animate"; it starts hidden.
+Message Slot(Scene& s, SceneObject& parent, std::string name, const Place& place,
+             const AnimatorControllerPtr& slide) {
+    SceneObject& root = Element(s, name, parent, place);
+    Paint(root, kPanel);
+    auto& anim = root.AddComponent<Animator>();
+    anim.controller = slide;
+    SceneObject& icon = Element(s, name + "Icon", root, At({0, 0.5f}, {0, 0.5f}, {8, 0}, {44, 44}));
+    Message m;
+    m.img = &Paint(icon, kButton);
+    m.msg = &Label(s, root, name + "Text", "", 22, TextAnchor::MiddleLeft,
+                   {{0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-76, 0}});
+    m.anim = &anim;
+    return m;
+}
+
+}  // namespace
+
+void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
+    const FarmAssets& assets = FarmAssets::Get();
+    SceneObject& game = MakeCanvas(s, "GameCanvas", 0);
+    SceneObject& banners = MakeCanvas(s, "BannerCanvas", 5);
+    SceneObject& damage = MakeCanvas(s, "DamageCanvas", 6);
+    SceneObject& fades = MakeCanvas(s, "FadeCanvas", 10);
+    // The banner sequence hides playerUI[0] while it types, so the banners live elsewhere.
+    level.playerUI = {&game, &damage};
+
+    SceneObject& objective =
+        Element(s, "ObjectiveBanner", banners, At({0.5f, 1}, {0.5f, 1}, {0, -24}, {760, 72}));
+    Paint(objective, kPanel);
+    auto& clicker = objective.AddComponent<ObjectiveBanner>();
+    clicker.timeDelay = 4;
+    clicker.audio = &audio;
+    level.ObjBanner = {&objective, &Label(s, objective, "ObjectiveText", "", 26)};
+    objective.SetActive(false);
+
+    SceneObject& tutorial =
+        Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {760, 72}));
+    Paint(tutorial, kPanel);
+    level.TutorialBanner = {&tutorial, &Label(s, tutorial, "TutorialText", "", 24)};
+    tutorial.SetActive(false);
+
+    SceneObject& fade = Element(s, "FadeImage", fades, Fill());
+    Image& black = Paint(fade, kClear);
+    black.SetEnabled(false);
+    auto& fadeAnim = fade.AddComponent<Animator>();
+    fadeAnim.controller = assets.fader;
+    auto& fader = fade.AddComponent<ImageFader>();
+    fader.anim = &fadeAnim;
+    fader.img = &black;
+    level.FadeImg = &fade;
+
+    // The level manager clones this under playerUI[1] and clones that for each number.
+    SceneObject& templates = s.CreateObject("UiTemplates");
+    SceneObject& number = s.CreateObject("HitpointNumber", &templates.transform());
+    RectTransform::Ensure(number).sizeDelta = {140, 48};
+    auto& digits = number.AddComponent<Text>();
+    digits.fontSize = 30;
+    digits.color = {1, 0.3f, 0.2f, 1};
+    digits.alignment = TextAnchor::MiddleCenter;
+    digits.raycastTarget = false;
+    number.AddComponent<Hitpoint_Text>().hitpointText = &digits;
+    templates.SetActive(false);
+    level.hitpoint_Canvas = &number;
+}
+
+void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
+    const FarmAssets& assets = FarmAssets::Get();
+    SceneObject& root = Element(s, "HUD", *level.playerUI[0], Fill());
+    auto& group = root.AddComponent<CanvasGroup>();
+    auto& hud = root.AddComponent<vHUDController>();
+    hud.hudCanvasGroup = &group;
+
+    // The controls come first so that the read-outs drawn over them never take their touches.
+    SceneObject& controls = Element(s, "TouchControls", root, Fill());
+    auto& mobile = controls.AddComponent<MobileControlsUI>();
+    SceneObject& pad =
+        Element(s, "TouchPad", controls, {{0.3f, 0.3f}, {0.78f, 0.88f}, {0.5f, 0.5f}, {}, {0, 0}});
+    Paint(pad, {1, 1, 1, 0.03f}, true);
+    pad.AddComponent<TouchPad>();
+    SceneObject& stick = Element(s, "Joystick", controls, At({0, 0}, {0, 0}, {40, 40}, {240, 240}));
+    Paint(stick, {1, 1, 1, 0.18f}, true);
+    auto& joystick = stick.AddComponent<TouchJoystick>();
+    SceneObject& knob = Element(s, "Knob", stick, At({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {96, 96}));
+    Paint(knob, {1, 1, 1, 0.5f});
+    joystick.knob = knob.GetComponent<RectTransform>();
+    SceneObject& mount =
+        TouchControl(s, controls, "MountButton", "Mount", "MOUNT",
+                     At({1, 0}, {1, 0}, {-40, 40}, {150, 150}), kButton, assets.mountIcon);
+    SceneObject& start = TouchControl(s, controls, "StartButton", "Start", "START",
+                                      At({1, 0}, {1, 0}, {-210, 40}, {150, 150}),
+                                      {0.3f, 0.7f, 0.3f, 1}, assets.startIcon);
+    SceneObject& brake =
+        TouchControl(s, controls, "BrakeButton", "Brake", "BRAKE",
+                     At({1, 0}, {1, 0}, {-40, 210}, {150, 90}), {0.75f, 0.2f, 0.2f, 1});
+    // Attention cues for the connect and start prompts; they pulse only when asked to.
+    for (SceneObject* control : {&mount, &start}) {
+        control->AddComponent<ScalePulse>().SetEnabled(false);
+    }
+    mobile.joystick = &stick;
+    mobile.touchPad = &pad;
+    mobile.attack1 = &mount;
+    mobile.attack2 = &start;
+    mobile.attacksIcons = {{"Mount", assets.mountIcon}, {"Start", assets.startIcon}};
+    level.playerMobileControls = &mobile;
+
+    SceneObject& flash = Element(s, "DamageFlash", root, Fill());
+    Image& flashImage = Paint(flash, kClear);
+    flashImage.SetEnabled(false);
+    hud.damageImage = &flashImage;
+
+    for (int i = 0; i < 2; ++i) {
+        const float y = -20.0f - 74.0f * static_cast<float>(i);
+        hud.banners.push_back(Slot(s, root, "Banner" + std::to_string(i),
+                                   At({0, 1}, {0, 1}, {FarmAssets::kBannerHiddenX, y}, {560, 64}),
+                                   assets.bannerSlide));
+    }
+    for (int i = 0; i < 2; ++i) {
+        const float y = -110.0f - 64.0f * static_cast<float>(i);
+        hud.counter.push_back(Slot(s, root, "Counter" + std::to_string(i),
+                                   At({1, 1}, {1, 1}, {FarmAssets::kCounterHiddenX, y}, {200, 56}),
+                                   assets.counterSlide));
+    }
+
+    SceneObject& border = Element(s, "CinematicBorder", root, Fill());
+    auto& borderAnim = border.AddComponent<Animator>();
+    borderAnim.controller = assets.borderSlide;
+    Paint(Element(s, "Top", border, {{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 0}}), {0, 0, 0, 1});
+    Paint(Element(s, "Bottom", border, {{0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 0}}), {0, 0, 0, 1});
+    hud.cinematicsBorder = &borderAnim;
+
+    SceneObject& change =
+        Element(s, "ChangeVehicle", root, At({1, 0.5f}, {1, 0.5f}, {-24, 120}, {110, 80}));
+    Paint(change, kWhite, true, assets.vehicleIcons[0]);
+    change.AddComponent<TouchButton>().buttonName = "ChangeVehicle";
+    hud.changeVehicle = &change;
+    for (int i = 0; i < kVehicleKinds; ++i) {
+        const float x = -24.0f - 38.0f * static_cast<float>(kVehicleKinds - 1 - i);
+        SceneObject& mark = Element(s, "Selected" + std::to_string(i), root,
+                                    At({1, 0.5f}, {1, 0.5f}, {x, 68}, {30, 10}));
+        Paint(mark, kWhite);
+        hud.vehicleSelection.emplace_back(&mark);
+        hud.vehicleSprites.push_back(assets.vehicleIcons[static_cast<size_t>(i)]);
+    }
+
+    auto indicator = [&](std::string name, std::string caption, float y, Vec4 colour) {
+        SceneObject& o = Element(s, name, root, At({1, 0}, {1, 0}, {-380, y}, {130, 48}));
+        Paint(o, colour);
+        Label(s, o, name + "Label", std::move(caption), 20);
+        o.SetActive(false);
+        return &o;
+    };
+    hud.machineMounted = indicator("MachineMounted", "HITCHED", 60, {0.9f, 0.55f, 0.1f, 0.9f});
+    hud.machineReady = indicator("MachineReady", "WORKING", 120, {0.25f, 0.7f, 0.3f, 0.9f});
+
+    out.hud = &hud;
+    out.touch = {&mobile, &stick, &pad, &mount, &start, &brake, &change};
+}
+
+void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
+    SceneObject& canvas = MakeCanvas(s, "LevelCanvas", 20);
+    SceneObject& frame = s.CreateObject("LevelFlow");
+    auto& changer = frame.AddComponent<Level_Changer>();
+    const Ref<Level_Changer> lc = &changer;
+    auto call = [lc](void (Level_Changer::*op)()) {
+        return [lc, op] {
+            if (Level_Changer* c = lc.Get()) {
+                (c->*op)();
+            }
+        };
+    };
+    auto callWithAd = [lc](void (Level_Changer::*op)(bool)) {
+        return [lc, op] {
+            if (Level_Changer* c = lc.Get()) {
+                (c->*op)(true);
+            }
+        };
+    };
+
+    // Clock, coins, pause and help sit over the HUD on the game canvas.
+    SceneObject& bar = Element(s, "LevelBar", *level.playerUI[0], Fill());
+    changer.timeText = &Label(s, bar, "Clock", "00:00", 30, TextAnchor::MiddleCenter,
+                              At({1, 1}, {1, 1}, {-120, -20}, {150, 56}));
+    changer.scoreText = &Label(s, bar, "Coins", "0000", 30, TextAnchor::MiddleCenter,
+                               At({1, 1}, {1, 1}, {-280, -20}, {150, 56}));
+    auto barButton = [&](std::string name, std::string caption, float x,
+                         std::function<void()> onClick) {
+        SceneObject& o = Element(s, name, bar, At({1, 1}, {1, 1}, {x, -20}, {80, 56}));
+        Paint(o, kButton, true);
+        o.AddComponent<Button>().onClick.AddListener(std::move(onClick));
+        Label(s, o, name + "Label", std::move(caption), 26);
+    };
+    barButton("PauseButton", "II", -24, call(&Level_Changer::OnPauseClick));
+    barButton("HelpButton", "?", -440, call(&Level_Changer::OnHelpClick));
+
+    // Shown from the start: it dims the farm behind the objective panel.
+    SceneObject& mask = Element(s, "Mask", canvas, Fill());
+    Paint(mask, {0, 0, 0, 0.6f}, true);
+    changer.mask = &mask;
+
+    auto panel = [&](std::string name, std::string title, const Place& place) -> SceneObject& {
+        SceneObject& p = Element(s, name, canvas, place);
+        Paint(p, kPanel, true);
+        Label(s, p, name + "Title", std::move(title), 34, TextAnchor::UpperCenter,
+              {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
+        p.SetActive(false);
+        return p;
+    };
+    const Place centre = At({0.5f, 0.5f}, {0.5f, 0.5f}, {-120, 0}, {560, 460});
+
+    SceneObject& pause = panel("PausePanel", "PAUSED", centre);
+    PanelButton(s, pause, "Resume", "RESUME", {0, 60}, call(&Level_Changer::OnResumeClick));
+    PanelButton(s, pause, "Restart", "RESTART", {0, -20},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, pause, "MainMenu", "MAIN MENU", {0, -100},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+    if (AudioManager* audio = level.audio.Get()) {
+        const Ref<AudioManager> sound = audio;
+        SceneObject& toggle = PanelButton(s, pause, "Sound", "", {0, -180}, [sound] {
+            if (AudioManager* a = sound.Get()) {
+                a->ToggleSound();
+            }
+        });
+        audio->soundButton = &toggle;
+        audio->soundOn = FarmAssets::Get().soundOnIcon;
+        audio->soundOff = FarmAssets::Get().soundOffIcon;
+        audio->soundText = toggle.transform().Find("SoundLabel")->object().GetComponent<Text>();
+    }
+
+    SceneObject& failed = panel("FailedPanel", "LEVEL FAILED", centre);
+    // Entry 1 is the clock running out; entry 0 any other end without success.
+    const char* reasons[] = {"The task was not finished", "Time is up!"};
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& reason = Element(s, "FailReason" + std::to_string(i), failed,
+                                      At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {500, 50}));
+        Label(s, reason, "FailReasonText", reasons[i], 28);
+        reason.SetActive(false);
+        changer.LevelFailedScenerios.emplace_back(&reason);
+    }
+    PanelButton(s, failed, "Restart", "RESTART", {0, -20},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, failed, "MainMenu", "MAIN MENU", {0, -100},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+
+    SceneObject& complete = panel("CompletePanel", "LEVEL COMPLETE", centre);
+    changer.coinsText = &Label(s, complete, "Balance", "0000", 30, TextAnchor::MiddleCenter,
+                               At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {400, 50}));
+    changer.Next = &PanelButton(s, complete, "Next", "NEXT LEVEL", {0, 30},
+                                call(&Level_Changer::OnNextCLilck));
+    PanelButton(s, complete, "Restart", "RESTART", {0, -50},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, complete, "MainMenu", "MAIN MENU", {0, -130},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+
+    SceneObject& objective = panel("ObjectivePanel", "OBJECTIVE", centre);
+    changer.objectiveText = &Label(s, objective, "ObjectiveLine", "", 28, TextAnchor::MiddleCenter,
+                                   At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {500, 120}));
+    Text& reward = Label(s, objective, "Reward", "", 26, TextAnchor::MiddleCenter,
+                         At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {300, 40}));
+    auto& mission = objective.AddComponent<MissionDescription>();
+    mission.ObjectiveTextFields = changer.objectiveText;
+    mission.reward = &reward;
+    const Ref<SceneObject> objectiveRef = &objective;
+    PanelButton(s, objective, "Ok", "START", {0, -120}, [lc, objectiveRef] {
+        if (Level_Changer* c = lc.Get()) {
+            c->OK_run(objectiveRef.Get());
+        }
+    });
+    // Only whether this list is empty matters; the line shown is the level's own.
+    changer.objectiveTexts.assign(MissionDescription::Objective_Text.begin(),
+                                  MissionDescription::Objective_Text.end());
+
+    // Beside the result panels, since every level end shows it too.
+    SceneObject& help =
+        panel("HelpPanel", "HOW TO PLAY", At({0.5f, 0.5f}, {0.5f, 0.5f}, {340, 0}, {400, 460}));
+    Label(s, help, "HelpText",
+          "Drive into a parked machine and press MOUNT to hitch it.\n"
+          "Press START over a field to lower it and work the crop.\n"
+          "Press MOUNT again to put the machine down.",
+          22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {360, 260}));
+    PanelButton(s, help, "Close", "CLOSE", {0, -170}, call(&Level_Changer::OnHelpClick));
+
+    changer.panels = {&pause, &failed, &complete, &objective, &help};
+
+    SceneObject& loading = Element(s, "LoadingScreen", canvas, Fill());
+    Paint(loading, {0.05f, 0.06f, 0.05f, 1}, true);
+    Label(s, loading, "LoadingText", "LOADING...", 40);
+    SceneObject& track =
+        Element(s, "LoadingBar", loading, At({0.5f, 0}, {0.5f, 0}, {0, 80}, {800, 28}));
+    Paint(track, {0.2f, 0.2f, 0.2f, 1});
+    SceneObject& fill = Element(s, "Fill", track, {{0, 0}, {0, 1}, {0, 0.5f}, {}, {0, 0}});
+    Paint(fill, kButton);
+    auto& slider = track.AddComponent<Slider>();
+    slider.minValue = 0;
+    slider.maxValue = 100;
+    slider.interactable = false;
+    slider.fillRect = fill.GetComponent<RectTransform>();
+    changer.loadingImage = &loading;
+    changer.loadingSlider = {&slider};
+    loading.SetActive(false);
+
+    out.levelChanger = &changer;
+}
+
+}  // namespace furrow::content::detail

@@ -1,0 +1,56 @@
+#include "content/PlayerControls.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "game/farming/tigger_objects.h"
+#include "game/hud/vHUDController.h"
+#include "game/level/Level_Changer.h"
+#include "game/level/Level_Manager.h"
+
+namespace furrow::content {
+
+void PlayerControls::OnUpdate() {
+    if (Input::GetButtonDown("Start")) {
+        StartMachine();
+    }
+    if (Input::GetButtonDown("ChangeVehicle")) {
+        ChangeVehicle();
+    }
+    if (Input::GetButtonDown("Pause")) {
+        if (Level_Changer* changer = Level_Changer::instance()) {
+            changer->OnPauseClick();
+        }
+    }
+}
+
+void PlayerControls::StartMachine() {
+    Level_Manager* manager = level.Get();
+    if (!manager) {
+        return;
+    }
+    manager->ActivateMachine();
+    const int driven = Level_Manager::vehicle;
+    if (driven >= 0 && driven < static_cast<int>(manager->playerVehicles.size())) {
+        SceneObject* vehicle = manager->playerVehicles[static_cast<size_t>(driven)].Get();
+        if (auto* prompts = vehicle ? vehicle->GetComponent<tigger_objects>() : nullptr) {
+            prompts->strtMachine();
+        }
+    }
+}
+
+void PlayerControls::ChangeVehicle() {
+    Level_Manager* manager = level.Get();
+    const int count = manager ? static_cast<int>(manager->playerVehicles.size()) : 0;
+    if (count == 0) {
+        return;
+    }
+    // Level_Manager's own next-vehicle form hides the others and leaves the controls where
+    // they were; the player needs the controls and the camera to move instead.
+    const int next = (Level_Manager::vehicle + 1) % count;
+    manager->CycleVehicles(next);
+    if (vHUDController* h = hud.Get()) {
+        h->VehicleSelection_Pressed(next);
+    }
+}
+
+}  // namespace furrow::content

@@ -1,0 +1,89 @@
+// The "Farm" sandbox: every machine finds a field to work straight ahead of where it stands.
+
+#include "content/Scenes.h"
+#include "tests/content/FarmFixture.h"
+
+namespace furrow::content::test {
+namespace {
+
+struct SandboxCase {
+    MachineType machine;
+    const char* field;
+};
+
+void PrintTo(const SandboxCase& c, std::ostream* os) {
+    *os << c.field;
+}
+
+class SandboxTest : public FarmTest, public ::testing::WithParamInterface<SandboxCase> {
+protected:
+    Level_Manager& OpenSandbox() {
+        RegisterScenes(engine.scenes());
+        EXPECT_TRUE(engine.scenes().LoadSceneNow(std::string(kFarmScene)));
+        Step(2);
+        return *Level_Manager::instance();
+    }
+    static FarmVehicle VehicleOf(SceneObject& o) {
+        return {&o, o.GetComponent<VehicleController>(), o.GetComponent<FarmingMachinery>()};
+    }
+};
+
+TEST_P(SandboxTest, TheMachineWorksItsFieldAndNoOther) {
+    Level_Manager& level = OpenSandbox();
+    EXPECT_EQ(Time::timeScale, 1) << "the sandbox waits behind no panel";
+    const SandboxCase& c = GetParam();
+    FarmVehicle tractor = VehicleOf(*level.playerVehicles[0]);
+    FarmVehicle driven = tractor;
+
+    if (IsAttachable(c.machine)) {
+        auto& parked = *level.playerTools[static_cast<size_t>(c.machine) - 2]
+                            ->GetComponent<FarmingMachineryPart>();
+        // From just south of the machine, straight up to its hitch.
+        tractor.object->transform().SetPosition(parked.transform().position() - Vec3{0, 0, 8});
+        Step();
+        ASSERT_TRUE(DriveUntil(tractor, [&] { return parked.inTrigger; }));
+        Press("Mount");
+        ASSERT_EQ(tractor.machinery->_machineType, c.machine);
+    } else {
+        const int index = c.machine == MachineType::Harvestor_Wheat ? 1 : 2;
+        for (int i = 0; i < index; ++i) {
+            Press("ChangeVehicle");
+        }
+        driven = VehicleOf(*level.playerVehicles[static_cast<size_t>(index)]);
+        ASSERT_TRUE(driven.controller->canControl);
+    }
+    Press("Start");
+    ASSERT_TRUE(driven.machinery->isReady);
+
+    std::vector<Field_Manager*> fields = FindObjectsOfType<Field_Manager>();
+    Field_Manager* target = nullptr;
+    for (Field_Manager* f : fields) {
+        if (f->object().name() == c.field) {
+            target = f;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(DriveUntil(
+        driven, [&] { return target->CurrentProgress >= 100; }, 30));
+    for (const Field_Manager* f : fields) {
+        if (f != target) {
+            EXPECT_EQ(f->CurrentProgress, 0) << f->object().name();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMachine, SandboxTest,
+    ::testing::Values(SandboxCase{MachineType::Plowing_Machine, "WheatField"},
+                      SandboxCase{MachineType::Seeding_Machine, "PloughedPlot"},
+                      SandboxCase{MachineType::Watering_Machine, "SownPlot"},
+                      SandboxCase{MachineType::Spraying_Machine, "WateredPlot"},
+                      SandboxCase{MachineType::Plaining_Machine, "ClearingPlot"},
+                      SandboxCase{MachineType::Harvestor_Wheat, "RipeWheatPlot"},
+                      SandboxCase{MachineType::Harvestor_Corn, "CornField"}),
+    [](const ::testing::TestParamInfo<SandboxCase>& info) {
+        return std::string(info.param.field);
+    });
+
+}  // namespace
+}  // namespace furrow::content::test
