@@ -35,6 +35,12 @@ check "dump of an empty store" 0 "$furrow" --dump-prefs --data-dir "$work/fresh"
 check "a log file" 0 "$furrow" --headless --frames 2 --data-dir "$work/data" --log-file "$work/dev.log"
 [ -f "$work/dev.log" ] || { echo "FAIL: no log file"; fail=1; }
 
+# The window backend without a display: the offscreen driver renders the farm into a file.
+check "an offscreen run with a screenshot" 0 env SDL_VIDEODRIVER=offscreen "$furrow" --frames 30 \
+    --data-dir "$work/data" --screenshot "$work/farm.png"
+head -c 8 "$work/farm.png" 2>/dev/null | od -An -c | grep -q "P   N   G" ||
+    { echo "FAIL: the screenshot is not a PNG file"; fail=1; }
+
 if [ "$fail" -ne 0 ]; then
     exit 1
 fi
