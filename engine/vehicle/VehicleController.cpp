@@ -168,6 +168,7 @@ void VehicleController::Step(float dt) {
     // The rear axle runs along the heading; the pivot sits midway between the axles.
     const float base = std::max(wheelbase, 0.1f);
     const Vec3 start = _position;
+    const float startYaw = _yaw;
     const float turn = _speed * std::tan(_steerAngle * kDeg2Rad) / base * dt;  // radians
     const float travel = _speed * dt;
     // Chord of the arc the rear axle drives in this step (exact for a constant turn).
@@ -177,7 +178,21 @@ void VehicleController::Step(float dt) {
     rear += Ahead(_yaw + turn * 0.5f * kRad2Deg) * chord;
     _yaw = WrapDegrees(_yaw + turn * kRad2Deg);
     Vec3 pivot = rear + Ahead(_yaw) * (base * 0.5f);
-    _position = {pivot.x, _position.y, pivot.z};
+    const Vec3 next{pivot.x, _position.y, pivot.z};
+    if (obstacleProbe && travel != 0) {
+        const float reach = (travel > 0 ? 1.0f : -1.0f) * length * 0.5f;
+        const Vec3 lift{0, 0.5f, 0};
+        if (obstacleProbe(start + Ahead(startYaw) * reach + lift,
+                          next + Ahead(_yaw) * reach + lift)) {
+            _yaw = startYaw;
+            _speed = 0;
+            StepEngine(dt);
+            WritePose();
+            _velocity = {};
+            return;
+        }
+    }
+    _position = next;
 
     StepEngine(dt);
     WritePose();

@@ -52,6 +52,11 @@ public:
 
     // Ground height (y) under a world point, or nothing where there is no ground.
     std::function<std::optional<float>(Vec3)> groundProbe;
+    // Whether something solid stands on the straight path between two world points. A
+    // step whose leading end (nose going forward, tail in reverse) would cross an obstacle
+    // is not taken: the vehicle stops against it.
+    std::function<bool(Vec3 from, Vec3 to)> obstacleProbe;
+    float length = 4.0f;  // m from nose to tail, for the obstacle check
 
     // Read-outs of the last step.
     float speed() const { return _speed; }             // m/s along the heading, < 0 reversing

@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/ObstacleProbe.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -80,6 +81,29 @@ TEST_F(EngineServicesTest, DrivenVehicleEntersATriggerAheadOfIt) {
     EXPECT_EQ(g.entered, 1) << "the tractor drove through the gate once";
     EXPECT_GT(car.transform().position().z, 15);
     EXPECT_GT(vehicle.speed(), 5);
+}
+
+TEST_F(EngineServicesTest, VehicleStopsAgainstASolidWallFoundByRays) {
+    Scene& s = engine.scenes().active();
+    constexpr int kObstacleLayer = 8;
+    SceneObject& wall = s.CreateObject("Wall");
+    wall.SetLayer(kObstacleLayer);
+    wall.transform().SetPosition({0, 0, 20});
+    wall.AddComponent<BoxCollider>(Vec3{0, 1, 0}, Vec3{10, 2, 0.5f}, false);
+    SceneObject& car = s.CreateObject("Tractor");
+    auto& vehicle = car.AddComponent<VehicleController>();
+    vehicle.canControl = true;
+    vehicle.obstacleProbe = SolidObstacleProbe(1u << kObstacleLayer);
+    feed().SetAxis("Vertical", InputSources::Script, 1.0f);
+    engine.RunRealSeconds(10);
+    const float nose = car.transform().position().z + vehicle.length / 2;
+    EXPECT_LT(nose, 19.75f) << "the nose never passes into the wall";
+    EXPECT_GT(nose, 19.0f) << "it drove right up to it";
+    EXPECT_FLOAT_EQ(vehicle.speed(), 0);
+    // Reversing away is free.
+    feed().SetAxis("Vertical", InputSources::Script, -1.0f);
+    engine.RunRealSeconds(2);
+    EXPECT_LT(car.transform().position().z + vehicle.length / 2, 18.0f);
 }
 
 TEST_F(EngineServicesTest, HeadlessRenderingCountsTheFrameBatches) {
