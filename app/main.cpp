@@ -14,7 +14,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -49,6 +51,28 @@ std::string ScreenshotPath(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return (dir / ("furrow-" + std::string(stamp) + ".png")).string();
+}
+
+// The synthesised sounds: the folder named by FURROW_ASSET_DIR in the environment wins (to
+// try other sounds without a rebuild); else the build tree's, while it still exists; else
+// the one beside the executable, where an installed or moved game keeps it.
+std::filesystem::path SoundsDir(const char* argv0) {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("FURROW_ASSET_DIR"); env && *env) {
+        return fs::path(env) / "sounds";
+    }
+    std::error_code ec;
+#ifdef FURROW_ASSET_DIR
+    if (fs::path built = fs::path(FURROW_ASSET_DIR) / "sounds";
+        built.is_absolute() && fs::is_directory(built, ec)) {
+        return built;
+    }
+#endif
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        exe = fs::absolute(argv0, ec);
+    }
+    return (exe.parent_path() / ".." / "assets" / "sounds").lexically_normal();
 }
 
 }  // namespace
@@ -99,7 +123,9 @@ int main(int argc, char** argv) {
             }
         }
         InstallEngineServices(engine);
-        content::RegisterScenes(engine.scenes());
+        // Headless runs load them too: their recorded audio then names the clips a player
+        // would hear.
+        content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(SoundsDir(argv[0])));
 
         const std::string first = opt.scene.value_or(std::string(content::kFarmScene));
         if (!engine.scenes().LoadSceneNow(first)) {

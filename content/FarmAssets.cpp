@@ -1,6 +1,9 @@
 #include "content/FarmAssets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/art/MeshComposer.h"
 #include "engine/anim/AnimationClip.h"
@@ -67,6 +70,21 @@ AnimatorControllerPtr Slide(const std::string& name, const std::vector<SlideTrac
     return controller;
 }
 
+// A steady tone that loops without a seam: the frequency is rounded to whole cycles of the
+// clip, so the end meets the start (a faded tone would dip at every repeat).
+std::shared_ptr<AudioClip> LoopTone(std::string name, float frequency, float seconds,
+                                    float amplitude) {
+    constexpr int kRate = 22050;
+    const int frames = static_cast<int>(seconds * kRate);
+    const float cycles = std::max(1.0f, std::round(frequency * seconds));
+    const float step = 6.28318530718f * cycles / static_cast<float>(frames);
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        samples[static_cast<size_t>(i)] = amplitude * std::sin(step * static_cast<float>(i));
+    }
+    return std::make_shared<AudioClip>(std::move(name), kRate, 1, std::move(samples));
+}
+
 }  // namespace
 
 const FarmAssets& FarmAssets::Get() {
@@ -84,6 +102,8 @@ FarmAssets::FarmAssets() {
     buttonSound = AudioClip::Tone("Button", 880, 0.06f, 0.4f);
     typingSound = AudioClip::Tone("Typing", 1500, 0.025f, 0.2f);
     taskCompleteSound = AudioClip::Tone("TaskComplete", 660, 0.45f, 0.4f);
+    engineHumSound = LoopTone("EngineHum", 90, 1.0f, 0.3f);
+    workSound = LoopTone("Work", 180, 1.0f, 0.2f);
 }
 
 art::GroundStage FarmAssets::StageLook(FarmType crop, CropStatus status) {

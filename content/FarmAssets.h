@@ -79,6 +79,9 @@ public:
     std::shared_ptr<AudioClip> buttonSound;
     std::shared_ptr<AudioClip> typingSound;
     std::shared_ptr<AudioClip> taskCompleteSound;
+    // Loops: an engine hum, and one work sound for every machine.
+    std::shared_ptr<AudioClip> engineHumSound;
+    std::shared_ptr<AudioClip> workSound;
 
     // Where a banner and a counter rest when shown and when hidden (anchored x).
     static constexpr float kBannerShownX = 20;

@@ -16,6 +16,8 @@
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/MachineWorkSound.h"
+#include "game/audio/VehicleEngineSound.h"
 #include "game/camera/CameraController.h"
 #include "game/farming/Crop_Entity.h"
 #include "game/farming/FarmingMachinery.h"
@@ -46,23 +48,24 @@ struct MachineLayout {
     Vec3 zoneCentre;
     Vec3 zoneSize;
     bool workEffect;
+    std::shared_ptr<AudioClip> FarmSounds::*workSound;  // null: the machine makes none
 };
 using MT = MachineType;
-// Zone centre and size, then whether the machine throws up a work effect.
+// Zone centre and size, whether the machine throws up a work effect, and its work sound.
 // clang-format off
 constexpr MachineLayout kMachines[] = {
     {MT::Watering_Machine, Implement::Waterer,  "WateringRig",
-     {0, 0.4f, -2.7f},      {4.0f, 0.8f, 0.8f}, false},
+     {0, 0.4f, -2.7f},      {4.0f, 0.8f, 0.8f}, false, &FarmSounds::workWatering},
     {MT::Spraying_Machine, Implement::Sprayer,  "Sprayer",
-     {0, 0.4f, -2.5f},      {5.5f, 0.8f, 0.8f}, false},
+     {0, 0.4f, -2.5f},      {5.5f, 0.8f, 0.8f}, false, &FarmSounds::workSpraying},
     {MT::Plowing_Machine,  Implement::Plough,   "Plough",
-     {0.35f, 0.3f, -1.55f}, {1.6f, 0.6f, 1.6f}, true},
+     {0.35f, 0.3f, -1.55f}, {1.6f, 0.6f, 1.6f}, true,  &FarmSounds::workPlowing},
     {MT::Plaining_Machine, Implement::Clearer,  "LandClearer",
-     {0, 0.3f, -1.6f},      {2.6f, 0.6f, 0.9f}, true},
+     {0, 0.3f, -1.6f},      {2.6f, 0.6f, 0.9f}, true,  &FarmSounds::workPlaining},
     {MT::Seeding_Machine,  Implement::Seeder,   "Seeder",
-     {0, 0.3f, -1.95f},     {2.6f, 0.6f, 0.8f}, false},
+     {0, 0.3f, -1.95f},     {2.6f, 0.6f, 0.8f}, false, &FarmSounds::workSeeding},
     {MT::Trolly,           Implement::Trolley,  "Trolley",
-     {0, 0.6f, -2.4f},      {1.8f, 0.6f, 2.6f}, false},
+     {0, 0.6f, -2.4f},      {1.8f, 0.6f, 2.6f}, false, nullptr},
 };
 // clang-format on
 
@@ -284,7 +287,24 @@ private:
         v.machinery = &obj.AddComponent<FarmingMachinery>();
         obj.AddComponent<BoxCollider>(bodyCentre, bodySize, false);
         Show(obj, body, assets.painted);
+        // The sound first: it sets the source up before the source starts its loop.
+        obj.AddComponent<VehicleEngineSound>();
+        auto& hum = obj.AddComponent<AudioSource>();
+        hum.clip = opts.sounds.engineHum ? opts.sounds.engineHum : assets.engineHumSound;
+        hum.loop = true;
+        hum.spatialBlend = 1;
         return v;
+    }
+
+    // A work loop on a working part: it plays while the part is shown, which is while the
+    // machine works.
+    void WorkSound(SceneObject& workingPart, const std::shared_ptr<AudioClip>& clip) {
+        workingPart.AddComponent<MachineWorkSound>();
+        auto& source = workingPart.AddComponent<AudioSource>();
+        source.clip = clip ? clip : assets.workSound;
+        source.loop = true;
+        source.playOnAwake = true;
+        source.spatialBlend = 1;
     }
 
     // The zone under a working part, with the dust it throws up while it works.
@@ -325,6 +345,9 @@ private:
                 s.CreateObject(std::string(m.name) + "Working", &main.transform());
             Show(working, assets.workingPart[static_cast<size_t>(m.model)], assets.painted);
             WorkZone(working, m.zoneCentre, m.zoneSize, m.workEffect);
+            if (m.workSound) {
+                WorkSound(working, opts.sounds.*m.workSound);
+            }
             working.SetActive(false);
             main.SetActive(false);
             MachineryEquipment& record = Record(machinery, m.type);
@@ -347,6 +370,7 @@ private:
         SceneObject& header = s.CreateObject("Header", &v.object->transform());
         Show(header, assets.header[corn ? 1 : 0], assets.painted);
         WorkZone(header, kHeaderZoneCentre, kHeaderZoneSize, true);
+        WorkSound(header, opts.sounds.workHarvester);
         header.SetActive(false);
         v.machinery->InteractingObject = &header;
         return v;

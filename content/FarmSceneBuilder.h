@@ -1,7 +1,8 @@
 #pragma once
 // Builds the farm into a scene: fields of crop tiles, the tractor with its six built-in
 // machines, the six parked machines, two harvesters, the level manager with its camera rig,
-// canvases, banners, fader and arrows, the HUD with its touch controls, the audio manager,
+// canvases, banners, fader and arrows, the HUD with its touch controls, the audio manager
+// (with an engine hum on every vehicle and a work loop on every working part),
 // the level frame (Level_Changer and its panels), the sun and the scenery. Everything is
 // wired before the scene wakes, so the components' creation and start hooks see a finished
 // scene.
@@ -66,13 +67,23 @@ struct FarmFieldLayout {
 FarmFieldLayout WheatField();
 FarmFieldLayout CornField();
 
-// Clips the scene plays; an empty one falls back to a placeholder tone (effects) or to
-// silence (music).
+// Clips the scene plays; an empty one falls back to a placeholder tone (effects, the engine
+// hum and the work loops) or to silence (music).
 struct FarmSounds {
     std::shared_ptr<AudioClip> button;
     std::shared_ptr<AudioClip> typing;
     std::shared_ptr<AudioClip> taskComplete;
     std::shared_ptr<AudioClip> music;
+    // Every vehicle's engine, looped.
+    std::shared_ptr<AudioClip> engineHum;
+    // Looped while the machine works. The trolley does no work of its own and has none; both
+    // harvesters share theirs.
+    std::shared_ptr<AudioClip> workPlaining;
+    std::shared_ptr<AudioClip> workPlowing;
+    std::shared_ptr<AudioClip> workSeeding;
+    std::shared_ptr<AudioClip> workWatering;
+    std::shared_ptr<AudioClip> workSpraying;
+    std::shared_ptr<AudioClip> workHarvester;
 };
 
 struct FarmSceneOptions {

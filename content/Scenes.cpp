@@ -1,6 +1,10 @@
 #include "content/Scenes.h"
 
 #include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/platform/WavFile.h"
 
 namespace furrow::content {
 
@@ -15,7 +19,46 @@ FarmFieldLayout Plot(std::string name, FarmType crop, CropStatus status, float x
     return layout;
 }
 
+struct SoundFile {
+    const char* name;
+    std::shared_ptr<AudioClip> FarmSounds::*clip;
+};
+
+constexpr SoundFile kSoundFiles[] = {
+    {"Button", &FarmSounds::button},
+    {"Typing", &FarmSounds::typing},
+    {"TaskComplete", &FarmSounds::taskComplete},
+    {"Music", &FarmSounds::music},
+    {"EngineHum", &FarmSounds::engineHum},
+    {"Work_Plaining_Machine", &FarmSounds::workPlaining},
+    {"Work_Plowing_Machine", &FarmSounds::workPlowing},
+    {"Work_Seeding_Machine", &FarmSounds::workSeeding},
+    {"Work_Watering_Machine", &FarmSounds::workWatering},
+    {"Work_Spraying_Machine", &FarmSounds::workSpraying},
+    {"Work_Harvestor", &FarmSounds::workHarvester},
+};
+
 }  // namespace
+
+FarmSounds LoadFarmSounds(const std::filesystem::path& soundsDir) {
+    FarmSounds sounds;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(soundsDir, ec)) {
+        Log::Warning("[audio] no sounds folder at " + soundsDir.string() +
+                     "; the farm plays its placeholder sounds");
+        return sounds;
+    }
+    for (const SoundFile& f : kSoundFiles) {
+        const std::filesystem::path file = soundsDir / (std::string(f.name) + ".wav");
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            Log::Warning("[audio] no sound file " + file.string());
+            continue;
+        }
+        // A file that cannot be decoded is logged by the reader and stays empty.
+        sounds.*f.clip = LoadWav(file.string());
+    }
+    return sounds;
+}
 
 FarmSceneOptions SandboxOptions() {
     FarmSceneOptions options;
@@ -33,9 +76,12 @@ FarmSceneOptions SandboxOptions() {
     return options;
 }
 
-void RegisterScenes(SceneManager& scenes) {
-    scenes.Register(std::string(kFarmScene),
-                    [](Scene& scene) { BuildFarmScene(scene, SandboxOptions()); });
+void RegisterScenes(SceneManager& scenes, FarmSounds sounds) {
+    scenes.Register(std::string(kFarmScene), [sounds = std::move(sounds)](Scene& scene) {
+        FarmSceneOptions options = SandboxOptions();
+        options.sounds = sounds;
+        BuildFarmScene(scene, options);
+    });
 }
 
 }  // namespace furrow::content

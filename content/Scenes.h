@@ -13,6 +13,7 @@
 //   PloughedPlot  wheat  Plowed             (16, 0, 24)   the seeder
 // Each field is worked once: the game never resets a field's progress within a scene.
 
+#include <filesystem>
 #include <string_view>
 
 #include "content/FarmSceneBuilder.h"
@@ -25,8 +26,14 @@ inline constexpr std::string_view kFarmScene = "Farm";
 // The sandbox's options, for tools and tests that build it by hand.
 FarmSceneOptions SandboxOptions();
 
+// The farm's clips from the WAV files the build synthesises into <assets>/sounds, named as
+// the clips are (Button.wav, EngineHum.wav, Work_Plowing_Machine.wav, ...). A file that is
+// missing or unreadable costs one log line and leaves its clip empty, so the scene falls
+// back to its placeholder; a missing folder is one line for all of them.
+FarmSounds LoadFarmSounds(const std::filesystem::path& soundsDir);
+
 // Registers every scene this layer builds, in build order; the splash, menu and gameplay
-// scenes join the sandbox here as they are built.
-void RegisterScenes(SceneManager& scenes);
+// scenes join the sandbox here as they are built. Every farm scene plays `sounds`.
+void RegisterScenes(SceneManager& scenes, FarmSounds sounds = {});
 
 }  // namespace furrow::content

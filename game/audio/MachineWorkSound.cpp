@@ -1,0 +1,28 @@
+#include "game/audio/MachineWorkSound.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "game/audio/SoundSetting.h"
+
+namespace furrow {
+
+void MachineWorkSound::OnEnable() {
+    Apply();
+}
+
+void MachineWorkSound::OnUpdate() {
+    Apply();
+}
+
+void MachineWorkSound::Apply() {
+    if (source.IsEmpty()) {
+        source = GetComponent<AudioSource>();
+    }
+    if (AudioSource* s = source.Get()) {
+        s->mute = GameSoundIsOff();
+        s->pitch = std::max(Time::timeScale, 0.0f);
+    }
+}
+
+}  // namespace furrow

@@ -1,0 +1,14 @@
+#pragma once
+// The game's sound switch as the options screen stores it: "soundStatus" 0 plays sound,
+// any other value silences the game's own sources.
+
+#include "engine/prefs/Prefs.h"
+#include "game/level/Level_Manager.h"
+
+namespace furrow {
+
+inline bool GameSoundIsOff() {
+    return Prefs::GetInt(Level_Manager::isSound_Disable, 0) != 0;
+}
+
+}  // namespace furrow
