@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/services/ObstacleProbe.h"
 #include "engine/ui/ScalePulse.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
@@ -109,6 +110,15 @@ MeshRenderer& Show(SceneObject& o, const std::shared_ptr<Mesh>& mesh,
     return r;
 }
 
+// Scenery that vehicles stop against: a solid box on the obstacle layer.
+void Solid(MeshRenderer& shown, Vec3 centre, Vec3 size) {
+    SceneObject& o = shown.object();
+    o.SetLayer(kObstacleLayer);
+    o.AddComponent<BoxCollider>(centre, size, false);
+}
+constexpr Vec3 kFenceCentre{0, 0.6f, 0};
+constexpr Vec3 kFenceSize{12, 1.2f, 0.3f};
+
 SceneObject& Place(Scene& s, std::string name, Vec3 position, float yaw = 0,
                    SceneObject* parent = nullptr) {
     SceneObject& o = s.CreateObject(std::move(name), parent ? &parent->transform() : nullptr);
@@ -187,22 +197,29 @@ private:
         road("FieldTrack", {-44, 0.01f, 15}, {5, 1, 42});
         road("YardApron", {4, 0.01f, 7.5f}, {50, 1, 11});
 
-        Show(Place(s, "Barn", {-22, 0, -22}, 0, &root), assets.barn, assets.painted);
-        Show(Place(s, "Silo", {-34, 0, -20}, 0, &root), assets.silo, assets.painted);
-        Show(Place(s, "Silo2", {-39, 0, -23}, 0, &root), assets.silo, assets.painted);
+        Solid(Show(Place(s, "Barn", {-22, 0, -22}, 0, &root), assets.barn, assets.painted),
+              {0, 2.5f, 0}, {8, 5, 12});
+        for (auto [name, at] :
+             {std::pair{"Silo", Vec3{-34, 0, -20}}, {"Silo2", Vec3{-39, 0, -23}}}) {
+            Solid(Show(Place(s, name, at, 0, &root), assets.silo, assets.painted), {0, 4.5f, 0},
+                  {3.6f, 9, 3.6f});
+        }
 
         // Fences close the farm to the north, west and east; the road side stays open.
         for (int i = 0; i < 8; ++i) {
             const float x = -42.0f + 12.0f * static_cast<float>(i);
-            Show(Place(s, "FenceNorth" + std::to_string(i), {x, 0, 36}, 0, &root), assets.fence,
-                 assets.painted);
+            Solid(Show(Place(s, "FenceNorth" + std::to_string(i), {x, 0, 36}, 0, &root),
+                       assets.fence, assets.painted),
+                  kFenceCentre, kFenceSize);
         }
         for (int i = 0; i < 3; ++i) {
             const float z = 6.0f + 12.0f * static_cast<float>(i);
-            Show(Place(s, "FenceWest" + std::to_string(i), {-48, 0, z}, 90, &root), assets.fence,
-                 assets.painted);
-            Show(Place(s, "FenceEast" + std::to_string(i), {48, 0, z}, 90, &root), assets.fence,
-                 assets.painted);
+            Solid(Show(Place(s, "FenceWest" + std::to_string(i), {-48, 0, z}, 90, &root),
+                       assets.fence, assets.painted),
+                  kFenceCentre, kFenceSize);
+            Solid(Show(Place(s, "FenceEast" + std::to_string(i), {48, 0, z}, 90, &root),
+                       assets.fence, assets.painted),
+                  kFenceCentre, kFenceSize);
         }
 
         const Vec3 trees[] = {{-60, 0, -14}, {-52, 0, -30}, {-8, 0, -20}, {6, 0, -26},
@@ -210,9 +227,11 @@ private:
                               {58, 0, 30},   {-20, 0, 48},  {10, 0, 52},  {34, 0, 46}};
         int variant = 0;
         for (const Vec3& at : trees) {
-            Show(Place(s, "Tree" + std::to_string(variant), at, 37.0f * static_cast<float>(variant),
-                       &root),
-                 assets.trees[static_cast<size_t>(variant) % assets.trees.size()], assets.painted);
+            Solid(Show(Place(s, "Tree" + std::to_string(variant), at,
+                             37.0f * static_cast<float>(variant), &root),
+                       assets.trees[static_cast<size_t>(variant) % assets.trees.size()],
+                       assets.painted),
+                  {0, 1.5f, 0}, {0.6f, 3, 0.6f});
             ++variant;
         }
     }
@@ -284,6 +303,8 @@ private:
         FarmVehicle v;
         v.object = &obj;
         v.controller = &obj.AddComponent<VehicleController>();
+        v.controller->obstacleProbe = SolidObstacleProbe(1u << kObstacleLayer);
+        v.controller->length = bodySize.z;
         v.machinery = &obj.AddComponent<FarmingMachinery>();
         obj.AddComponent<BoxCollider>(bodyCentre, bodySize, false);
         Show(obj, body, assets.painted);

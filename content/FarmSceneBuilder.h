@@ -86,6 +86,9 @@ struct FarmSounds {
     std::shared_ptr<AudioClip> workHarvester;
 };
 
+// The physics layer of solid scenery (buildings, fences, trees) that vehicles stop against.
+inline constexpr int kObstacleLayer = 8;
+
 struct FarmSceneOptions {
     std::vector<FarmFieldLayout> fields = {WheatField(), CornField()};
     // vHUDController with its slots and indicators, and the touch controls.

@@ -147,3 +147,16 @@ TEST_F(FarmTest, TheConnectAndStartPromptsPulseAtTheirPlaces) {
 
 }  // namespace
 }  // namespace furrow::content::test
+
+namespace furrow::content::test {
+
+TEST_F(FarmTest, TheTractorStopsAtTheNorthFenceInsteadOfDrivingThroughIt) {
+    Open();
+    EXPECT_FALSE(DriveUntil(
+        farm.tractor, [&] { return Z(farm.tractor) > 40; }, 15));
+    const float nose = Z(farm.tractor) + farm.tractor.controller->length / 2;
+    EXPECT_LT(nose, 36.0f) << "the fence stands at z = 36";
+    EXPECT_GT(nose, 34.5f) << "it got right up to the fence";
+}
+
+}  // namespace furrow::content::test

@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     s.Frames(20);
     ok &= s.Save(dir / "at_work.png");
 
-    s.DriveUntil([&] { return tractor.position().z > 34; }, 10);
+    s.DriveUntil([&] { return tractor.position().z > 31; }, 10);
     if (vHUDController* hud = s.farm.hud.Get()) {
         hud->SetMessage("Plough the wheat field", 0);
         hud->ShowCount(0, 3, 5, 0, true);
