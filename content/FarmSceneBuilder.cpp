@@ -306,7 +306,8 @@ private:
         v.controller->obstacleProbe = SolidObstacleProbe(1u << kObstacleLayer);
         v.controller->length = bodySize.z;
         v.machinery = &obj.AddComponent<FarmingMachinery>();
-        obj.AddComponent<BoxCollider>(bodyCentre, bodySize, false);
+        // Vehicles move: they meet the zones they stand in from the first step.
+        obj.AddComponent<BoxCollider>(bodyCentre, bodySize, false).movesFromStart = true;
         Show(obj, body, assets.painted);
         // The sound first: it sets the source up before the source starts its loop.
         obj.AddComponent<VehicleEngineSound>();

@@ -8,7 +8,10 @@ namespace furrow {
 Collider::Collider() : _id(_nextId++) {}
 
 Collider::Collider(const Collider& other)
-    : Component(other), _id(_nextId++), _isTrigger(other._isTrigger) {}
+    : Component(other),
+      movesFromStart(other.movesFromStart),
+      _id(_nextId++),
+      _isTrigger(other._isTrigger) {}
 
 Collider::~Collider() {
     // Normally OnDisable has left the world already; this covers an object torn down

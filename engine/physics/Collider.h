@@ -52,6 +52,11 @@ public:
     Collider(const Collider& other);
     ~Collider() override;
 
+    // Set on colliders the game moves (vehicles): they count as moving from the moment they
+    // join, so they meet what they already overlap in the very first step instead of only
+    // once they have moved. Colliders under them follow.
+    bool movesFromStart = false;
+
     bool isTrigger() const { return _isTrigger; }
     void SetTrigger(bool value);
 

@@ -136,7 +136,7 @@ struct PhysicsWorld::Impl {
 
     // A zone switched on under a vehicle that is driving must meet the tiles it sits on.
     bool JoinsMoving(Collider& c) {
-        if (Body(c).everMoved) {
+        if (Body(c).everMoved || c.movesFromStart) {
             return true;
         }
         for (const Transform* t = &c.transform(); t; t = t->parent()) {
@@ -146,7 +146,7 @@ struct PhysicsWorld::Impl {
             for (const auto& comp : t->object().components()) {
                 auto* other = dynamic_cast<Collider*>(comp.get());
                 if (other && other != &c && Body(*other).world == &world &&
-                    Body(*other).state == BodyState::Moving) {
+                    (Body(*other).state == BodyState::Moving || other->movesFromStart)) {
                     return true;
                 }
             }

@@ -45,3 +45,33 @@ TEST_F(PauseTest, NothingEntersWhilePausedAndThePoseAtResumeCounts) {
 
 }  // namespace
 }  // namespace furrow::test
+
+namespace furrow::test {
+namespace {
+
+// A vehicle set down overlapping a zone meets it in the first step only when it is marked as
+// moving from the start; two colliders that both count as static never pair.
+TEST_F(PhysicsTest, ColliderMovingFromTheStartMeetsWhatItAlreadyOverlaps) {
+    struct Case {
+        bool movesFromStart;
+        Journal expected;
+    };
+    const Case cases[] = {{false, {}}, {true, {"Zone enter Tractor", "Tractor enter Zone"}}};
+    for (const Case& c : cases) {
+        journal.clear();
+        SceneObject& zone = Box("Zone", {0, 0, 0}, {4, 2, 4});
+        SceneObject& tractor = Engine::Current().scenes().active().CreateObject("Tractor");
+        tractor.transform().SetPosition({1, 0, 0});
+        tractor.AddComponent<BoxCollider>(Vec3{}, Vec3{2, 2, 3}, false).movesFromStart =
+            c.movesFromStart;
+        tractor.AddComponent<ContactLog>(&journal);
+        Step(3);
+        EXPECT_EQ(journal, c.expected) << "movesFromStart " << c.movesFromStart;
+        Destroy(zone);
+        Destroy(tractor);
+        Step();
+    }
+}
+
+}  // namespace
+}  // namespace furrow::test
