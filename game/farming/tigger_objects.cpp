@@ -21,10 +21,22 @@ void tigger_objects::OnStart() {
     machineStarts = false;
 }
 
+void tigger_objects::OnUpdate() {
+    if (_connectPlaces.empty()) {
+        return;
+    }
+    std::erase_if(_connectPlaces,
+                  [](const Ref<Collider>& c) { return !c.IsAlive() || !c->isActiveAndEnabled(); });
+    if (_connectPlaces.empty()) {
+        SetPulse(connectButton, false);
+    }
+}
+
 void tigger_objects::OnTriggerEnter(Collider& other) {
     if (other.CompareTag("connect")) {
         Log::Info("enter");
         SetPulse(connectButton, true);
+        _connectPlaces.emplace_back(&other);
     }
     if (other.CompareTag("startMachine") && !machineStarts) {
         SetPulse(startMachineButton, true);
@@ -39,6 +51,7 @@ void tigger_objects::OnTriggerExit(Collider& other) {
     if (other.CompareTag("connect")) {
         Log::Info("exit");
         SetPulse(connectButton, false);
+        std::erase_if(_connectPlaces, [&](const Ref<Collider>& c) { return c.Get() == &other; });
     }
 }
 

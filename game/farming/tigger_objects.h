@@ -35,8 +35,14 @@ public:
     void checkAnimation();
 
     void OnStart() override;
+    void OnUpdate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+
+private:
+    // The connect places the carrier stands in. A place that is hidden (a parked machine
+    // hitched onto the tractor) sends no exit, so the pulse also stops once none is left.
+    std::vector<Ref<Collider>> _connectPlaces;
 };
 
 }  // namespace furrow

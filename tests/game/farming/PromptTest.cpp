@@ -66,6 +66,21 @@ TEST_F(PromptTest, TheConnectPulseRunsExactlyWhileInsideAConnectPlace) {
     EXPECT_FALSE(startPulse->enabled());
 }
 
+TEST_F(PromptTest, TheConnectPulseStopsWhenThePlaceIsHiddenAroundTheCarrier) {
+    OpenWithPlaces();
+    Enter("connect");
+    ASSERT_TRUE(connectPulse->enabled());
+    // Hitching hides the parked machine: its place goes without an exit call.
+    SceneObject* place = FindObject("connect");
+    ASSERT_NE(place, nullptr);
+    place->SetActive(false);
+    Step(2);
+    EXPECT_FALSE(connectPulse->enabled()) << "no connect place is left around the carrier";
+    place->SetActive(true);
+    Step(2);
+    EXPECT_TRUE(connectPulse->enabled()) << "back in the place that came back";
+}
+
 TEST_F(PromptTest, AStartPlacePulsesUnlessTheMachineWasStartedThroughThePrompt) {
     OpenWithPlaces();
     // After each press, whether entering a start place pulses.
