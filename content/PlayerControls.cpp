@@ -1,6 +1,7 @@
 #include "content/PlayerControls.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/farming/tigger_objects.h"
 #include "game/hud/vHUDController.h"
@@ -17,9 +18,20 @@ void PlayerControls::OnUpdate() {
         ChangeVehicle();
     }
     if (Input::GetButtonDown("Pause")) {
-        if (Level_Changer* changer = Level_Changer::instance()) {
-            changer->OnPauseClick();
-        }
+        TogglePause();
+    }
+}
+
+void PlayerControls::TogglePause() {
+    if (Level_Changer* changer = Level_Changer::instance()) {
+        changer->OnPauseClick();
+        return;
+    }
+    if (Time::timeScale > 0) {
+        _resumeScale = Time::timeScale;
+        Time::timeScale = 0;
+    } else {
+        Time::timeScale = _resumeScale;
     }
 }
 

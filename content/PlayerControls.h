@@ -24,9 +24,17 @@ public:
     // Hands camera and control to the next vehicle; the other vehicles stay where they are.
     void ChangeVehicle();
 
+    // The level's pause panel; a scene without a level frame (the sandbox) freezes and
+    // resumes the game instead.
+    void TogglePause();
+
     void OnUpdate() override;
 
-    FURROW_CALLS(PlayerControls, FURROW_CALL(StartMachine), FURROW_CALL(ChangeVehicle))
+    FURROW_CALLS(PlayerControls, FURROW_CALL(StartMachine), FURROW_CALL(ChangeVehicle),
+                 FURROW_CALL(TogglePause))
+
+private:
+    float _resumeScale = 1;
 };
 
 }  // namespace furrow::content

@@ -87,3 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace furrow::content::test
+
+namespace furrow::content::test {
+namespace {
+
+class SandboxPauseTest : public FarmTest {};
+
+// The sandbox has no pause panel: the pause button freezes the farm and resumes it.
+TEST_F(SandboxPauseTest, PauseFreezesTheSandboxAndResumesIt) {
+    RegisterScenes(engine.scenes());
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(std::string(kFarmScene)));
+    Step(2);
+    Press("Pause");
+    EXPECT_EQ(Time::timeScale, 0);
+    const float before = Time::timeSinceLevelLoad;
+    Step(30);
+    EXPECT_EQ(Time::timeSinceLevelLoad, before) << "no game time passes while paused";
+    Press("Pause");
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
+}  // namespace
+}  // namespace furrow::content::test
