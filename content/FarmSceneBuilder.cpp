@@ -85,23 +85,6 @@ constexpr Vec3 kHeaderZoneCentre{0, 0.4f, 3.0f};
 constexpr Vec3 kHeaderZoneSize{3.8f, 0.8f, 1.4f};
 constexpr Vec3 kArrowInView{0, -1.4f, 5};
 
-MachineryEquipment& Record(FarmingMachinery& m, MachineType type) {
-    switch (type) {
-        case MachineType::Watering_Machine:
-            return m.WateringMachine;
-        case MachineType::Spraying_Machine:
-            return m.SprayingMachine;
-        case MachineType::Plowing_Machine:
-            return m.PlowingMachine;
-        case MachineType::Plaining_Machine:
-            return m.PlainingMachine;
-        case MachineType::Seeding_Machine:
-            return m.SeedingMachine;
-        default:
-            return m.Trolly;
-    }
-}
-
 MeshRenderer& Show(SceneObject& o, const std::shared_ptr<Mesh>& mesh,
                    const std::shared_ptr<Material>& material) {
     auto& r = o.AddComponent<MeshRenderer>();
@@ -372,7 +355,7 @@ private:
             }
             working.SetActive(false);
             main.SetActive(false);
-            MachineryEquipment& record = Record(machinery, m.type);
+            MachineryEquipment& record = *machinery.Equipment(m.type);
             record.MainObject = &main;
             record.InteractingObject = &working;
         }

@@ -74,6 +74,16 @@ constexpr float Lerp(float a, float b, float t) {
 constexpr float Clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
+// From angle a toward b (degrees) the shorter way round, by the share t (clamped to 0..1).
+inline float LerpAngle(float a, float b, float t) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) {
+        d -= 360.0f;
+    } else if (d <= -180.0f) {
+        d += 360.0f;
+    }
+    return a + d * Clamp01(t);
+}
 inline bool ApproxEqual(Vec3 a, Vec3 b, float eps = 1e-4f) {
     return (a - b).Length() <= eps;
 }

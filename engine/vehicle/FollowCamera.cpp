@@ -9,17 +9,6 @@
 namespace furrow {
 namespace {
 
-// From a toward b the shorter way round, by the share t.
-float LerpAngle(float a, float b, float t) {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180.0f) {
-        d -= 360.0f;
-    } else if (d <= -180.0f) {
-        d += 360.0f;
-    }
-    return a + d * Clamp01(t);
-}
-
 float YawOf(const Transform& t) {
     Vec3 f = t.forward();
     return std::atan2(f.x, f.z) * kRad2Deg;

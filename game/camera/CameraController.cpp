@@ -12,16 +12,6 @@ namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 
-float LerpAngle(float from, float to, float t) {
-    float diff = std::fmod(to - from, 360.0f);
-    if (diff > 180.0f) {
-        diff -= 360.0f;
-    } else if (diff <= -180.0f) {
-        diff += 360.0f;
-    }
-    return from + diff * Clamp01(t);
-}
-
 }  // namespace
 
 void CameraController::OnEnable() {

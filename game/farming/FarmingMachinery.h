@@ -30,14 +30,15 @@ public:
 
     void ChangeMachineStatus();
 
+    // The record of an attachable machine; null for the harvesters and the bare tractor.
+    MachineryEquipment* Equipment(MachineType type);
+
     void OnStart() override;
     void OnAfterUpdate() override;
 
 private:
     void SwitchMachines(MachineType _mType);
     void Dismount_Machine();
-    // The record of an attachable machine; null for the harvesters and the bare tractor.
-    MachineryEquipment* Equipment(MachineType type);
 
     Ref<VehicleController> _carController;
     // Frame of the last hitch, so the "Mount" press that made it does not also unhitch.

@@ -240,20 +240,7 @@ protected:
     }
 
     static MachineryEquipment& Equipment(FarmingMachinery& m, MachineType type) {
-        switch (type) {
-            case MachineType::Watering_Machine:
-                return m.WateringMachine;
-            case MachineType::Spraying_Machine:
-                return m.SprayingMachine;
-            case MachineType::Plowing_Machine:
-                return m.PlowingMachine;
-            case MachineType::Plaining_Machine:
-                return m.PlainingMachine;
-            case MachineType::Seeding_Machine:
-                return m.SeedingMachine;
-            default:
-                return m.Trolly;
-        }
+        return *m.Equipment(type);
     }
     static std::string MachineName(MachineType type) {
         static const char* kNames[] = {"WheatHarvester", "CornHarvester", "Waterer",
