@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/physics/OrientedBox.h"
-#include "engine/render/Bounds.h"
 
 struct btDbvtNode;
 

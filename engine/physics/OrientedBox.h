@@ -2,8 +2,8 @@
 // A box in world space: its centre, its rotation and half its size along each of its own
 // axes. Colliders are tested with this exact shape; bounding boxes only find candidates.
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
 
 namespace furrow {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 
 namespace furrow {
 

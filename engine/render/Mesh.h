@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
 
 namespace furrow {
 

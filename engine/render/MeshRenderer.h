@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
