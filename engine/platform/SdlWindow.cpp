@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 
@@ -34,9 +35,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         error = std::string("cannot open a display: ") + SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL quietly falls back to a window nobody can see; a player who
+    // did not ask for that gets told there is no display instead.
+    const std::string chosen = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = chosen == "offscreen" || chosen == "dummy";
+    if (invisible && options.videoDriver.empty() && !(asked && chosen == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "cannot open a display (no window system is running)";
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->_holdsVideo = true;
-    w->_driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    w->_driver = chosen;
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) {

@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -53,6 +58,42 @@ TEST(SdlWindowTest, OpensWithAContextAndADrawableOfItsSize) {
     auto backend = GlRenderBackend::Create(&SdlWindow::GetProcAddress, nullptr, error);
     ASSERT_NE(backend, nullptr) << error;
     EXPECT_FALSE(backend->glVersion().empty());
+}
+
+// With no window system SDL would fall back to an invisible window; a game started without
+// asking for one must say there is no display instead.
+TEST(SdlWindowTest, WithoutADisplayOpeningFailsUnlessTheInvisibleDriverWasAskedFor) {
+    struct SavedEnv {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<SavedEnv> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+        unsetenv(name);
+    }
+    std::string error;
+    auto none = SdlWindow::Open(WindowOptions{}, error);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_NE(error.find("cannot open a display"), std::string::npos) << error;
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    error.clear();
+    auto asked = SdlWindow::Open(WindowOptions{}, error);
+    const bool opened = asked != nullptr;
+    asked.reset();
+    for (const SavedEnv& e : saved) {
+        if (e.value) {
+            setenv(e.name, e.value->c_str(), 1);
+        } else {
+            unsetenv(e.name);
+        }
+    }
+    if (!opened && error.find("GL") != std::string::npos) {
+        GTEST_SKIP() << "no GL context can be created here (" << error << ")";
+    }
+    EXPECT_TRUE(opened) << "SDL_VIDEODRIVER=offscreen asks for the invisible window: " << error;
 }
 
 TEST(SdlWindowTest, TracksQuitFocusAndMinimising) {
