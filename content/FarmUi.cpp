@@ -204,7 +204,9 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     auto& mobile = controls.AddComponent<MobileControlsUI>();
     SceneObject& pad =
         Element(s, "TouchPad", controls, {{0.3f, 0.3f}, {0.78f, 0.88f}, {0.5f, 0.5f}, {}, {0, 0}});
-    Paint(pad, {1, 1, 1, 0.03f}, true);
+    // Invisible: a clear graphic draws nothing but still takes the touches that orbit the
+    // camera.
+    Paint(pad, {1, 1, 1, 0}, true);
     pad.AddComponent<TouchPad>();
     SceneObject& stick = Element(s, "Joystick", controls, At({0, 0}, {0, 0}, {40, 40}, {240, 240}));
     Paint(stick, {1, 1, 1, 0.18f}, true);
