@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     s.Frames(60);  // the fade clears
     s.farm.levelManager->ActivateMachine();
     s.DriveUntil([&] { return tractor.position().z > 25; }, 15, false);
-    s.Frames(20);
+    s.Frames(21);
     ok &= s.Save(dir / "at_work.png");
 
     s.DriveUntil([&] { return tractor.position().z > 31; }, 10);
