@@ -34,7 +34,10 @@ const char* UsageText() {
            "  --screenshot FILE  write the last frame to FILE (PNG) before exiting\n"
            "  --data-dir DIR     keep saved progress and settings in DIR\n"
            "  --log-file FILE    write the developer log to FILE instead of stderr\n"
-           "  --dump-prefs       print every saved key with its kind and value, then exit\n";
+           "  --dump-prefs       print every saved key with its kind and value, then exit\n"
+           "  --level N          play level N (0 to 9) of the gameplay scene\n"
+           "  --autoplay         let the driver play: level N with --level, else every level\n"
+           "                     in order from a fresh start, one line per level\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -55,6 +58,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--level") {
+            const std::string* v = value("a level number");
+            int n = 0;
+            if (!v) {
+                return r;
+            }
+            if (!ParseInt(*v, n) || n < 0 || n > 9) {
+                r.error = "--level needs a level number from 0 to 9, not '" + *v + "'";
+                return r;
+            }
+            o.level = n;
         } else if (a == "--frames") {
             const std::string* v = value("a number of frames");
             int n = 0;
@@ -94,6 +110,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (o.level && o.scene) {
+        r.error = "--level opens the gameplay scene: drop --scene";
+        return r;
     }
     if (o.screenshot && o.headless) {
         r.error =

@@ -17,6 +17,11 @@ struct Options {
     std::optional<std::string> scene;
     std::optional<std::string> screenshot;  // written after the last frame
     bool dumpPrefs = false;
+    // Opens "Gameplay" on this level (0 to 9) instead of the first scene.
+    std::optional<int> level;
+    // A driver plays the level (with --level) or every level in order from a fresh start,
+    // through the same input names a player uses.
+    bool autoplay = false;
 };
 
 struct ParseResult {

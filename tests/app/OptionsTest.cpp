@@ -18,6 +18,11 @@ TEST(OptionsTest, ValidCommandLines) {
     EXPECT_FLOAT_EQ(r.options.dt, 0.02f);
     EXPECT_EQ(r.options.scene, "Farm");
     EXPECT_FALSE(ParseOptions({}).options.frames.has_value());
+
+    ParseResult play = ParseOptions({"--autoplay", "--level", "9", "--headless"});
+    ASSERT_EQ(play.error, "");
+    EXPECT_TRUE(play.options.autoplay);
+    EXPECT_EQ(play.options.level, 9);
 }
 
 TEST(OptionsTest, BadCommandLinesNameTheProblem) {
@@ -35,6 +40,10 @@ TEST(OptionsTest, BadCommandLinesNameTheProblem) {
         {{"--dt", "nan"}, "--dt needs seconds between 0 and 1, not 'nan'"},
         {{"--data-dir", ""}, "--data-dir needs a non-empty value"},
         {{"--headless", "--log-file"}, "--log-file needs a path"},
+        {{"--level", "10"}, "--level needs a level number from 0 to 9, not '10'"},
+        {{"--level", "-1"}, "--level needs a level number from 0 to 9, not '-1'"},
+        {{"--level"}, "--level needs a level number"},
+        {{"--level", "2", "--scene", "Farm"}, "--level opens the gameplay scene: drop --scene"},
         {{"--headless", "--screenshot", "a.png"},
          "--screenshot needs the renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
          "without a display)"},
