@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace furrow {
@@ -20,18 +20,162 @@ struct FontFace::Face {
     std::array<float, 128> asciiAdvance{};       // ems
 };
 
+namespace {
+
+uint32_t U32(const std::vector<unsigned char>& d, uint64_t at) {
+    return static_cast<uint32_t>(d[at]) << 24 | static_cast<uint32_t>(d[at + 1]) << 16 |
+           static_cast<uint32_t>(d[at + 2]) << 8 | static_cast<uint32_t>(d[at + 3]);
+}
+
+uint16_t U16(const std::vector<unsigned char>& d, uint64_t at) {
+    return static_cast<uint16_t>(d[at] << 8 | d[at + 1]);
+}
+
+struct TableSpan {
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    bool present = false;
+};
+
+}  // namespace
+
+// stb_truetype takes no length and follows every offset it finds, so a cut or damaged file
+// makes it read past the end of the buffer. Everything it reads while opening a face and
+// looking up glyphs is checked here against the file's real size first.
+std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& faceOffset) {
+    const uint64_t size = d.size();
+    if (size < 12) {
+        return "too short for a font (" + std::to_string(size) + " bytes)";
+    }
+    uint64_t face = 0;
+    if (d[0] == 't' && d[1] == 't' && d[2] == 'c' && d[3] == 'f') {
+        const uint64_t fonts = U32(d, 8);
+        if (fonts == 0 || 12 + 4 * fonts > size) {
+            return "its collection header lists " + std::to_string(fonts) +
+                   " fonts that do not fit in the file";
+        }
+        if (stbtt_GetNumberOfFonts(d.data()) < 1) {
+            return "its collection holds no font";
+        }
+        const int at = stbtt_GetFontOffsetForIndex(d.data(), 0);
+        if (at < 0) {
+            return "its collection header is not understood";
+        }
+        face = static_cast<uint64_t>(at);
+    } else if (stbtt_GetFontOffsetForIndex(d.data(), 0) != 0) {
+        return "not a TrueType or OpenType font";
+    }
+    if (face + 12 > size) {
+        return "its first font starts past the end of the file";
+    }
+    const uint64_t tableCount = U16(d, face + 4);
+    const uint64_t directoryEnd = face + 12 + 16 * tableCount;
+    if (directoryEnd > size) {
+        return "its table directory (" + std::to_string(tableCount) +
+               " tables) runs past the end of the file (" + std::to_string(size) + " bytes)";
+    }
+    TableSpan head, hhea, maxp, hmtx, cmap, loca, glyf, cff;
+    for (uint64_t rec = face + 12; rec < directoryEnd; rec += 16) {
+        std::string tag(reinterpret_cast<const char*>(&d[rec]), 4);
+        for (char& c : tag) {
+            if (c < 0x20 || c > 0x7e) {
+                c = '?';  // a damaged tag still makes a readable line
+            }
+        }
+        TableSpan t{U32(d, rec + 8), U32(d, rec + 12), true};
+        if (t.offset + t.length > size) {
+            return "table '" + tag + "' runs past the end of the file (" + std::to_string(size) +
+                   " bytes)";
+        }
+        TableSpan* known = tag == "head"   ? &head
+                           : tag == "hhea" ? &hhea
+                           : tag == "maxp" ? &maxp
+                           : tag == "hmtx" ? &hmtx
+                           : tag == "cmap" ? &cmap
+                           : tag == "loca" ? &loca
+                           : tag == "glyf" ? &glyf
+                           : tag == "CFF " ? &cff
+                                           : nullptr;
+        if (known) {
+            *known = t;
+        }
+    }
+    const std::pair<const TableSpan*, const char*> required[] = {
+        {&head, "head"}, {&hhea, "hhea"}, {&maxp, "maxp"}, {&hmtx, "hmtx"}, {&cmap, "cmap"}};
+    for (const auto& [t, tag] : required) {
+        if (!t->present) {
+            return std::string("it has no '") + tag + "' table";
+        }
+    }
+    if (head.length < 54 || hhea.length < 36 || maxp.length < 6 || cmap.length < 4) {
+        return "one of its header tables is cut short";
+    }
+
+    const uint64_t glyphs = U16(d, maxp.offset + 4);
+    const uint64_t longMetrics = U16(d, hhea.offset + 34);
+    if (longMetrics == 0) {
+        return "its horizontal metrics are empty";
+    }
+    const uint64_t shortMetrics = glyphs > longMetrics ? glyphs - longMetrics : 0;
+    if (4 * longMetrics + 2 * shortMetrics > hmtx.length) {
+        return "its horizontal metrics are cut short";
+    }
+
+    const uint64_t records = U16(d, cmap.offset + 2);
+    if (4 + 8 * records > cmap.length) {
+        return "its character map lists more encodings than it holds";
+    }
+    for (uint64_t i = 0; i < records; ++i) {
+        const uint64_t sub = U32(d, cmap.offset + 4 + 8 * i + 4);
+        if (sub + 8 > cmap.length) {
+            return "its character map points past its end";
+        }
+        const uint16_t format = U16(d, cmap.offset + sub);
+        const uint64_t declared =
+            format >= 8 ? U32(d, cmap.offset + sub + 4) : U16(d, cmap.offset + sub + 2);
+        if (sub + declared > cmap.length) {
+            return "a character map of format " + std::to_string(format) + " is cut short";
+        }
+    }
+
+    if (glyf.present) {
+        if (!loca.present) {
+            return "it has glyph outlines but no 'loca' table";
+        }
+        const bool longOffsets = U16(d, head.offset + 50) != 0;
+        const uint64_t entry = longOffsets ? 4 : 2;
+        if ((glyphs + 1) * entry > loca.length) {
+            return "its glyph index ('loca') is cut short";
+        }
+        for (uint64_t g = 0; g <= glyphs; ++g) {
+            const uint64_t at = loca.offset + g * entry;
+            const uint64_t glyphOffset = longOffsets ? U32(d, at) : uint64_t{U16(d, at)} * 2;
+            if (glyphOffset > glyf.length) {
+                return "glyph " + std::to_string(g) + " lies outside the 'glyf' table";
+            }
+        }
+    } else if (!cff.present) {
+        return "it has no glyph outlines ('glyf' or 'CFF ')";
+    }
+    faceOffset = static_cast<int>(face);
+    return {};
+}
+
 std::unique_ptr<FontFace::Face> FontFace::ReadFace(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("[font] cannot read " + path);
+    FileReadResult file = ReadWholeFile(path);
+    if (!file.ok()) {
+        Log::Error("[font] cannot read " + file.error);
         return nullptr;
     }
     auto face = std::make_unique<FontFace::Face>();
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    // stb_truetype trusts its input; fonts come from the system's own font folder.
-    int offset = face->data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
-        Log::Error("[font] " + path + " is not a TrueType font");
+    face->data.assign(file.bytes.begin(), file.bytes.end());
+    int offset = -1;
+    if (const std::string fault = CheckFontData(face->data, offset); !fault.empty()) {
+        Log::Error("[font] " + path + " is not a usable font: " + fault);
+        return nullptr;
+    }
+    if (!stbtt_InitFont(&face->info, face->data.data(), offset)) {
+        Log::Error("[font] " + path + " is not a usable font: the rasteriser refused it");
         return nullptr;
     }
     int ascent = 0, descent = 0, gap = 0;
@@ -65,9 +209,43 @@ std::shared_ptr<FontFace> FontFace::Load(const std::string& regularPath,
     return f;
 }
 
-std::shared_ptr<FontFace> FontFace::LoadDefault() {
+std::shared_ptr<FontFace> FontFace::LoadFirst(const std::vector<Candidate>& candidates) {
+    for (const Candidate& c : candidates) {
+        if (auto face = Load(c.regular, c.bold)) {
+            return face;
+        }
+    }
+    Log::Error("[font] none of the " + std::to_string(candidates.size()) +
+               " fonts tried can be used; the game runs without on-screen text");
+    return nullptr;
+}
+
+std::vector<FontFace::Candidate> FontFace::DefaultCandidates() {
     const std::string dir = FURROW_FONT_DIR;
-    return Load(dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf");
+    std::vector<Candidate> out = {{dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"}};
+    // Where other distributions keep the same face, then faces most desktops have.
+    const Candidate others[] = {
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+        {"/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"},
+        {"/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"},
+        {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+         "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"},
+        {"/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+         "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"},
+    };
+    // Only those that exist: a missing alternative is not worth a line in the log.
+    for (const Candidate& c : others) {
+        std::error_code ec;
+        if (c.regular != out.front().regular && std::filesystem::is_regular_file(c.regular, ec)) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<FontFace> FontFace::LoadDefault() {
+    return LoadFirst(DefaultCandidates());
 }
 
 const FontFace::Face& FontFace::FaceFor(bool bold) const {

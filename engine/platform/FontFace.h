@@ -24,12 +24,27 @@ struct GlyphBitmap {
 
 class FontFace : public TextMetrics {
 public:
-    // Null, after a log line, when the regular face cannot be read; a bold face that cannot
-    // be read is replaced by the regular one.
+    struct Candidate {
+        std::string regular;
+        std::string bold;  // may be empty
+    };
+
+    // Null, after one log line naming the file and the fault, when the regular face cannot be
+    // read or is not a sound TrueType font; a bold face that cannot be used is replaced by the
+    // regular one. A damaged file is caught before any glyph is read from it.
     static std::shared_ptr<FontFace> Load(const std::string& regularPath,
                                           const std::string& boldPath = "");
-    // DejaVu Sans and DejaVu Sans Bold from the system's font folder.
+    // The first candidate whose regular face loads. Null when none does: the renderer then
+    // runs without a font and says so once.
+    static std::shared_ptr<FontFace> LoadFirst(const std::vector<Candidate>& candidates);
+    // DejaVu Sans (and Bold) from the system's font folder, then the usual other places.
     static std::shared_ptr<FontFace> LoadDefault();
+    static std::vector<Candidate> DefaultCandidates();
+
+    // Why `bytes` cannot be handed to the rasteriser (a table directory or table that runs
+    // past the end of the file, a missing table, ...); empty when the face is sound, with
+    // `faceOffset` set to where the first face starts.
+    static std::string CheckFontData(const std::vector<unsigned char>& bytes, int& faceOffset);
 
     ~FontFace() override;
     FontFace(const FontFace&) = delete;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
@@ -56,9 +57,38 @@ SdlInput::SdlInput(InputFeed& feed)
     : _feed(feed), _windowSize(Screen::size()), _drawableSize(Screen::size()) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A mapping file named in the environment is read here, through the same checks as every
+    // other file, rather than by SDL as it starts the controller subsystem.
+    const char* named = SDL_GetHint(SDL_HINT_GAMECONTROLLERCONFIG_FILE);
+    const std::string mappingFile = named ? named : "";
+    if (!mappingFile.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning(std::string("[input] game controllers are not available: ") + SDL_GetError());
+    } else if (!mappingFile.empty()) {
+        AddControllerMappingsFromFile(mappingFile);
     }
+}
+
+int SdlInput::AddControllerMappingsFromFile(const std::string& path) {
+    const FileReadResult file = ReadWholeFile(path, kMaxMappingFileBytes);
+    if (!file.ok()) {
+        Log::Warning("[input] controller mappings not loaded: " + file.error);
+        return -1;
+    }
+    if (file.bytes.empty()) {
+        Log::Warning("[input] the controller mapping file " + path + " is empty");
+        return 0;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    const int added = rw ? SDL_GameControllerAddMappingsFromRW(rw, 1) : -1;
+    if (added < 0) {
+        Log::Warning("[input] controller mappings not loaded from " + path + ": " + SDL_GetError());
+        return -1;
+    }
+    Log::Info("[input] " + std::to_string(added) + " controller mappings loaded from " + path);
+    return added;
 }
 
 SdlInput::~SdlInput() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/input/InputFeed.h"
@@ -51,6 +52,12 @@ public:
     float triggerDeadZone = 0.08f;
 
     size_t controllerCount() const;
+
+    // Adds the pad mappings of a text file in SDL's mapping format (the one named by
+    // SDL_GAMECONTROLLERCONFIG_FILE is read at construction). Returns how many were added,
+    // or -1 after one "[input]" line when the file cannot be read.
+    static int AddControllerMappingsFromFile(const std::string& path);
+    static constexpr size_t kMaxMappingFileBytes = 4 * 1024 * 1024;
     // The engine's key for an SDL scancode; nothing for keys the game does not know.
     static std::optional<Key> KeyFromScancode(int scancode);
     // 0 left, 1 right, 2 middle, 3 and 4 the side buttons; -1 for others.

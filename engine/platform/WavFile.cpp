@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace furrow {
@@ -123,14 +122,14 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, const std::
 }
 
 std::shared_ptr<AudioClip> LoadWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("[audio] cannot read " + path);
+    const FileReadResult file = ReadWholeFile(path);
+    if (!file.ok()) {
+        Log::Error("[audio] cannot read " + file.error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return Decode(bytes, std::filesystem::path(path).stem().string(), path);
+    const auto* data = reinterpret_cast<const uint8_t*>(file.bytes.data());
+    return Decode(std::span<const uint8_t>(data, file.bytes.size()),
+                  std::filesystem::path(path).stem().string(), path);
 }
 
 }  // namespace furrow

@@ -2,12 +2,23 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace furrow {
+namespace {
+
+// Far above any picture the game makes, far below what would exhaust memory when a damaged
+// header claims a huge size.
+constexpr png_uint_32 kMaxPngSide = 16384;
+constexpr std::uint64_t kMaxPngPixels = std::uint64_t{8192} * 8192;
+
+}  // namespace
 
 bool SavePng(const Texture& image, const std::string& path) {
     if (image.width() <= 0 || image.height() <= 0) {
@@ -34,8 +45,25 @@ std::optional<Texture> LoadPng(const std::string& path) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    const FileReadResult file = ReadWholeFile(path);
+    if (!file.ok()) {
+        Log::Error("[render] could not read " + file.error);
+        return std::nullopt;
+    }
+    if (file.bytes.empty()) {
+        Log::Error("[render] could not read " + path + ": the file is empty");
+        return std::nullopt;
+    }
+    if (!png_image_begin_read_from_memory(&png, file.bytes.data(), file.bytes.size())) {
         Log::Error("[render] could not read " + path + ": " + png.message);
+        return std::nullopt;
+    }
+    if (png.width > kMaxPngSide || png.height > kMaxPngSide ||
+        std::uint64_t{png.width} * png.height > kMaxPngPixels) {
+        Log::Error("[render] could not read " + path + ": the picture claims " +
+                   std::to_string(png.width) + " x " + std::to_string(png.height) +
+                   " pixels, more than is allowed");
+        png_image_free(&png);
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;

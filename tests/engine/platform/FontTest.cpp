@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/platform/FontFace.h"
 #include "engine/platform/GlyphAtlas.h"
+#include "tests/engine/BadFileCases.h"
 
 namespace furrow {
 namespace {
@@ -27,7 +32,74 @@ TEST(FontFaceTest, MeasuresLikeTheTypeface) {
 TEST(FontFaceTest, AMissingFileIsReportedNotFatal) {
     LogCapture log;
     EXPECT_EQ(FontFace::Load("/nonexistent/Font.ttf"), nullptr);
-    EXPECT_TRUE(log.Contains("[font] cannot read /nonexistent/Font.ttf"));
+    EXPECT_TRUE(log.Contains("[font] cannot read /nonexistent/Font.ttf: no such file"));
+}
+
+// A font cut short used to make the rasteriser read past the end of its buffer and crash
+// the windowed game at start-up.
+TEST(FontFaceTest, EveryBadFontIsRefusedWithOneLine) {
+    const std::string good = testing::ReadAll(FontFace::DefaultCandidates().front().regular);
+    ASSERT_GT(good.size(), 100000u);
+    testing::BadFileFolder folder("font");
+    std::vector<testing::BadFile> cases =
+        folder.Make(good, ".ttf",
+                    {1, 11, 12, 13, 100, 300, 2000, 5000, 20000, good.size() / 2, good.size() - 1});
+    // Damage that keeps the length: the table directory claims one table more than it has,
+    // and a table's length reaches past the end.
+    std::string extraTable = good;
+    extraTable[5] = static_cast<char>(static_cast<unsigned char>(extraTable[5]) + 40);
+    cases.push_back({"too many tables", folder.Write("tables.ttf", extraTable)});
+    std::string longTable = good;
+    longTable[12 + 12] = '\x7f';  // the first table's length, high byte
+    cases.push_back({"table too long", folder.Write("long.ttf", longTable)});
+    cases.push_back({"a collection of none",
+                     folder.Write("none.ttc", std::string("ttcf\0\1\0\0\0\0\0\0", 12))});
+    cases.push_back({"a collection past its end",
+                     folder.Write("many.ttc", std::string("ttcf\0\1\0\0\0\0\0\x09", 12))});
+
+    for (const testing::BadFile& bad : cases) {
+        SCOPED_TRACE(bad.label);
+        LogCapture log;
+        EXPECT_EQ(FontFace::Load(bad.path.string()), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string line = log.Lines().front();
+        EXPECT_EQ(line.rfind("[font] ", 0), 0u) << line;
+        EXPECT_NE(line.find(bad.path.string()), std::string::npos) << line;
+    }
+}
+
+TEST(FontFaceTest, ADamagedFontGivesWayToTheNextCandidate) {
+    const FontFace::Candidate system = FontFace::DefaultCandidates().front();
+    testing::BadFileFolder folder("fontnext");
+    const std::string cut = testing::ReadAll(system.regular).substr(0, 5000);
+    const std::filesystem::path damaged = folder.Write("DejaVuSans.ttf", cut);
+
+    LogCapture log;
+    auto font = FontFace::LoadFirst({{damaged.string(), ""}, system});
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->hasBold());
+    EXPECT_GT(font->Advance('W', 20, false), 0);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(damaged.string() + " is not a usable font"), std::string::npos)
+        << log.Lines()[0];
+
+    // A bold face that cannot be used falls back to the regular one.
+    log.Clear();
+    auto noBold = FontFace::Load(system.regular, damaged.string());
+    ASSERT_NE(noBold, nullptr);
+    EXPECT_FALSE(noBold->hasBold());
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(FontFaceTest, WhenNoFontIsUsableTheLogSaysSoOnce) {
+    testing::BadFileFolder folder("fontnone");
+    const std::filesystem::path sub = folder.dir() / "sub";
+    std::filesystem::create_directory(sub);
+    LogCapture log;
+    EXPECT_EQ(FontFace::LoadFirst({{sub.string(), ""}, {"/nonexistent/a.ttf", ""}}), nullptr);
+    EXPECT_EQ(log.Lines().size(), 3u);
+    EXPECT_TRUE(log.Contains(
+        "[font] none of the 2 fonts tried can be used; the game runs without on-screen text"));
 }
 
 TEST(FontFaceTest, GlyphBitmapsSitOnTheBaseline) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputFeed.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
+#include "tests/engine/BadFileCases.h"
 
 namespace furrow {
 namespace {
@@ -373,6 +375,43 @@ TEST(SdlInputUiTest, ClicksAndTapsReachUiButtons) {
     e.type = SDL_MOUSEBUTTONUP;
     input.HandleEvent(e);
     EXPECT_EQ(clicks, 2);
+}
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+TEST(ControllerMappingFileTest, ReadsMappingsAndRefusesBadFilesWithOneLine) {
+    const std::string good =
+        "# two pads\n"
+        "03000000aaaa00000000000000000000,Furrow Test Pad,a:b0,b:b1,x:b2,y:b3,leftx:a0,"
+        "lefty:a1,platform:Linux,\n"
+        "03000000bbbb00000000000000000000,Furrow Other Pad,a:b1,b:b0,leftx:a0,lefty:a1,"
+        "platform:Linux,\n";
+    testing::BadFileFolder folder("mappings");
+    {
+        LogCapture log;
+        EXPECT_EQ(SdlInput::AddControllerMappingsFromFile(folder.Write("pads.txt", good).string()),
+                  2);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    const std::vector<testing::BadFile> cases = folder.Make(good, ".txt", {});
+    for (const testing::BadFile& bad : cases) {
+        SCOPED_TRACE(bad.label);
+        LogCapture log;
+        const int added = SdlInput::AddControllerMappingsFromFile(bad.path.string());
+        // An empty or meaningless file is read and adds nothing; only unreadable ones fail.
+        EXPECT_LE(added, 0);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(bad.path.string()), std::string::npos) << log.Lines()[0];
+    }
+    LogCapture log;
+    const std::string tooLarge(SdlInput::kMaxMappingFileBytes + 1, '#');
+    EXPECT_EQ(SdlInput::AddControllerMappingsFromFile(folder.Write("big.txt", tooLarge).string()),
+              -1);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 }  // namespace

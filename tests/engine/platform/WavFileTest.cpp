@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/WavFile.h"
+#include "tests/engine/BadFileCases.h"
 
 namespace furrow {
 namespace {
@@ -205,7 +206,37 @@ TEST(WavFileTest, ACutShortFilePlaysTheWholeFramesItHasAndSaysSo) {
 TEST(WavFileTest, AMissingFileIsOneLine) {
     LogCapture log;
     EXPECT_EQ(LoadWav("/nonexistent/Horn.wav"), nullptr);
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"[audio] cannot read /nonexistent/Horn.wav"});
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"[audio] cannot read /nonexistent/Horn.wav: no such file"});
+}
+
+TEST(WavFileTest, EveryBadFileIsOneLineAndNoCrash) {
+    WavParts parts;
+    parts.samples.assign(2000, 300);
+    const std::vector<uint8_t> wav = MakeWav(parts);
+    const std::string good(wav.begin(), wav.end());
+    constexpr std::size_t kHeader = 44;  // RIFF, fmt and data headers: the samples start here
+    testing::BadFileFolder folder("wav");
+    const std::vector<testing::BadFile> cases =
+        folder.Make(good, ".wav", {1, 4, 11, 12, 20, 36, 43, kHeader + 1, 1000, good.size() - 1});
+    for (const testing::BadFile& bad : cases) {
+        SCOPED_TRACE(bad.label);
+        LogCapture log;
+        std::shared_ptr<AudioClip> clip = LoadWav(bad.path.string());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string line = log.Lines().front();
+        EXPECT_EQ(line.rfind("[audio] ", 0), 0u) << line;
+        const bool cut = bad.label.rfind("cut at", 0) == 0;
+        const std::uintmax_t size = cut ? std::filesystem::file_size(bad.path) : 0;
+        if (size > kHeader) {
+            // Cut among the samples: the whole frames there are still play.
+            ASSERT_NE(clip, nullptr);
+            EXPECT_EQ(clip->frames(), (size - kHeader) / 2);
+        } else {
+            EXPECT_EQ(clip, nullptr);
+            EXPECT_NE(line.find(bad.path.string()), std::string::npos) << line;
+        }
+    }
 }
 
 }  // namespace

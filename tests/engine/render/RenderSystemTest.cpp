@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "engine/render/RecordingRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "tests/engine/BadFileCases.h"
 
 namespace furrow {
 namespace {
@@ -252,6 +254,53 @@ TEST_F(RenderSystemTest, UnreadableImagesAreReportedNotFatal) {
     EXPECT_FALSE(SavePng(Texture("empty", 0, 0), "/tmp/never.png"));
     EXPECT_FALSE(SavePng(Texture("t", 2, 2), "/nonexistent/dir/shot.png"));
     EXPECT_EQ(log.entries().size(), 3u);
+}
+
+TEST(PngFileTest, EveryBadFileIsOneLineAndNoCrash) {
+    Texture picture("p", 40, 30);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            picture.SetPixel(x, y, {x / 40.0f, y / 30.0f, 0.5f, 1});
+        }
+    }
+    testing::BadFileFolder folder("png");
+    const std::filesystem::path goodPath = folder.dir() / "good.png";
+    ASSERT_TRUE(SavePng(picture, goodPath.string()));
+    const std::string good = testing::ReadAll(goodPath);
+    ASSERT_TRUE(LoadPng(goodPath.string()).has_value());
+
+    std::vector<testing::BadFile> cases =
+        folder.Make(good, ".png", {1, 8, 16, 33, 60, good.size() / 2, good.size() - 13});
+    // A header claiming a picture far larger than memory allows (its checksum fixed up, so
+    // only the size is wrong).
+    std::string huge = good;
+    const unsigned char side[4] = {0x00, 0x0f, 0x42, 0x40};  // 1,000,000 pixels
+    for (int i = 0; i < 4; ++i) {
+        huge[16 + i] = static_cast<char>(side[i]);
+        huge[20 + i] = static_cast<char>(side[i]);
+    }
+    uint32_t crc = 0xffffffffu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= static_cast<unsigned char>(huge[static_cast<size_t>(i)]);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    crc ^= 0xffffffffu;
+    for (int i = 0; i < 4; ++i) {
+        huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    }
+    cases.push_back({"huge header", folder.Write("huge.png", huge)});
+
+    for (const testing::BadFile& bad : cases) {
+        SCOPED_TRACE(bad.label);
+        LogCapture log;
+        EXPECT_FALSE(LoadPng(bad.path.string()).has_value());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string line = log.Lines().front();
+        EXPECT_EQ(line.rfind("[render] ", 0), 0u) << line;
+        EXPECT_NE(line.find(bad.path.string()), std::string::npos) << line;
+    }
 }
 
 TEST(RenderWorldTest, EndingTheEngineLeavesNoRendererBehind) {
