@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace furrow {
 
@@ -48,7 +49,8 @@ float AnimTrack::Sample(float t) const {
     if (keys.empty()) {
         return 0;
     }
-    if (t <= keys.front().time) {
+    // NaN compares false both ways and would fall through to a search past the last key.
+    if (std::isnan(t) || t <= keys.front().time) {
         return keys.front().value;
     }
     if (t >= keys.back().time) {
@@ -56,10 +58,19 @@ float AnimTrack::Sample(float t) const {
     }
     auto next = std::upper_bound(keys.begin(), keys.end(), t,
                                  [](float time, const Keyframe& k) { return time < k.time; });
+    // Keys edited in place after Track() may be out of order; stay inside them regardless.
+    if (next == keys.begin()) {
+        return keys.front().value;
+    }
+    if (next == keys.end()) {
+        return keys.back().value;
+    }
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     float span = b.time - a.time;
     float u = span > 0 ? (t - a.time) / span : 1.0f;
+    // An infinite span gives NaN; any u outside the keys' range would extrapolate.
+    u = std::isfinite(u) ? std::clamp(u, 0.0f, 1.0f) : 1.0f;
     switch (interpolation) {
         case KeyInterpolation::Step:
             return a.value;
@@ -82,6 +93,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Make(std::string name, float lengt
 
 AnimationClip& AnimationClip::Track(std::string path, AnimProperty property,
                                     std::vector<Keyframe> keys, KeyInterpolation interpolation) {
+    // A key without a time has no place in the order; sorting with one there is undefined.
+    std::erase_if(keys, [](const Keyframe& k) { return std::isnan(k.time); });
     std::stable_sort(keys.begin(), keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     tracks.push_back({std::move(path), property, std::move(keys), interpolation});

@@ -3,8 +3,52 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace furrow {
+namespace {
+
+// A NaN or infinite frame time or time scale would stay in the clock and the fixed-step
+// accumulator for good (game time NaN, physics stopped), so such values are refused where they
+// enter and the last good one is used; each kind is reported once per engine.
+struct ClockGuard {
+    float lastDelta = 0;
+    float lastTimeScale = 1;
+    bool deltaReported = false;
+    bool timeScaleReported = false;
+};
+
+ClockGuard clockGuard;
+
+float FiniteDelta(float realDelta) {
+    if (std::isfinite(realDelta)) {
+        clockGuard.lastDelta = std::max(realDelta, 0.0f);
+        return clockGuard.lastDelta;
+    }
+    if (!clockGuard.deltaReported) {
+        clockGuard.deltaReported = true;
+        Log::Error("[core] a frame time of " + std::to_string(realDelta) +
+                   " was refused; using the last good one (" +
+                   std::to_string(clockGuard.lastDelta) + " s). Further ones are not logged");
+    }
+    return clockGuard.lastDelta;
+}
+
+float FiniteTimeScale(float timeScale) {
+    if (std::isfinite(timeScale)) {
+        clockGuard.lastTimeScale = std::max(timeScale, 0.0f);
+        return clockGuard.lastTimeScale;
+    }
+    if (!clockGuard.timeScaleReported) {
+        clockGuard.timeScaleReported = true;
+        Log::Error("[core] a time scale of " + std::to_string(timeScale) +
+                   " was refused; keeping " + std::to_string(clockGuard.lastTimeScale) +
+                   ". Further ones are not logged");
+    }
+    return clockGuard.lastTimeScale;
+}
+
+}  // namespace
 
 Engine::Engine() {
     if (_current) {
@@ -13,6 +57,7 @@ Engine::Engine() {
     }
     _current = this;
     Time::Reset();
+    clockGuard = ClockGuard{};
 }
 
 Engine::~Engine() {
@@ -37,8 +82,8 @@ void Engine::ForEachScene(void (Scene::*step)()) {
 }
 
 void Engine::Step(float realDelta) {
-    realDelta = std::max(realDelta, 0.0f);
-    Time::timeScale = std::max(Time::timeScale, 0.0f);
+    realDelta = FiniteDelta(realDelta);
+    Time::timeScale = FiniteTimeScale(Time::timeScale);
     Time::unscaledDeltaTime = realDelta;
     Time::unscaledTime += realDelta;
     Time::deltaTime = std::min(realDelta, Time::maximumDeltaTime) * Time::timeScale;
