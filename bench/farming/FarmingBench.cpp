@@ -1,16 +1,24 @@
-// Costs of a large field: putting it into a status, and a frame of a machine working it.
+// Costs of a large field: putting it into a status, a frame of a machine working it, the
+// first frames after a scene with a large field loads, an idle headless frame, and what a
+// tile costs in memory.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "bench/farming/AllocationCounter.h"
 #include "engine/core/Objects.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleSystem.h"
 #include "game/farming/Crop_Entity.h"
@@ -25,6 +33,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kSpacing = 2.0f;
 
+enum class Looks {
+    // Each stage's visual is an empty root holding a plant with a renderer.
+    Nested,
+    // Each stage's visual is one object with a renderer, as the farm's content makes them.
+    Flat,
+};
+
 // An engine with the services a gameplay frame runs, and the stage looks in a template scene.
 struct Farm {
     Engine engine;
@@ -37,7 +52,7 @@ struct Farm {
     Field_Manager* field = nullptr;
     int columns = 0;
 
-    Farm() {
+    explicit Farm(Looks shape = Looks::Nested) {
         Log::SetQuiet(true);
         Time::fixedDeltaTime = kFrame;
         CropProperty* records[] = {&looks->clearedLand,   &looks->plowedLand,  &looks->seededLand,
@@ -46,7 +61,8 @@ struct Farm {
         int i = 0;
         for (CropProperty* r : records) {
             SceneObject& look = templates.CreateObject("Look" + std::to_string(i++));
-            SceneObject& plant = templates.CreateObject("Plant", &look.transform());
+            SceneObject& plant =
+                shape == Looks::Flat ? look : templates.CreateObject("Plant", &look.transform());
             auto& renderer = plant.AddComponent<MeshRenderer>();
             renderer.mesh = box;
             renderer.SetSharedMaterial(std::make_shared<Material>());
@@ -57,13 +73,13 @@ struct Farm {
     ~Farm() { Log::SetQuiet(false); }
 
     // A square grid of `tiles` tiles along +X and +Z from the origin.
-    void AddField(Scene& s, int tiles, CropStatus status) {
+    void AddField(Scene& s, int tiles, CropStatus status, bool onStart = true) {
         columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(tiles))));
         SceneObject& obj = s.CreateObject("Field");
         field = &obj.AddComponent<Field_Manager>();
         field->fieldProperties = looks;
         field->cropStatus = status;
-        field->OnStart = true;
+        field->OnStart = onStart;
         auto ground = std::make_shared<Material>();
         for (int i = 0; i < tiles; ++i) {
             SceneObject& tile = s.CreateObject("Tile", &obj.transform());
@@ -79,6 +95,8 @@ struct Farm {
     float fieldLength() const { return kSpacing * static_cast<float>(columns); }
 };
 
+// A status change of every tile and the frame after it, which takes away whatever the change
+// left behind. allocs_per_tile counts the heap allocations of both per tile.
 void BM_SetStatus(benchmark::State& state) {
     Farm farm;
     farm.engine.scenes().Register("Farm", [&](Scene& s) {
@@ -87,14 +105,21 @@ void BM_SetStatus(benchmark::State& state) {
     farm.engine.scenes().LoadSceneNow("Farm");
     farm.engine.Step(kFrame);
     bool sown = false;
+    // Both statuses once, so every tile has met both looks before measuring.
+    for (int i = 0; i < 2; ++i) {
+        farm.field->SetStatus(sown ? CropStatus::SowedSeeds : CropStatus::Plowed);
+        sown = !sown;
+        farm.engine.Step(kFrame);
+    }
+    const uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         farm.field->SetStatus(sown ? CropStatus::SowedSeeds : CropStatus::Plowed);
         sown = !sown;
-        // The frame that takes the replaced visuals away is not part of SetStatus.
-        state.PauseTiming();
         farm.engine.Step(kFrame);
-        state.ResumeTiming();
     }
+    const auto allocations = static_cast<double>(bench::AllocationCount() - allocationsBefore);
+    state.counters["allocs_per_tile"] =
+        allocations / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SetStatus)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -158,6 +183,109 @@ void BM_FieldWorkFrame(benchmark::State& state) {
     state.counters["progress"] = farm.field->CurrentProgress;
 }
 BENCHMARK(BM_FieldWorkFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A field of N tiles that shows its status from the start, a camera that sees all of it,
+// physics, vehicles and headless rendering: the services of a level.
+struct LevelFarm : Farm {
+    explicit LevelFarm(int tiles) : Farm(Looks::Flat) {
+        engine.AddSystem(std::make_unique<RenderSystem>());
+        engine.scenes().Register("Empty", [](Scene&) {});
+        engine.scenes().Register("Farm", [this, tiles](Scene& s) {
+            AddField(s, tiles, CropStatus::SowedSeeds);
+            SceneObject& cam = s.CreateObject("Main Camera");
+            cam.SetTag("MainCamera");
+            cam.transform().SetPosition({fieldLength() * 0.5f, 60, -40});
+            cam.transform().LookAt({fieldLength() * 0.5f, 0, fieldLength() * 0.5f});
+            cam.AddComponent<Camera>().farClipPlane = 2000;
+        });
+    }
+};
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The frames right after a scene with a large field has loaded, the load itself aside (it
+// happens behind the loading screen). The time reported is the slowest of those frames.
+void BM_FirstFrames(benchmark::State& state) {
+    LevelFarm farm(static_cast<int>(state.range(0)));
+    constexpr int kFrames = 10;
+    double slowest = 0, first = 0, load = 0;
+    int slowestIndex = 0;
+    for (auto _ : state) {
+        farm.engine.scenes().LoadScene("Empty");
+        farm.engine.Step(kFrame);
+        // The load frame: the level is requested, built and activated at its end.
+        farm.engine.scenes().LoadScene("Farm");
+        auto t0 = std::chrono::steady_clock::now();
+        farm.engine.Step(kFrame);
+        load += Milliseconds(std::chrono::steady_clock::now() - t0);
+        double worst = 0;
+        for (int f = 0; f < kFrames; ++f) {
+            t0 = std::chrono::steady_clock::now();
+            farm.engine.Step(kFrame);
+            const double ms = Milliseconds(std::chrono::steady_clock::now() - t0);
+            if (f == 0) {
+                first += ms;
+            }
+            if (ms > worst) {
+                worst = ms;
+                if (ms > slowest) {
+                    slowestIndex = f;
+                }
+            }
+        }
+        slowest = std::max(slowest, worst);
+        state.SetIterationTime(worst / 1000.0);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = load / n;
+    state.counters["first_frame_ms"] = first / n;
+    state.counters["max_frame_ms"] = slowest;
+    state.counters["slowest_frame"] = slowestIndex;
+}
+BENCHMARK(BM_FirstFrames)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+
+// A frame in which nothing moves, with headless rendering (no backend draws anything).
+void BM_IdleFrame(benchmark::State& state) {
+    LevelFarm farm(static_cast<int>(state.range(0)));
+    farm.engine.scenes().LoadSceneNow("Farm");
+    farm.engine.RunFrames(3, kFrame);
+    for (auto _ : state) {
+        farm.engine.Step(kFrame);
+    }
+}
+BENCHMARK(BM_IdleFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// Heap held per tile once a scene with a field of N tiles has loaded and shown its status:
+// the tile, its components, its visual and what the physics and render worlds keep on it.
+void BM_TileMemory(benchmark::State& state) {
+    const auto tiles = static_cast<int>(state.range(0));
+    double bytes = 0;
+    for (auto _ : state) {
+        LevelFarm farm(tiles);
+        farm.engine.RunFrames(2, kFrame);
+        const size_t before = HeapInUse();
+        farm.engine.scenes().LoadScene("Farm");
+        farm.engine.RunFrames(3, kFrame);
+        bytes = static_cast<double>(HeapInUse()) - static_cast<double>(before);
+    }
+    state.counters["bytes_per_tile"] = bytes / static_cast<double>(tiles);
+}
+BENCHMARK(BM_TileMemory)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace furrow

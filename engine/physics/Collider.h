@@ -42,6 +42,9 @@ struct ColliderBody {
     BodyState state = BodyState::Off;
     bool requery = false;    // pairs need recomputing although the shape stayed
     bool everMoved = false;  // comes back as moving after being disabled
+    // Joined at the end of a load frame, before its first step: until then a new pose is
+    // still the pose it joins with, not a move.
+    bool provisional = false;
 };
 
 }  // namespace detail

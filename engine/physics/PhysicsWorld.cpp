@@ -24,6 +24,14 @@ btVector3 ToBt(Vec3 v) {
     return {v.x, v.y, v.z};
 }
 
+// Leaves per bucket below which the top-down build switches to bottom-up merging, which is
+// quadratic in the bucket: small buckets build a large tree several times faster, and the
+// tree answers queries as well.
+constexpr int kTreeBucket = 8;
+
+// So many colliders waiting at the end of a frame means a scene has just loaded.
+constexpr size_t kBulkJoin = 256;
+
 btDbvtVolume VolumeOf(const OrientedBox& box) {
     const Bounds b = box.AxisAlignedBounds();
     return btDbvtVolume::FromMM(ToBt(b.min()), ToBt(b.max()));
@@ -87,6 +95,7 @@ struct PhysicsWorld::Impl {
     btAlignedObjectArray<const btDbvtNode*> rayStack;
     uint32_t ignoreLayers[kLayerCount] = {};
     int staticInsertsSinceBuild = 0;
+    std::vector<Collider*> provisionals;  // joined early and not stepped yet; null once gone
 
     static ColliderBody& Body(Collider& c) { return PhysicsWorld::BodyOf(c); }
 
@@ -154,7 +163,8 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
-    void Sync(PhysicsStepStats* stats) {
+    // `provisional`: joined ahead of the step, see ColliderBody::provisional.
+    void Sync(PhysicsStepStats* stats, bool provisional = false) {
         for (Collider* c : pending) {
             if (!c) {
                 continue;
@@ -166,6 +176,10 @@ struct PhysicsWorld::Impl {
             b.leaf = TreeOf(b.state).insert(VolumeOf(b.box), c);
             if (b.state == BodyState::Static) {
                 ++staticInsertsSinceBuild;
+                if (provisional) {
+                    b.provisional = true;
+                    provisionals.push_back(c);
+                }
             }
             MarkChanged(*c);
             if (stats) {
@@ -189,7 +203,9 @@ struct PhysicsWorld::Impl {
             if (shapeChanged) {
                 b.box = box;
                 btDbvtVolume volume = VolumeOf(box);
-                if (b.state == BodyState::Static) {
+                if (b.state == BodyState::Static && b.provisional) {
+                    staticTree.update(b.leaf, volume);
+                } else if (b.state == BodyState::Static) {
                     staticTree.remove(b.leaf);
                     b.state = BodyState::Moving;
                     b.everMoved = true;
@@ -204,14 +220,28 @@ struct PhysicsWorld::Impl {
             }
         }
         moved.clear();
+        if (!provisional) {
+            // From its first step on, a collider that joined early is like any other.
+            for (Collider* c : provisionals) {
+                if (c) {
+                    Body(*c).provisional = false;
+                }
+            }
+            ReleaseIfLarge(provisionals);
+        }
 
         // Tiles arrive in bulk when a level loads; inserted one by one they make a deep tree.
         // Rebuilding once most of the tree is new keeps queries logarithmic, and a tree that
         // only loses leaves stays balanced enough.
         if (staticInsertsSinceBuild > 64 && staticInsertsSinceBuild * 4 > staticTree.m_leaves) {
-            staticTree.optimizeTopDown();
+            staticTree.optimizeTopDown(kTreeBucket);
             staticInsertsSinceBuild = 0;
         }
+    }
+
+    size_t pendingCount() const {
+        return static_cast<size_t>(std::count_if(pending.begin(), pending.end(),
+                                                 [](const Collider* c) { return c != nullptr; }));
     }
 
     struct Query final : btDbvt::ICollide {
@@ -392,6 +422,7 @@ PhysicsWorld::~PhysicsWorld() {
         b.state = BodyState::Off;
         b.queueSlot = b.changedSlot = -1;
         b.pairCount = 0;
+        b.provisional = false;
         ++b.epoch;
         if (c.transform().changeListener() == &impl.world) {
             c.transform().SetChangeListener(nullptr);
@@ -441,6 +472,11 @@ void PhysicsWorld::Remove(Collider& c, bool objectDying) {
     }
     if (b.changedSlot >= 0) {
         impl.changed[static_cast<size_t>(b.changedSlot)] = nullptr;
+    }
+    if (b.provisional) {
+        std::replace(impl.provisionals.begin(), impl.provisionals.end(), &c,
+                     static_cast<Collider*>(nullptr));
+        b.provisional = false;
     }
     if (b.pairCount > 0) {
         std::erase_if(impl.pairs, [&](const Pair& p) {
@@ -495,6 +531,12 @@ void PhysicsWorld::OnTransformChanged(Transform& transform) {
 
 void PhysicsWorld::SyncTransforms() {
     _impl->Sync(nullptr);
+}
+
+void PhysicsWorld::OnFrameEnd() {
+    if (_impl->pending.size() >= kBulkJoin && _impl->pendingCount() >= kBulkJoin) {
+        _impl->Sync(nullptr, true);
+    }
 }
 
 void PhysicsWorld::OnFixedStep(float /*dt*/) {

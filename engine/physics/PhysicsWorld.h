@@ -71,6 +71,9 @@ public:
     static PhysicsWorld* Current() { return _current; }
 
     void OnFixedStep(float dt) override;
+    // A scene that loaded this frame brings its colliders in bulk: they join the trees here,
+    // in the load frame, so the scene's first step does not pay for building them.
+    void OnFrameEnd() override;
 
     // The nearest collider along `direction` from `origin` within `maxDistance` whose
     // object's layer is in `layerMask`. A ray that starts inside a box does not hit it.

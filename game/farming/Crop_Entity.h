@@ -26,7 +26,10 @@ private:
     friend class Field_Manager;
 
     Routine Init();
-    // Runs "Init" when the field shows its scene-given status by itself.
+    // What "Init" does before its one-frame wait: the tile takes the look of its field's
+    // status. The field calls it directly, so a status change costs no routine per tile.
+    void ShowFieldStatus();
+    // Shows the field's scene-given status when the field shows it by itself.
     void ShowStartStatus();
     // The tile's own renderer: on the tile or below it, never inside the tile visual.
     MeshRenderer* GroundRenderer();

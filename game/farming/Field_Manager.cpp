@@ -7,10 +7,25 @@
 #include "game/farming/Crop_Entity.h"
 
 namespace furrow {
+namespace {
+
+// Parents first, inactive ones too: activity is looked at when a tile is reached.
+void CollectTiles(const SceneObject& obj, std::vector<Ref<Crop_Entity>>& out) {
+    for (const auto& c : obj.components()) {
+        if (auto* tile = dynamic_cast<Crop_Entity*>(c.get())) {
+            out.emplace_back(tile);
+        }
+    }
+    for (const Transform* child : obj.transform().children()) {
+        CollectTiles(child->object(), out);
+    }
+}
+
+}  // namespace
 
 void Field_Manager::StartField() {
     if (OnStart) {
-        BroadcastCall(object(), "SetParentRefernce", this, Receiver::Required);
+        ReachTiles("SetParentRefernce", false);
     }
     MakeStatusTemplates();
     totalChild = static_cast<float>(transform().childCount());
@@ -54,7 +69,57 @@ void Field_Manager::MakeStatusTemplates() {
 
 void Field_Manager::SetStatus(CropStatus _status) {
     cropStatus = _status;
-    BroadcastCall(object(), "InitilizeCrop", this, Receiver::Required);
+    ReachTiles("InitilizeCrop", true);
+}
+
+void Field_Manager::ReachTiles(std::string_view call, bool show) {
+    int answered = 0;
+    if (object().activeInHierarchy()) {
+        for (const Ref<Crop_Entity>& ref : Tiles()) {
+            Crop_Entity* tile = ref.Get();
+            // Like a broadcast, an inactive tile (or one below an inactive object) is not
+            // reached.
+            if (!tile || !tile->object().activeInHierarchy()) {
+                continue;
+            }
+            ++answered;
+            tile->_fieldManager = this;
+            if (show) {
+                tile->ShowFieldStatus();
+            }
+        }
+    }
+    if (answered == 0) {
+        Log::Error("[core] call \"" + std::string(call) + "\" on \"" + object().name() +
+                   "\" has no receiver");
+    }
+}
+
+bool Field_Manager::TilesUpToDate() const {
+    // A tile can only join by a component being added or by a child joining this field;
+    // one that left or was destroyed shows below.
+    if (_tilesComponentVersion != Scene::componentVersion() ||
+        _tilesChildCount != transform().childCount()) {
+        return false;
+    }
+    for (const Ref<Crop_Entity>& ref : _tiles) {
+        const Crop_Entity* tile = ref.Get();
+        if (!tile || !tile->transform().IsChildOf(transform())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::vector<Ref<Crop_Entity>>& Field_Manager::Tiles() {
+    if (TilesUpToDate()) {
+        return _tiles;
+    }
+    _tiles.clear();
+    CollectTiles(object(), _tiles);
+    _tilesComponentVersion = Scene::componentVersion();
+    _tilesChildCount = transform().childCount();
+    return _tiles;
 }
 
 void Field_Manager::TaskCompletion() {

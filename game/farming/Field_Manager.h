@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -10,6 +13,8 @@
 #include "game/farming/Field_Properties.h"
 
 namespace furrow {
+
+class Crop_Entity;
 
 namespace detail {
 // Field_Manager has a field named OnStart, which hides the engine's start hook in its own
@@ -53,6 +58,17 @@ protected:
 
 private:
     void MakeStatusTemplates();
+    // The tiles below this field, in hierarchy order; found again only when the hierarchy
+    // may have changed, so a status change does not search the scene.
+    const std::vector<Ref<Crop_Entity>>& Tiles();
+    bool TilesUpToDate() const;
+    // What the broadcasts by the same names do to every active tile, without looking each
+    // call up by name; writes the same error line when no tile is there to answer.
+    void ReachTiles(std::string_view call, bool show);
+
+    std::vector<Ref<Crop_Entity>> _tiles;
+    uint64_t _tilesComponentVersion = 0;
+    int _tilesChildCount = -1;
 
     float triggerCounter = 0;
     float totalChild = 0;
