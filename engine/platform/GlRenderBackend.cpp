@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,32 +30,10 @@ constexpr uint64_t kKeepFrames = 600;
 constexpr uint64_t kCollectEvery = 300;
 constexpr GLuint kFirstMaterialUnit = 1;  // unit 0 holds the shadow map
 
-uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0x100000001b3ULL;
-        h ^= h >> 29;
-    }
-    for (; i < size; ++i) {
-        h = (h ^ p[i]) * 0x100000001b3ULL;
-    }
-    return h;
-}
-
-// Meshes carry no revision, so their content tells whether the GPU copy is current.
-uint64_t HashMesh(const Mesh& m) {
-    uint64_t h = 0xcbf29ce484222325ULL ^ m.vertices.size() ^ (m.indices.size() << 32);
-    h = HashBytes(h, m.vertices.data(), m.vertices.size() * sizeof(Vertex));
-    return HashBytes(h, m.indices.data(), m.indices.size() * sizeof(uint32_t));
-}
-
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
-    uint64_t hash = 0;
+    uint64_t revision = 0;  // of the Mesh as uploaded; no mesh has 0
     bool valid = false;
     uint64_t lastUsed = 0;
 };
@@ -289,13 +266,12 @@ void GlRenderBackend::Impl::EnsureShadowMap(int size) {
 }
 
 GpuMesh* GlRenderBackend::Impl::MeshFor(const Mesh& m) {
-    uint64_t hash = HashMesh(m);
     GpuMesh& g = meshes[&m];
     g.lastUsed = frame;
-    if (g.vao && g.hash == hash) {
+    if (g.vao && g.revision == m.revision()) {
         return g.valid ? &g : nullptr;
     }
-    g.hash = hash;
+    g.revision = m.revision();
     g.valid = m.IsValid() && !m.indices.empty();
     if (!g.valid) {
         if (!m.indices.empty() && warnedMeshes.insert(m.name).second) {

@@ -1,11 +1,28 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace furrow {
 
+uint64_t Mesh::NextRevision() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Mesh::SetVertices(std::vector<Vertex> v) {
+    vertices = std::move(v);
+    RecalculateBounds();
+}
+
+void Mesh::SetIndices(std::vector<uint32_t> i) {
+    indices = std::move(i);
+    MarkChanged();
+}
+
 void Mesh::RecalculateBounds() {
+    MarkChanged();
     if (vertices.empty()) {
         _bounds = {};
         return;

@@ -1,7 +1,9 @@
 #pragma once
 // Mesh: triangle geometry shared by every renderer that shows it. Front faces wind
 // clockwise seen from outside (the view is left-handed), so for each triangle a, b, c
-// Cross(b - a, c - a) points out of the surface.
+// Cross(b - a, c - a) points out of the surface. A GPU backend uploads it again when
+// `revision` changes: the setters bump it, and code that edits the lists in place calls
+// RecalculateBounds (after vertex edits) or MarkChanged.
 
 #include <cstdint>
 #include <memory>
@@ -29,8 +31,14 @@ public:
     std::vector<uint32_t> indices;  // three per triangle
 
     const Bounds& bounds() const { return _bounds; }
-    // Call after editing the vertices.
+    // Call after editing the vertices; counts as a change.
     void RecalculateBounds();
+    void SetVertices(std::vector<Vertex> v);
+    void SetIndices(std::vector<uint32_t> i);
+    // The lists were edited in place.
+    void MarkChanged() { _revision = NextRevision(); }
+    // Unique across meshes, so a mesh made where a freed one lived never looks uploaded.
+    uint64_t revision() const { return _revision; }
     size_t triangleCount() const { return indices.size() / 3; }
     // Whether the index list forms whole triangles within the vertex list.
     bool IsValid() const;
@@ -52,7 +60,10 @@ private:
     void AddQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 normal, Vec4 colour);
     void AddTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 normal, Vec4 colour);
 
+    static uint64_t NextRevision();
+
     Bounds _bounds;
+    uint64_t _revision = NextRevision();
 };
 
 }  // namespace furrow

@@ -38,6 +38,9 @@ void RecordingRenderBackend::DrawBatch(const Mesh& mesh, const Material& materia
         Log::Warning("[render] batch drawn outside a frame; ignored");
         return;
     }
+    if (!recordBatches) {
+        return;
+    }
     _current.batches.push_back(
         {mesh.name, material.name, material.shader, &mesh, &material, instances.size()});
 }

@@ -36,11 +36,15 @@ class RecordingRenderBackend : public RenderBackend {
 public:
     // Frames kept for inspection; older ones are dropped so long runs stay small.
     size_t framesKept = 8;
+    // Off, frames are still recorded (camera, light, screen) but without their batches, and
+    // the render system does not gather them: a headless run where nobody looks.
+    bool recordBatches = true;
 
     void BeginFrame(const Camera& camera, const Light* light, Vec2 screenSize) override;
     void DrawBatch(const Mesh& mesh, const Material& material,
                    const std::vector<Mat4>& instances) override;
     void EndFrame() override;
+    bool drawsBatches() const override { return recordBatches; }
     Texture Screenshot() override;
 
     // Oldest first; the last one is the most recent finished frame.

@@ -24,6 +24,9 @@ public:
     virtual void DrawBatch(const Mesh& mesh, const Material& material,
                            const std::vector<Mat4>& instances) = 0;
     virtual void EndFrame() = 0;
+    // Whether DrawBatch does anything with what it is given; a frame for a backend that
+    // does not skips gathering the draw list altogether.
+    virtual bool drawsBatches() const { return true; }
     // The last finished frame as an RGBA image.
     virtual Texture Screenshot() = 0;
 };

@@ -52,21 +52,34 @@ size_t RenderSystem::KeyHash::operator()(const std::pair<const Mesh*, const Mate
     return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
 }
 
+namespace {
+
+std::unique_ptr<RenderBackend> Headless() {
+    auto recorder = std::make_unique<RecordingRenderBackend>();
+    recorder->recordBatches = false;
+    return recorder;
+}
+
+}  // namespace
+
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, Vec2 screenSize)
-    : _backend(backend ? std::move(backend) : std::make_unique<RecordingRenderBackend>()),
-      _screenSize(screenSize) {}
+    : _backend(backend ? std::move(backend) : Headless()), _screenSize(screenSize) {}
 
 RenderSystem* RenderSystem::Find() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->GetSystem<RenderSystem>() : nullptr;
 }
 
-void RenderSystem::BuildDrawList(const Camera& camera) {
+void RenderSystem::ClearDrawList() {
     for (size_t i = 0; i < _batchCount; ++i) {
         _batches[i].instances.clear();
     }
     _batchCount = 0;
     _batchIndex.clear();
+}
+
+void RenderSystem::BuildDrawList(const Camera& camera) {
+    ClearDrawList();
 
     float aspect = _screenSize.y > 0 ? _screenSize.x / _screenSize.y : 1.0f;
     Mat4 view = camera.viewMatrix();
@@ -141,8 +154,14 @@ void RenderSystem::OnRender() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const Light* light = Light::main();
+    const bool draws = _backend->drawsBatches();
+    if (!draws) {
+        ClearDrawList();
+    }
     for (Camera* cam : cameras) {
-        BuildDrawList(*cam);
+        if (draws) {
+            BuildDrawList(*cam);
+        }
         _backend->BeginFrame(*cam, light, _screenSize);
         for (const RenderBatch& b : drawList()) {
             _backend->DrawBatch(*b.mesh, *b.material, b.instances);

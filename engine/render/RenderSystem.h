@@ -36,7 +36,8 @@ struct RenderStats {
 
 class RenderSystem : public EngineSystem {
 public:
-    // Without a backend, frames are recorded headlessly.
+    // Without a backend, frames are recorded headlessly without their batches: nothing
+    // draws them, so no draw list is gathered (see RecordingRenderBackend::recordBatches).
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend = nullptr,
                           Vec2 screenSize = {1280, 720});
 
@@ -63,6 +64,8 @@ private:
     struct KeyHash {
         size_t operator()(const std::pair<const Mesh*, const Material*>& k) const;
     };
+
+    void ClearDrawList();
 
     std::unique_ptr<RenderBackend> _backend;
     Vec2 _screenSize;

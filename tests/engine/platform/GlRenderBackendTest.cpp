@@ -213,6 +213,7 @@ TEST_F(GlSceneTest, EditsToTexturesAndMeshesAfterTheFirstFrameShow) {
     for (Vertex& v : mesh->vertices) {
         v.colour = {0.1f, 0.9f, 0.1f, 1};
     }
+    mesh->MarkChanged();
     Texture after = Frame();
 
     Rgb p0 = MeanAround(before, ScreenOf(cam, {-2, 0, 0}), 4);

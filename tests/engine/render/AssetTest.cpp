@@ -172,5 +172,35 @@ TEST(TextureTest, ProceduralFills) {
     }
 }
 
+// A GPU copy is current while the revision stands, so every kind of edit must move it,
+// and two meshes never share one (a mesh can be made where a freed one lived).
+TEST(MeshRevisionTest, EveryEditMovesTheRevisionAndNoTwoMeshesShareOne) {
+    auto a = Mesh::Box();
+    auto b = Mesh::Box();
+    EXPECT_NE(a->revision(), b->revision());
+    EXPECT_NE(a->revision(), 0u);
+
+    const std::pair<const char*, std::function<void(Mesh&)>> edits[] = {
+        {"RecalculateBounds", [](Mesh& m) { m.RecalculateBounds(); }},
+        {"MarkChanged", [](Mesh& m) { m.MarkChanged(); }},
+        {"SetVertices", [](Mesh& m) { m.SetVertices(m.vertices); }},
+        {"SetIndices", [](Mesh& m) { m.SetIndices(m.indices); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        const uint64_t before = a->revision();
+        edit(*a);
+        EXPECT_NE(a->revision(), before) << name;
+        EXPECT_NE(a->revision(), b->revision()) << name;
+    }
+    const uint64_t settled = a->revision();
+    (void)a->bounds();
+    (void)a->IsValid();
+    EXPECT_EQ(a->revision(), settled) << "reading changes nothing";
+
+    Mesh shifted;
+    shifted.SetVertices({{{1, 2, 3}, {}, {}}, {{-1, 0, 5}, {}, {}}});
+    EXPECT_EQ(shifted.bounds().center, (Vec3{0, 1, 4})) << "SetVertices recomputes the bounds";
+}
+
 }  // namespace
 }  // namespace furrow

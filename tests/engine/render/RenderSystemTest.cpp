@@ -314,5 +314,42 @@ TEST(RenderWorldTest, EndingTheEngineLeavesNoRendererBehind) {
     EXPECT_TRUE(RenderWorld::Instance().renderers().empty());
 }
 
+// Headless, where nothing is drawn, a frame gathers no batches but still reaches the backend;
+// turned back on, the very next frame carries the whole draw list again.
+TEST_F(RenderSystemTest, ABackendThatDrawsNoBatchesIsHandedNone) {
+    MakeField(100);
+    EXPECT_EQ(Frame().instanceCount(), 100u);
+
+    recorder->recordBatches = false;
+    const RecordedFrame& quiet = Frame();
+    EXPECT_EQ(quiet.cameraName, "Main Camera") << "the frame itself is still recorded";
+    EXPECT_TRUE(quiet.batches.empty());
+    EXPECT_TRUE(system->drawList().empty());
+    EXPECT_EQ(system->stats().drawn, 0u);
+
+    recorder->recordBatches = true;
+    EXPECT_EQ(Frame().instanceCount(), 100u);
+    EXPECT_EQ(system->stats().drawn, 100u);
+}
+
+TEST(HeadlessRenderSystemTest, WithoutABackendNoDrawListIsGathered) {
+    Engine engine;
+    RenderSystem& system = engine.AddSystem(std::make_unique<RenderSystem>());
+    SceneObject& cam = CreateObject("Main Camera");
+    cam.transform().SetPosition({0, 10, -10});
+    cam.transform().LookAt({0, 0, 0});
+    cam.AddComponent<Camera>();
+    auto& r = CreateObject("Box").AddComponent<MeshRenderer>();
+    r.mesh = Mesh::Box();
+    r.SetSharedMaterial(std::make_shared<Material>());
+    engine.Step(1 / 60.f);
+    EXPECT_FALSE(system.backend().drawsBatches());
+    EXPECT_TRUE(system.drawList().empty());
+    // Asked for explicitly, the list is still there to inspect.
+    system.BuildDrawList(*cam.GetComponent<Camera>());
+    ASSERT_EQ(system.drawList().size(), 1u);
+    EXPECT_EQ(system.drawList()[0].instances.size(), 1u);
+}
+
 }  // namespace
 }  // namespace furrow
