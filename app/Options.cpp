@@ -35,6 +35,7 @@ const char* UsageText() {
            "  --data-dir DIR     keep saved progress and settings in DIR\n"
            "  --log-file FILE    write the developer log to FILE instead of stderr\n"
            "  --dump-prefs       print every saved key with its kind and value, then exit\n"
+           "  --stats            print the start-up phases and the frame times at exit\n"
            "  --level N          play level N (0 to 9) of the gameplay scene\n"
            "  --autoplay         let the driver play: level N with --level, else every level\n"
            "                     in order from a fresh start, one line per level\n";
@@ -58,6 +59,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--level") {

@@ -17,6 +17,8 @@ struct Options {
     std::optional<std::string> scene;
     std::optional<std::string> screenshot;  // written after the last frame
     bool dumpPrefs = false;
+    // Print the start-up phases and the spread of frame times at exit.
+    bool stats = false;
     // Opens "Gameplay" on this level (0 to 9) instead of the first scene.
     std::optional<int> level;
     // A driver plays the level (with --level) or every level in order from a fresh start,

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "app/Options.h"
+#include "app/Stats.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Objects.h"
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    Stats stats;
+    Stats* timing = opt.stats ? &stats : nullptr;
+    stats.BeginPhase("saved state");
     std::filesystem::path dataDir = ResolveDataDir(opt.dataDir);
     auto store = std::make_unique<SqlitePreferenceStore>(PrefsFilePath(dataDir));
     Prefs::SetStore(store.get());
@@ -110,6 +114,7 @@ int main(int argc, char** argv) {
     {
         Engine engine;
         std::unique_ptr<Desktop> desktop;
+        stats.BeginPhase(opt.headless ? "headless services" : "window and GL");
         if (!opt.headless) {
             std::string error;
             desktop = Desktop::Create(engine, {}, error);
@@ -125,17 +130,25 @@ int main(int argc, char** argv) {
         InstallEngineServices(engine);
         // Headless runs load them too: their recorded audio then names the clips a player
         // would hear.
+        stats.BeginPhase("sounds");
         content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(SoundsDir(argv[0])));
 
         const std::string first = opt.scene.value_or(std::string(content::kFarmScene));
-        if (!engine.scenes().LoadSceneNow(first)) {
+        stats.BeginPhase("scene build");
+        const bool opened = engine.scenes().LoadSceneNow(first);
+        stats.EndPhase();
+        if (!opened) {
             std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());
             exitCode = 2;
         } else if (desktop) {
             // A scripted run (--frames) steps a fixed frame time, so it repeats exactly.
             const float dt = opt.frames ? opt.dt : 0.0f;
             for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
-                if (g_interrupted || !desktop->RunFrame(dt)) {
+                if (g_interrupted) {
+                    break;
+                }
+                Stats::FrameTimer frameTimer(timing);
+                if (!desktop->RunFrame(dt)) {
                     break;
                 }
                 if (Input::GetKeyDown(Key::F12)) {
@@ -160,7 +173,10 @@ int main(int argc, char** argv) {
                 if (g_interrupted || Application::QuitRequested()) {
                     break;
                 }
-                engine.Step(opt.dt);
+                {
+                    Stats::FrameTimer frameTimer(timing);
+                    engine.Step(opt.dt);
+                }
                 if (paced) {
                     next +=
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
@@ -173,5 +189,8 @@ int main(int argc, char** argv) {
     store->Flush();
     Prefs::SetStore(nullptr);
     Log::CloseFile();
+    if (timing) {
+        std::fputs(stats.Report().c_str(), stdout);
+    }
     return exitCode;
 }
