@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayerNotices.h"
 
 namespace furrow {
 namespace {
@@ -42,9 +45,90 @@ std::string Quoted(std::string_view text) {
     return out;
 }
 
-bool IsCorruption(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+// Whether a failure to open or check the file says the file itself is bad. Everything but the
+// conditions of the moment (another process holding it, no memory, no write access, the disk
+// or the folder failing) counts: "unsupported file format" included, or such a file would make
+// every later start run on memory while the unreadable file stayed in place for good.
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PROTOCOL:
+        case SQLITE_ABORT:
+        case SQLITE_MISUSE:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool IsReadOnlyFailure(int rc) {
+    return (rc & 0xff) == SQLITE_READONLY;
+}
+
+// "file:" URI of a path, every byte outside the unreserved set escaped, so a '?' or '#' in a
+// folder name cannot become a query parameter.
+std::string FileUri(const std::string& path, const char* query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// SQLite reads the part of a last page that is cut off as zeros and the integrity check can
+// still pass with a value silently changed; a file whose size is not a whole number of its
+// pages is taken as damaged before SQLite sees it. Returns the reason, or empty.
+std::string CheckWholePages(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size < 100) {
+        return {};  // missing, empty or too short to be SQLite's: SQLite itself decides
+    }
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        return {};
+    }
+    unsigned char header[100];
+    const std::size_t got = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    if (got != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        return {};
+    }
+    std::uintmax_t page = static_cast<std::uintmax_t>(header[16]) << 8 | header[17];
+    if (page == 1) {
+        page = 65536;
+    }
+    if (page < 512 || (page & (page - 1)) != 0) {
+        return "its header names a page size of " + std::to_string(page) + " bytes";
+    }
+    if (size % page != 0) {
+        return "its size (" + std::to_string(size) + " bytes) is not a whole number of " +
+               std::to_string(page) + "-byte pages: the last page is cut short";
+    }
+    return {};
+}
+
+bool CanWrite(const std::filesystem::path& path) {
+    return ::access(path.c_str(), W_OK) == 0;
 }
 
 void BindText(sqlite3_stmt* s, int index, std::string_view text) {
@@ -129,16 +213,20 @@ bool AnyExists(const std::string& base) {
     return false;
 }
 
-// Moves `file` and its side files to "<file>.corrupt-<local time>[-N]". Returns the new path
-// of the main file, or an empty path with `error` set.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
+std::string LocalStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+// Moves `file` and its side files to "<file>.corrupt-<local time>[-N]". Returns the new path
+// of the main file, or an empty path with `error` set.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
     const std::string from = file.string();
-    const std::string base = from + ".corrupt-" + stamp;
+    const std::string base = from + ".corrupt-" + LocalStamp();
 
     for (int n = 1; n <= 1000; ++n) {
         const std::string to = n == 1 ? base : base + "-" + std::to_string(n);
@@ -179,10 +267,42 @@ void ConfigureSqliteOnce() {
     (void)configured;
 }
 
-enum class OpenOutcome { Ok, Unreadable, Failed };
+// Moves the -wal and -shm of `file` (not the file) to "<file>-wal.stray-<local time>[-N]" and
+// the matching -shm name. Returns the journal's new path, or empty with `error` set.
+std::filesystem::path MoveJournalAside(const std::filesystem::path& file, std::string& error) {
+    const std::string wal = file.string() + "-wal";
+    const std::string shm = file.string() + "-shm";
+    const std::string base = wal + ".stray-" + LocalStamp();
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string to = n == 1 ? base : base + "-" + std::to_string(n);
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec)) ||
+            std::filesystem::exists(std::filesystem::symlink_status(to + "-shm", ec))) {
+            continue;
+        }
+        const int rc = RenameNoReplace(wal, to);
+        if (rc == EEXIST) {
+            continue;
+        }
+        if (rc != 0) {
+            error = std::strerror(rc);
+            return {};
+        }
+        // The index is rebuilt from the journal; one that cannot be moved is simply removed.
+        if (std::filesystem::exists(std::filesystem::symlink_status(shm, ec)) &&
+            RenameNoReplace(shm, to + "-shm") != 0) {
+            std::filesystem::remove(shm, ec);
+        }
+        return to;
+    }
+    error = "every name for the moved journal is taken";
+    return {};
+}
+
+enum class OpenOutcome { Ok, Unreadable, ReadOnly, Failed };
 
 struct OpenResult {
-    OpenOutcome outcome;
+    OpenOutcome outcome = OpenOutcome::Failed;
     std::string reason;
 };
 
@@ -216,8 +336,10 @@ struct SqlitePreferenceStore::Connection {
     std::string Error() const { return sqlite3_errmsg(db); }
 
     OpenResult Fail(int rc, std::string_view what) const {
-        return {IsCorruption(rc) ? OpenOutcome::Unreadable : OpenOutcome::Failed,
-                std::string(what) + ": " + Error()};
+        const OpenOutcome outcome = IsReadOnlyFailure(rc) ? OpenOutcome::ReadOnly
+                                    : IsDamage(rc)        ? OpenOutcome::Unreadable
+                                                          : OpenOutcome::Failed;
+        return {outcome, std::string(what) + ": " + Error()};
     }
 
     // A plain SQL error once the file has passed its checks means the table is not ours (a key
@@ -304,29 +426,80 @@ struct SqlitePreferenceStore::Connection {
         return {OpenOutcome::Ok, {}};
     }
 
-    OpenResult Open(const std::string& name, bool inMemory) {
-        int rc =
-            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            return Fail(rc, "opening");
-        }
+    void Configure() const {
         sqlite3_extended_result_codes(db, 1);
-        if (sqlite3_db_readonly(db, "main") == 1) {
-            return {OpenOutcome::Failed, "the file is read-only"};
-        }
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         // Until the file is known to be sound, closing must not checkpoint a journal into it:
         // a file that gets moved aside keeps its bytes exactly as found.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    }
 
+    OpenResult CheckIntegrity() const {
         std::string verdict;
-        if (rc = Exec("PRAGMA integrity_check", &verdict); rc != SQLITE_OK) {
+        if (const int rc = Exec("PRAGMA integrity_check", &verdict); rc != SQLITE_OK) {
             return Fail(rc, "checking integrity");
         }
         if (verdict != "ok") {
             return {OpenOutcome::Unreadable, "integrity check: " + verdict.substr(0, 200)};
+        }
+        return {OpenOutcome::Ok, {}};
+    }
+
+    OpenResult Open(const std::string& name, bool inMemory) {
+        const int rc =
+            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            return Fail(rc, "opening");
+        }
+        Configure();
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            return {OpenOutcome::ReadOnly, "the file is read-only"};
+        }
+        return Setup(inMemory, name);
+    }
+
+    // Opens the file for reading only (immutable: also without creating the journal index,
+    // for a folder that cannot be written) and checks it as Open does.
+    OpenResult OpenForReading(const std::string& path, bool immutable) {
+        const std::string uri = FileUri(path, immutable ? "immutable=1" : "mode=ro");
+        const int rc =
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) {
+            return Fail(rc, "opening for reading");
+        }
+        Configure();
+        if (OpenResult integrity = CheckIntegrity(); integrity.outcome != OpenOutcome::Ok) {
+            return integrity;
+        }
+        bool tableExists = false;
+        return CheckLayout(tableExists);
+    }
+
+    // Makes this an in-memory store holding a copy of everything in `source`.
+    OpenResult CopyIntoMemory(const Connection& source) {
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            return {OpenOutcome::Failed, "opening memory: " + Error()};
+        }
+        Configure();
+        sqlite3_backup* backup = sqlite3_backup_init(db, "main", source.db, "main");
+        if (!backup) {
+            return {OpenOutcome::Failed, "copying the saved values: " + Error()};
+        }
+        const int step = sqlite3_backup_step(backup, -1);
+        const int finish = sqlite3_backup_finish(backup);
+        if (step != SQLITE_DONE || finish != SQLITE_OK) {
+            return Fail(step != SQLITE_DONE ? step : finish, "copying the saved values");
+        }
+        return Setup(true, ":memory:");
+    }
+
+    // Everything after the file is open: checks, journal mode, table and statements.
+    OpenResult Setup(bool inMemory, const std::string& name) {
+        int rc = SQLITE_OK;
+        if (OpenResult integrity = CheckIntegrity(); integrity.outcome != OpenOutcome::Ok) {
+            return integrity;
         }
 
         // Checked before anything writes to the file, so a foreign one is moved aside as found;
@@ -354,7 +527,8 @@ struct SqlitePreferenceStore::Connection {
         }
         if (!tableExists) {
             if (rc = Exec(kSchema); rc != SQLITE_OK) {
-                return FailLayout(rc, "creating the table");
+                return IsReadOnlyFailure(rc) ? Fail(rc, "creating the table")
+                                             : FailLayout(rc, "creating the table");
             }
             if (OpenResult prepared = PrepareAll(); prepared.outcome != OpenOutcome::Ok) {
                 return prepared;
@@ -376,7 +550,9 @@ struct SqlitePreferenceStore::Connection {
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : _path(std::move(file)) {
     ConfigureSqliteOnce();
     if (const std::string why = OpenFile(); !why.empty()) {
+        _problem = why;
         Log::Error("[prefs] " + why + "; settings are kept in memory and will not be saved");
+        PlayerNotices::Post("Progress will not be saved: " + why + ".");
         _db = std::make_unique<Connection>();
         if (_db->Open(":memory:", true).outcome != OpenOutcome::Ok) {
             Log::Error("[prefs] cannot open an in-memory store either: " + _db->Error());
@@ -385,19 +561,74 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : _path
 }
 
 std::string SqlitePreferenceStore::OpenFile() {
+    namespace fs = std::filesystem;
     if (_path.empty()) {
         return "no data folder is known (HOME is not set)";
     }
+    const fs::path folder = _path.has_parent_path() ? _path.parent_path() : fs::path(".");
     if (_path.has_parent_path()) {
         std::error_code ec;
-        std::filesystem::create_directories(_path.parent_path(), ec);
+        fs::create_directories(folder, ec);
         if (ec) {
-            return "cannot create the data folder " + Quoted(_path.parent_path().string()) + " (" +
+            return "cannot create the data folder " + Quoted(folder.string()) + " (" +
                    ec.message() + ")";
         }
     }
+    std::error_code ec;
+    const bool exists = fs::exists(fs::symlink_status(_path, ec));
+
     auto db = std::make_unique<Connection>();
-    OpenResult r = db->Open(_path.string(), false);
+    OpenResult r;
+    if (std::string cut = CheckWholePages(_path); !cut.empty()) {
+        r = {OpenOutcome::Unreadable, std::move(cut)};
+    } else if (exists && (!CanWrite(_path) || !CanWrite(folder))) {
+        r = {OpenOutcome::ReadOnly, "cannot be written"};
+    } else {
+        r = db->Open(_path.string(), false);
+    }
+
+    // A journal left by another database replays its pages over this one. Before the whole
+    // save is given up, see whether it reads soundly without the journal.
+    const std::string wal = _path.string() + "-wal";
+    if (r.outcome == OpenOutcome::Unreadable && fs::exists(fs::symlink_status(wal, ec)) &&
+        CheckWholePages(_path).empty()) {
+        db.reset();
+        std::string error;
+        const fs::path strayAt = MoveJournalAside(_path, error);
+        if (!strayAt.empty()) {
+            auto bare = std::make_unique<Connection>();
+            OpenResult withoutJournal = bare->Open(_path.string(), false);
+            if (withoutJournal.outcome == OpenOutcome::Ok) {
+                Log::Warning("[prefs] " + Quoted(wal) + " does not belong to " +
+                             Quoted(_path.string()) + " (" + r.reason + "); moved it to " +
+                             Quoted(strayAt.string()) + " and kept the saved values");
+                db = std::move(bare);
+                r = std::move(withoutJournal);
+            } else {
+                // The file is bad on its own too: its journal goes aside with it, as found. The
+                // side files the trial opening made are its own and go.
+                bare.reset();
+                fs::remove(wal, ec);
+                fs::remove(_path.string() + "-shm", ec);
+                RenameNoReplace(strayAt.string(), wal);
+                if (fs::exists(fs::symlink_status(strayAt.string() + "-shm", ec))) {
+                    RenameNoReplace(strayAt.string() + "-shm", _path.string() + "-shm");
+                }
+                db = std::make_unique<Connection>();
+            }
+        }
+    }
+
+    if (r.outcome == OpenOutcome::ReadOnly) {
+        db.reset();
+        if (std::string why = OpenReadOnly(); why.empty()) {
+            return {};
+        } else if (_readOnlyDamaged.empty()) {
+            return why;
+        }
+        r = {OpenOutcome::Unreadable, _readOnlyDamaged};
+    }
+
     if (r.outcome == OpenOutcome::Unreadable) {
         db.reset();
         std::string error;
@@ -409,6 +640,8 @@ std::string SqlitePreferenceStore::OpenFile() {
         Log::Warning("[prefs] " + Quoted(_path.string()) + " is not a readable preference file (" +
                      r.reason + "); moved it to " + Quoted(_movedAsidePath.string()) +
                      " and started with empty settings");
+        PlayerNotices::Post("Your saved progress could not be read. It was kept as " +
+                            _movedAsidePath.string() + " and the game starts afresh.");
         db = std::make_unique<Connection>();
         r = db->Open(_path.string(), false);
     }
@@ -417,6 +650,42 @@ std::string SqlitePreferenceStore::OpenFile() {
     }
     _db = std::move(db);
     _persistent = true;
+    return {};
+}
+
+std::string SqlitePreferenceStore::OpenReadOnly() {
+    // A folder that cannot be written cannot hold the journal's index either; the file is
+    // then read as it stands (immutable), without changes still waiting in its journal.
+    auto file = std::make_unique<Connection>();
+    OpenResult r = file->OpenForReading(_path.string(), false);
+    if (r.outcome != OpenOutcome::Ok && r.outcome != OpenOutcome::Unreadable) {
+        file = std::make_unique<Connection>();
+        r = file->OpenForReading(_path.string(), true);
+        std::error_code ec;
+        if (r.outcome == OpenOutcome::Ok &&
+            std::filesystem::file_size(_path.string() + "-wal", ec) > 0 && !ec) {
+            Log::Warning("[prefs] " + Quoted(_path.string() + "-wal") +
+                         " cannot be read in a folder that cannot be written; the latest "
+                         "changes it holds are not shown");
+        }
+    }
+    if (r.outcome == OpenOutcome::Unreadable) {
+        _readOnlyDamaged = r.reason;
+        return "cannot read " + Quoted(_path.string()) + " (" + r.reason + ")";
+    }
+    if (r.outcome != OpenOutcome::Ok) {
+        return "cannot read " + Quoted(_path.string()) + " (" + r.reason + ")";
+    }
+    auto memory = std::make_unique<Connection>();
+    if (OpenResult copied = memory->CopyIntoMemory(*file); copied.outcome != OpenOutcome::Ok) {
+        return "cannot read " + Quoted(_path.string()) + " (" + copied.reason + ")";
+    }
+    _db = std::move(memory);
+    _readOnly = true;
+    _problem = Quoted(_path.string()) + " is read-only";
+    Log::Warning("[prefs] " + _problem +
+                 "; showing the saved values, changes are kept in memory and will not be saved");
+    PlayerNotices::Post("Your saved progress is read-only: changes made now will not be saved.");
     return {};
 }
 

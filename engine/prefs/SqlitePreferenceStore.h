@@ -14,9 +14,12 @@
 // pages, a failed integrity check, a table of another layout) is renamed, together with its
 // -wal/-shm/-journal side files, to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time; "-2", "-3",
 // ... appended when that name is taken, nothing is ever replaced), one "[prefs]" line is
-// logged, and a fresh empty file takes its place. When the folder cannot be created or the
-// file cannot be opened (or moved aside), the store logs it and keeps the values in memory for
-// this run instead; IsPersistent() then reports false.
+// logged, and a fresh empty file takes its place. A journal (-wal) that does not belong to the
+// file is moved aside alone and the file kept. A file or folder that cannot be written is read
+// as it is: its values are shown, changes stay in memory for the run (IsReadOnly()). When the
+// folder cannot be created or the file cannot be opened (or moved aside), the store logs it
+// and keeps the values in memory for this run instead. Either way IsPersistent() reports false
+// and the player is told once through PlayerNotices.
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +43,10 @@ public:
 
     // False when the values are kept in memory because the file could not be used.
     bool IsPersistent() const { return _persistent; }
+    // True when the saved values were read from a file that cannot be written.
+    bool IsReadOnly() const { return _readOnly; }
+    // Why changes are not saved; empty while they are.
+    const std::string& problem() const { return _problem; }
     const std::filesystem::path& path() const { return _path; }
     // Where an unreadable file found at opening was moved; empty when there was none.
     const std::filesystem::path& movedAsidePath() const { return _movedAsidePath; }
@@ -54,12 +61,16 @@ private:
 
     // Returns why the file cannot be used, or an empty string once it is open.
     std::string OpenFile();
+    std::string OpenReadOnly();
     bool TransactionLost(std::string_view key) const;
     bool EndSavepoint(bool commit);
 
     std::filesystem::path _path;
     std::filesystem::path _movedAsidePath;
+    std::string _problem;
+    std::string _readOnlyDamaged;  // why a file that could only be read was found unreadable
     bool _persistent = false;
+    bool _readOnly = false;
     int _transactionDepth = 0;
     bool _flushPending = false;
     std::unique_ptr<Connection> _db;

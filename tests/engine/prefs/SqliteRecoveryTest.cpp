@@ -149,6 +149,24 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u);
                    ScribblePages(file);
                }},
+        // SQLite calls these "unsupported file format"; such a file used to stay in place and
+        // make every start run on memory.
+        Damage{"UnsupportedSchemaFormat",
+               [](const std::filesystem::path& file) {
+                   WriteHealthyStore(file);
+                   Overwrite(file, 44, std::string("\0\0\0\x09", 4));
+               }},
+        Damage{"UnsupportedReadVersion",
+               [](const std::filesystem::path& file) {
+                   WriteHealthyStore(file);
+                   Overwrite(file, 18, std::string("\x07\x07", 2));
+               }},
+        // SQLite reads the missing end of the last page as zeros and the check can pass.
+        Damage{"LastPageCutShort",
+               [](const std::filesystem::path& file) {
+                   WriteHealthyStore(file);
+                   std::filesystem::resize_file(file, std::filesystem::file_size(file) - 100);
+               }},
         Damage{"ForeignTable",
                [](const std::filesystem::path& file) {
                    RawSql(file,

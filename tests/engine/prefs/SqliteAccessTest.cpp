@@ -1,0 +1,261 @@
+// Saves the player can read but the game cannot write, journals that belong to another file,
+// and what the player is told about each.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerNotices.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
+
+namespace furrow {
+namespace {
+
+using testing::ListDir;
+using testing::ReadFile;
+using testing::SameBytes;
+using testing::TempDir;
+using testing::WriteFile;
+
+namespace fs = std::filesystem;
+
+constexpr int kCannotDropRights = 77;
+
+// Runs `check` as a user without write access to files it does not own: directly when the
+// tests already run as one, else in a child process that drops to "nobody". `check` returns an
+// empty string when all is well, else what went wrong. Sets `skipped` when root cannot drop
+// its rights here.
+std::string RunUnprivileged(const std::function<std::string()>& check, bool& skipped) {
+    skipped = false;
+    if (::geteuid() != 0) {
+        return check();
+    }
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return "pipe failed";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+            ::geteuid() == 0) {
+            ::_exit(kCannotDropRights);
+        }
+        const std::string result = check();
+        const ssize_t written = ::write(pipeFds[1], result.data(), result.size());
+        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        result.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDropRights) {
+        skipped = true;
+        return {};
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "the unprivileged check did not finish (status " + std::to_string(status) + ")" +
+               (result.empty() ? "" : ": " + result);
+    }
+    return result;
+}
+
+void WriteProgress(const fs::path& file) {
+    SqlitePreferenceStore store(file);
+    store.SetInt("money", 250);
+    store.SetInt("unlockedlevel", 4);
+    store.SetString("israted", "yes");
+}
+
+struct ReadOnlyCase {
+    const char* label;
+    fs::perms folder;
+    fs::perms file;
+};
+
+class ReadOnlySave : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+// A read-only save used to open as an empty store: no coins, no unlocked levels.
+TEST_P(ReadOnlySave, ShowsTheSavedProgressAndKeepsChangesForTheRun) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    WriteProgress(file);
+    const std::string before = ReadFile(file);
+    fs::permissions(file, GetParam().file);
+    fs::permissions(dir.path(), GetParam().folder);
+
+    bool skipped = false;
+    const std::string failure = RunUnprivileged(
+        [&]() -> std::string {
+            PlayerNotices::Clear();
+            LogCapture log;
+            SqlitePreferenceStore store(file);
+            std::string problems;
+            auto expect = [&](bool ok, const std::string& what) {
+                if (!ok) {
+                    problems += what + "; ";
+                }
+            };
+            expect(store.IsReadOnly(), "not read-only");
+            expect(!store.IsPersistent(), "claims to save");
+            expect(store.GetInt("money", -1) == 250, "money lost");
+            expect(store.GetInt("unlockedlevel", -1) == 4, "levels lost");
+            expect(store.GetString("israted") == "yes", "string lost");
+            expect(store.movedAsidePath().empty(), "moved a healthy file aside");
+            expect(store.SetInt("money", 300) && store.GetInt("money") == 300,
+                   "changes are not kept for the run");
+            expect(store.Flush(), "flush failed");
+            const auto notices = PlayerNotices::TakeAll();
+            expect(notices.size() == 1 && notices[0].find("will not be saved") != std::string::npos,
+                   "the player was not told once");
+            expect(log.Lines().size() == 1 &&
+                       log.Lines()[0].find("[prefs] '" + file.string() + "' is read-only") == 0,
+                   "the log does not say it once: " +
+                       (log.Lines().empty() ? std::string("nothing") : log.Lines()[0]));
+            return problems;
+        },
+        skipped);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    if (skipped) {
+        GTEST_SKIP() << "running as root and cannot drop to an unprivileged user here";
+    }
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(SameBytes(ReadFile(file), before)) << "the read-only file was changed";
+    // Nothing moved aside; in a folder that can be written SQLite may leave an empty journal
+    // and its index from reading.
+    for (const std::string& name : ListDir(dir.path())) {
+        EXPECT_TRUE(name == "prefs.sqlite3" || name == "prefs.sqlite3-shm" ||
+                    (name == "prefs.sqlite3-wal" && fs::file_size(dir / name) == 0))
+            << name;
+    }
+}
+
+constexpr fs::perms kReadable =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kOpenFolder = fs::perms::all;
+constexpr fs::perms kClosedFolder =
+    kReadable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOnlySave,
+    ::testing::Values(ReadOnlyCase{"FileMode0444", kOpenFolder, kReadable},
+                      ReadOnlyCase{"FolderReadOnly", kClosedFolder, kReadable},
+                      ReadOnlyCase{"FolderReadOnlyFileWritableByItsOwner", kClosedFolder,
+                                   kReadable | fs::perms::owner_write}),
+    [](const ::testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.label; });
+
+// A journal from another database used to get the whole healthy save moved aside.
+TEST(SqlitePrefsJournal, AForeignJournalIsMovedAsideAloneAndTheSaveKept) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    auto fill = [](const fs::path& f, int keys, std::size_t length) {
+        SqlitePreferenceStore store(f);
+        for (int i = 0; i < keys; ++i) {
+            std::string key = "key";
+            key += std::to_string(i);
+            store.SetString(key, std::string(length, 'q'));
+        }
+    };
+    WriteProgress(file);
+    fill(file, 400, 200);
+    const std::string saved = ReadFile(file);
+
+    // Another store of a different shape, with a change still waiting in its journal: laid
+    // over this file, its page makes the file read as malformed.
+    const fs::path other = dir / "other.sqlite3";
+    fill(other, 300, 150);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'x' WHERE key = 'key250'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string foreign = ReadFile(other.string() + "-wal");
+    ASSERT_GT(foreign.size(), 0u);
+    WriteFile(file.string() + "-wal", foreign);
+    fs::remove(other);
+    fs::remove(other.string() + "-wal");
+    fs::remove(other.string() + "-shm");
+
+    PlayerNotices::Clear();
+    LogCapture log;
+    {
+        SqlitePreferenceStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.movedAsidePath().empty());
+        EXPECT_EQ(store.GetInt("money"), 250);
+        EXPECT_EQ(store.GetInt("unlockedlevel"), 4);
+        EXPECT_TRUE(store.SetInt("money", 260));
+    }
+    std::vector<std::string> stray;
+    for (const std::string& name : ListDir(dir.path())) {
+        if (std::regex_match(name, std::regex(R"(prefs\.sqlite3-wal\.stray-\d{8}-\d{6}(-\d+)?)"))) {
+            stray.push_back(name);
+        }
+    }
+    ASSERT_EQ(stray.size(), 1u) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(SameBytes(ReadFile(dir / stray[0]), foreign));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("does not belong to"), std::string::npos) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find(stray[0]), std::string::npos) << log.Lines()[0];
+
+    SqlitePreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("money"), 260);
+    EXPECT_NE(ReadFile(file), saved) << "the kept save takes new writes";
+}
+
+// The player hears about a save moved aside or progress that cannot be kept, once each.
+TEST(SqlitePrefsNotices, ThePlayerIsToldOnce) {
+    {
+        TempDir dir;
+        const fs::path file = dir / "prefs.sqlite3";
+        WriteFile(file, std::string(8192, '\x42'));
+        PlayerNotices::Clear();
+        SqlitePreferenceStore store(file);
+        const auto notices = PlayerNotices::TakeAll();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find(store.movedAsidePath().string()), std::string::npos)
+            << notices[0];
+    }
+    {
+        TempDir dir;
+        WriteFile(dir / "blocker", "x");
+        PlayerNotices::Clear();
+        SqlitePreferenceStore store(dir / "blocker" / "prefs.sqlite3");
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_FALSE(store.IsReadOnly());
+        EXPECT_FALSE(store.problem().empty());
+        const auto notices = PlayerNotices::TakeAll();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].rfind("Progress will not be saved: ", 0), 0u) << notices[0];
+    }
+    {
+        TempDir dir;
+        PlayerNotices::Clear();
+        SqlitePreferenceStore store(dir / "prefs.sqlite3");
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.problem().empty());
+        EXPECT_TRUE(PlayerNotices::Empty());
+    }
+}
+
+}  // namespace
+}  // namespace furrow
