@@ -1,0 +1,136 @@
+#include "game/missions/L7_Script.h"
+
+#include "engine/core/Log.h"
+#include "game/missions/FieldObjective.h"
+
+namespace furrow {
+
+namespace {
+constexpr int kSteps = 4;
+constexpr int kCoinStep = 100;
+constexpr int kEndScore = 200;
+constexpr int kParkedTrolley = 5;
+constexpr int kTractor = 3;
+constexpr int kFieldVehicle = 2;
+constexpr int kTractorVehicle = 0;
+}  // namespace
+
+ObjectiveScene L7_Script::Scene() {
+    return {"L7_Script", parent, Activities, Objectives_Text, _reported};
+}
+
+void L7_Script::OnStart() {
+    Invoke("InitializeFields", 0.5f);
+    ObjectiveScene scene = Scene();
+    if (!scene.Guide(1, true)) {
+        return;
+    }
+    if (checkWheat) {
+        if (!scene.ShowLine(count, count)) {
+            return;
+        }
+        ++count;
+    }
+    if (checkCorn) {
+        scene.ShowLine(count, count);
+    }
+}
+
+void L7_Script::InitializeFields() {
+    ObjectiveScene scene = Scene();
+    FieldObjective::SetUp(scene, _wheatField, _wheatCropStatus, _cornField, _cornCropStatus);
+}
+
+bool L7_Script::PayRising(ObjectiveScene& scene) {
+    _score += kCoinStep;
+    return scene.Pay(_score);
+}
+
+void L7_Script::OnUpdate() {
+    if (!ObjectiveScene::Running()) {
+        return;
+    }
+    ObjectiveScene scene = Scene();
+    switch (scene.OpenStep(Objectives, kSteps)) {
+        case 0: {
+            const std::optional<bool> met = FieldObjective::Met(
+                scene, checkWheat, _wheatField, checkCorn, _cornField, FieldObjective::kThreshold);
+            if (!met) {
+                return;
+            }
+            Objectives[0] = *met;
+            if (checkCorn) {
+                if (!scene.Guide(2, true)) {
+                    return;
+                }
+                const std::optional<bool> driving = scene.Driving(kFieldVehicle);
+                if (!driving || !scene.SetFlag(actions, 0, *driving, "actions")) {
+                    return;
+                }
+            }
+            const std::optional<bool> onField = scene.Flag(actions, 0, "actions");
+            if (!onField || (*onField && !(scene.Guide(2, false) && scene.Guide(1, false)))) {
+                return;
+            }
+            if (*met) {
+                PayRising(scene) && scene.ShowLine(1, 0) && scene.EnableParticle(kParkedTrolley);
+            }
+            break;
+        }
+        case 1: {
+            const std::optional<MachineType> hitched = scene.MachineOf(kTractor);
+            if (!hitched) {
+                return;
+            }
+            Objectives[1] = *hitched == MachineType::Trolly;
+            // Shown while the player drives another vehicle than the tractor.
+            if (!(scene.Guide(1, true) && scene.Guide(4, true))) {
+                return;
+            }
+            const std::optional<bool> driving = scene.Driving(kTractorVehicle);
+            if (!driving || !scene.SetFlag(actions, 1, *driving, "actions")) {
+                return;
+            }
+            if (*driving && !(scene.Guide(1, false) && scene.Guide(4, false))) {
+                return;
+            }
+            if (Objectives[1]) {
+                PayRising(scene) && scene.ShowLine(2, 0) && scene.Activate(5);
+            }
+            break;
+        }
+        case 2: {
+            const std::optional<bool> reached = scene.ZoneDone(5);
+            if (!reached) {
+                return;
+            }
+            Objectives[2] = *reached;
+            if (*reached) {
+                PayRising(scene) && scene.ShowLine(3, 0) && scene.Activate(6) && scene.Activate(7);
+            }
+            break;
+        }
+        case 3: {
+            const std::optional<bool> reached = scene.ZoneDone(6);
+            if (!reached) {
+                return;
+            }
+            Objectives[3] = *reached;
+            if (*reached && !levelComplete) {
+                Log::Info(ObjectiveScene::kLevelCompleteLine);
+                if (PayRising(scene) && scene.EndLevel(kEndScore)) {
+                    levelComplete = true;
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+Routine L7_Script::Delayed_Objective(float time) {
+    return ObjectiveScene::WaitThenMark(time, delayedRunning, delayedDone);
+}
+
+}  // namespace furrow
