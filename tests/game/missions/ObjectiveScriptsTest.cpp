@@ -72,7 +72,8 @@ TEST_F(ObjectiveScripts, FieldsAreSetUpHalfASecondIntoRunningTimeAndNeverBehindT
                  s.Objectives_Text = {"Work the wheat"};
                  GiveFields(s, true, false);
              });
-         }, true},
+         },
+         true},
         {"Tutorial_Script",
          [&] { AddScript<Tutorial_Script>([&](auto& s) { GiveFields(s, true, false); }); }, true},
         {"Tractor_Tutorial_Script",
