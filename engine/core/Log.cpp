@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace furrow {
 namespace {
@@ -36,9 +38,18 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     std::FILE* out = s.file ? s.file : (s.quiet ? nullptr : stderr);
     if (out) {
-        std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-        if (s.file) {
-            std::fflush(s.file);
+        const int written = std::fprintf(out, "%s%.*s\n", Prefix(level),
+                                         static_cast<int>(text.size()), text.data());
+        if (s.file && (std::fflush(s.file) != 0 || written < 0)) {
+            // The file stopped taking lines (a full disk): the log goes on on stderr.
+            const int error = errno;
+            std::fclose(s.file);
+            s.file = nullptr;
+            std::fprintf(stderr,
+                         "error: [log] the log file cannot be written (%s); logging to "
+                         "stderr from here\n%s%.*s\n",
+                         std::strerror(error), Prefix(level), static_cast<int>(text.size()),
+                         text.data());
         }
     }
 }
@@ -46,6 +57,13 @@ void Log::Write(LogLevel level, std::string_view text) {
 bool Log::OpenFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) {
+        return false;
+    }
+    // Opening succeeds on a full disk or /dev/full; only a write shows whether lines will land.
+    if (std::fputs("[log] developer log opened\n", f) < 0 || std::fflush(f) != 0) {
+        const int error = errno;
+        std::fclose(f);
+        errno = error;
         return false;
     }
     CloseFile();

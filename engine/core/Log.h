@@ -24,8 +24,9 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
 
-    // Sends the log to a file instead of stderr. Returns false (and keeps stderr) when the
-    // file cannot be opened.
+    // Sends the log to a file instead of stderr, starting it with one "[log]" line. Returns
+    // false (errno set, stderr kept) when the file cannot be opened or written. Should the file
+    // stop taking lines later, the log says so on stderr and carries on there.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
     // Silences stderr output (captures still see every line); used by benchmarks.

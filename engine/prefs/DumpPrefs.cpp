@@ -4,6 +4,8 @@
 #include <charconv>
 #include <ostream>
 
+#include "engine/prefs/SqlitePreferenceStore.h"
+
 namespace furrow {
 namespace {
 
@@ -52,6 +54,25 @@ void DumpPrefs(const PreferenceStore& store, std::ostream& out) {
         WriteValue(out, e.value);
         out << '\n';
     }
+}
+
+int DumpSavedState(const SqlitePreferenceStore& store, std::ostream& out, std::ostream& errors) {
+    if (!store.IsPersistent() && !store.IsReadOnly()) {
+        errors << "furrow: cannot read the saved state: " << store.problem() << '\n';
+        return 1;
+    }
+    if (!store.movedAsidePath().empty()) {
+        errors << "furrow: the saved state in '" << store.path().string()
+               << "' could not be read; it was moved to '" << store.movedAsidePath().string()
+               << "'\n";
+        return 1;
+    }
+    if (store.Keys().empty()) {
+        out << "(the preference store '" << store.path().string() << "' is empty)\n";
+        return 0;
+    }
+    DumpPrefs(store, out);
+    return 0;
 }
 
 }  // namespace furrow

@@ -13,4 +13,12 @@ namespace furrow {
 // ("\\", "\n", "\t", "\r", "\xHH") so every entry stays on its own line.
 void DumpPrefs(const PreferenceStore& store, std::ostream& out);
 
+class SqlitePreferenceStore;
+
+// `furrow --dump-prefs`: the listing of what the store read from its file, or one line
+// saying the store is empty. Returns the exit code: 0 when the saved state was read, 1 (after
+// one "furrow: ..." line on `errors`) when it could not be, so a script can tell an empty save
+// from one it could not read.
+int DumpSavedState(const SqlitePreferenceStore& store, std::ostream& out, std::ostream& errors);
+
 }  // namespace furrow

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/engine/Unprivileged.h"
+
 namespace furrow {
 namespace {
 
@@ -25,6 +27,7 @@ protected:
     }
     void TearDown() override {
         std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
         fs::permissions(dir / "locked", fs::perms::owner_all, ec);
         fs::remove_all(dir, ec);
     }
@@ -132,14 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadPathCase>& info) { return info.param.label; });
 
 TEST_F(FileReadTest, UnreadableFileIsAnErrorNotAnException) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "running as root: file modes do not stop reads";
-    }
     const fs::path p = Write("locked", "secret");
     fs::permissions(p, fs::perms::none);
-    const FileReadResult r = ReadWholeFile(p);
-    EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("cannot be opened"), std::string::npos) << r.error;
+    fs::permissions(dir, fs::perms::all);
+    bool skipped = false;
+    const std::string failure = testing::RunUnprivileged(
+        [&]() -> std::string {
+            const FileReadResult r = ReadWholeFile(p);
+            if (r.ok() || r.error.find("cannot be opened") == std::string::npos) {
+                return "got '" + r.error + "'";
+            }
+            return {};
+        },
+        skipped);
+    if (skipped) {
+        GTEST_SKIP() << "running as root and cannot drop to an unprivileged user here";
+    }
+    EXPECT_EQ(failure, "");
 }
 
 TEST_F(FileReadTest, EmptyPathIsAnError) {

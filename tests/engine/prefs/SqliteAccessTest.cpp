@@ -1,9 +1,7 @@
 // Saves the player can read but the game cannot write, journals that belong to another file,
 // and what the player is told about each.
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -13,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerNotices.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "tests/engine/Unprivileged.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
 
 namespace furrow {
@@ -25,54 +24,6 @@ using testing::TempDir;
 using testing::WriteFile;
 
 namespace fs = std::filesystem;
-
-constexpr int kCannotDropRights = 77;
-
-// Runs `check` as a user without write access to files it does not own: directly when the
-// tests already run as one, else in a child process that drops to "nobody". `check` returns an
-// empty string when all is well, else what went wrong. Sets `skipped` when root cannot drop
-// its rights here.
-std::string RunUnprivileged(const std::function<std::string()>& check, bool& skipped) {
-    skipped = false;
-    if (::geteuid() != 0) {
-        return check();
-    }
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        return "pipe failed";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        constexpr uid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
-            ::geteuid() == 0) {
-            ::_exit(kCannotDropRights);
-        }
-        const std::string result = check();
-        const ssize_t written = ::write(pipeFds[1], result.data(), result.size());
-        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        result.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDropRights) {
-        skipped = true;
-        return {};
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "the unprivileged check did not finish (status " + std::to_string(status) + ")" +
-               (result.empty() ? "" : ": " + result);
-    }
-    return result;
-}
 
 void WriteProgress(const fs::path& file) {
     SqlitePreferenceStore store(file);
@@ -99,7 +50,7 @@ TEST_P(ReadOnlySave, ShowsTheSavedProgressAndKeepsChangesForTheRun) {
     fs::permissions(dir.path(), GetParam().folder);
 
     bool skipped = false;
-    const std::string failure = RunUnprivileged(
+    const std::string failure = testing::RunUnprivileged(
         [&]() -> std::string {
             PlayerNotices::Clear();
             LogCapture log;
