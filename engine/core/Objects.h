@@ -62,21 +62,24 @@ bool BroadcastCall(SceneObject& target, std::string_view name, const CallArg& ar
 void Invoke(Component& component, std::string_view name, float delaySeconds);
 
 // A cached lookup for singletons: finds the component again once its scene has gone.
+// While its scene is being unloaded it is no longer there: hooks that run during the
+// teardown get nothing, whichever of them goes first.
 //   static Level_Manager* instance() { return _instance.Get(); }
 //   static inline SingletonCache<Level_Manager> _instance;
 template <class T>
 class SingletonCache {
 public:
     T* Get() {
-        if (!_ref.IsAlive()) {
-            // A scene without one is searched again only once components have been added.
-            if (_searched && _missVersion == Scene::componentVersion()) {
-                return nullptr;
-            }
-            _ref = FindObjectOfType<T>(true);
-            _searched = !_ref.IsAlive();
-            _missVersion = Scene::componentVersion();
+        if (T* cached = _ref.Get()) {
+            return cached->object().scene().unloading() ? nullptr : cached;
         }
+        // A miss is searched again only once components have been added or a scene woke.
+        if (_searched && _missVersion == Scene::componentVersion()) {
+            return nullptr;
+        }
+        _ref = FindObjectOfType<T>(true);
+        _searched = !_ref.IsAlive();
+        _missVersion = Scene::componentVersion();
         return _ref.Get();
     }
     void Set(T* value) { _ref = value; }

@@ -9,6 +9,7 @@ namespace furrow {
 Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
 
 Scene::~Scene() {
+    _unloading = true;
     if (_awake) {
         DestroyAll(false);
     }
@@ -108,6 +109,8 @@ void Scene::Wake() {
         return;
     }
     _awake = true;
+    // Its components come into reach now: a lookup that missed before must search again.
+    ++_componentVersion;
     std::vector<Transform*> roots = _roots;
     for (Transform* r : roots) {
         r->object().RefreshActivity(true, true);

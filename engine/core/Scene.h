@@ -23,6 +23,9 @@ public:
     const std::string& name() const { return _name; }
     int buildIndex() const { return _buildIndex; }
     bool awake() const { return _awake; }
+    // True while the scene destroys its objects on its way out; nothing in it is to be
+    // found any more.
+    bool unloading() const { return _unloading; }
 
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
     const std::vector<Transform*>& roots() const { return _roots; }
@@ -52,8 +55,8 @@ public:
     // Runs the creation hooks of every active object, parents first.
     void Wake();
 
-    // Grows whenever a component is added anywhere: a lookup that found nothing need not
-    // search again until it changes.
+    // Grows whenever a component is added anywhere or a scene wakes: a lookup that found
+    // nothing need not search again until it changes.
     static uint64_t componentVersion() { return _componentVersion; }
 
     // Destroyed at the end of the frame; game code calls Destroy() (Objects.h).
@@ -91,6 +94,7 @@ private:
     std::string _name;
     int _buildIndex;
     bool _awake = false;
+    bool _unloading = false;
     bool _iterating = false;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Transform*> _roots;

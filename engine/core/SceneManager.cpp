@@ -1,5 +1,7 @@
 #include "engine/core/SceneManager.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -20,8 +22,16 @@ void SceneManager::UnloadAll() {
     _staged.reset();
     _async.reset();
     _pendingIndex = -1;
+    // As in a scene switch, the hooks of the scenes going away see inert stand-ins, so
+    // nothing they make outlives them in the empty scenes left behind.
+    std::unique_ptr<Scene> active = std::exchange(_active, StandIn());
+    std::unique_ptr<Scene> kept = std::exchange(_persistent, StandIn());
+    active.reset();
+    kept.reset();
     _active = std::make_unique<Scene>("Untitled");
     _persistent = std::make_unique<Scene>("KeepAcrossLoads");
+    _active->Wake();
+    _persistent->Wake();
 }
 
 int SceneManager::Register(std::string name, Builder builder) {
@@ -113,9 +123,20 @@ std::unique_ptr<Scene> SceneManager::Build(int index) {
     return scene;
 }
 
+std::unique_ptr<Scene> SceneManager::StandIn() {
+    // Never woken, and counted as going away itself: what is made in it is not to be found
+    // or kept either.
+    auto scene = std::make_unique<Scene>("Unloading");
+    scene->_unloading = true;
+    return scene;
+}
+
 void SceneManager::Activate(std::unique_ptr<Scene> next) {
-    // The old scene goes first (its hooks see the old world), then the new one wakes.
-    std::unique_ptr<Scene> old = std::move(_active);
+    // The old scene goes first, then the new one wakes. While the old one is torn down an
+    // empty stand-in is the active scene: lookups from its hooks find neither the half-gone
+    // old scene nor the next one, which has not woken yet, and whatever those hooks create
+    // there goes away with the stand-in without running.
+    std::unique_ptr<Scene> old = std::exchange(_active, StandIn());
     old.reset();
     _active = std::move(next);
     Time::timeSinceLevelLoad = 0;
@@ -154,6 +175,12 @@ void SceneManager::ProcessLoads() {
 }
 
 void SceneManager::KeepAcrossLoads(SceneObject& obj) {
+    if (obj.scene().unloading()) {
+        // Moving it out now would pull it from under the teardown that is destroying it.
+        Log::Warning("[scenes] \"" + obj.name() +
+                     "\" cannot be kept across loads: its scene is being unloaded");
+        return;
+    }
     if (obj.transform().parent()) {
         Log::Warning("[scenes] only root objects can be kept across loads: \"" + obj.name() +
                      "\" is moved to the root");

@@ -62,6 +62,8 @@ private:
         Builder builder;
     };
     std::unique_ptr<Scene> Build(int index);
+    // The active (or kept) scene while the real one is torn down.
+    static std::unique_ptr<Scene> StandIn();
     void Activate(std::unique_ptr<Scene> next);
 
     std::vector<Entry> _entries;

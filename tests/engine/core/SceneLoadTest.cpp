@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "tests/engine/core/CoreTestSupport.h"
 
 namespace furrow::test {
@@ -15,6 +20,45 @@ public:
 };
 
 class Service : public Component {};
+
+// What a hook found when it looked around while its scene was going away.
+struct TeardownSight {
+    int looks = 0;
+    int managers = 0;      // Manager::instance() or FindObjectOfType<Manager>()
+    int sceneObjects = 0;  // FindObject / FindWithTag hits
+    int services = 0;      // the kept Service
+};
+
+// Asks for the singleton as it goes, and does nothing else.
+class AsksForManager : public Component {
+public:
+    static inline int answers = 0;
+    void OnDestroy() override { answers += Manager::instance() != nullptr; }
+};
+
+// Looks everything up from its disable and destroy hooks, and makes an object too.
+class LooksAround : public Component {
+public:
+    static inline TeardownSight seen;
+    void OnDisable() override { Look(); }
+    void OnDestroy() override {
+        Look();
+        SceneObject& debris = CreateObject("Debris");
+        debris.AddComponent<Recorder>(&debrisHooks);
+        KeepAcrossLoads(debris);
+        KeepAcrossLoads(object());
+    }
+    static inline Journal debrisHooks;
+
+private:
+    void Look() {
+        ++seen.looks;
+        seen.managers +=
+            (Manager::instance() != nullptr) + (FindObjectOfType<Manager>() != nullptr);
+        seen.sceneObjects += (FindObject("Level") != nullptr) + (FindWithTag("Zone") != nullptr);
+        seen.services += FindObjectOfType<Service>() != nullptr;
+    }
+};
 
 class SceneLoadTest : public ::testing::Test {
 protected:
@@ -87,6 +131,107 @@ TEST_F(SceneLoadTest, SingletonMissedOnceIsFoundWhenItAppears) {
     late.SetActive(false);
     auto& m = late.AddComponent<Manager>();
     EXPECT_EQ(Manager::instance(), &m) << "inactive singletons are found too";
+}
+
+// Hooks that run while a scene is torn down find nothing of it (nor of the scene that
+// comes next, not yet woken), whether they go before or after the singleton they ask for;
+// objects kept across loads are still there.
+TEST_F(SceneLoadTest, LookupsDuringTeardownFindNothingOfTheDyingScene) {
+    struct Case {
+        const char* name;
+        bool zoneFirst;
+        std::function<void(Engine&)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"load at the end of the frame, zone after the manager", false,
+         [](Engine& e) {
+             e.scenes().LoadScene("Splash");
+             e.Step(1 / 60.f);
+         }},
+        {"load at the end of the frame, zone before the manager", true,
+         [](Engine& e) {
+             e.scenes().LoadScene("Splash");
+             e.Step(1 / 60.f);
+         }},
+        {"background load", false,
+         [](Engine& e) {
+             e.scenes().LoadSceneAsync("Gameplay");
+             e.RunFrames(3);
+         }},
+        {"load at once", false, [](Engine& e) { e.scenes().LoadSceneNow("Splash"); }},
+        {"the engine's own teardown", false, [](Engine& e) { e.scenes().UnloadAll(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        scenes.Register(std::string("Zoned") + k.name, [&k](Scene& s) {
+            auto zone = [&s] {
+                SceneObject& z = s.CreateObject("Zone");
+                z.SetTag("Zone");
+                z.AddComponent<LooksAround>();
+            };
+            if (k.zoneFirst) {
+                zone();
+            }
+            s.CreateObject("Level").AddComponent<Manager>();
+            if (!k.zoneFirst) {
+                zone();
+            }
+        });
+        ASSERT_TRUE(scenes.LoadSceneNow(std::string("Zoned") + k.name));
+        SceneObject& kept = CreateObject("Ads");
+        kept.AddComponent<Service>();
+        KeepAcrossLoads(kept);
+        engine.RunFrames(2);
+        ASSERT_NE(Manager::instance(), nullptr);
+        LooksAround::seen = {};
+        LooksAround::debrisHooks.clear();
+        LogCapture log;
+
+        k.leave(engine);
+
+        EXPECT_EQ(LooksAround::seen.looks, 2);
+        EXPECT_EQ(LooksAround::seen.managers, 0);
+        EXPECT_EQ(LooksAround::seen.sceneObjects, 0);
+        if (std::string_view(k.name) != "the engine's own teardown") {
+            EXPECT_EQ(LooksAround::seen.services, 2) << "objects kept across loads stay in reach";
+            EXPECT_NE(FindObjectOfType<Service>(), nullptr);
+        }
+        EXPECT_EQ(FindObject("Debris"), nullptr) << "made during the teardown, gone with it";
+        EXPECT_EQ(FindObject("Zone"), nullptr) << "a dying object cannot be kept after all";
+        EXPECT_TRUE(LooksAround::debrisHooks.empty());
+        for (const char* name : {"Zone", "Debris"}) {
+            EXPECT_EQ(log.Count("[scenes] \"" + std::string(name) +
+                                "\" cannot be kept across loads: its scene is being unloaded"),
+                      1)
+                << name;
+        }
+        Destroy(kept);
+        engine.Step(1 / 60.f);
+    }
+}
+
+// A singleton asked for during the teardown misses; the scene that replaces it was built
+// before that miss, and its singleton must still be found once it is open.
+TEST_F(SceneLoadTest, SingletonMissedDuringTeardownIsFoundInTheSceneThatFollows) {
+    scenes.Register("ZonedGameplay", [](Scene& s) {
+        s.CreateObject("Level").AddComponent<Manager>();
+        s.CreateObject("Zone").AddComponent<AsksForManager>();
+    });
+    ASSERT_TRUE(scenes.LoadSceneNow("ZonedGameplay"));
+    AsksForManager::answers = 0;
+    Manager* first = Manager::instance();
+    ASSERT_NE(first, nullptr);
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        Ref<Manager> old = Manager::instance();
+        scenes.LoadScene("ZonedGameplay");
+        engine.Step(1 / 60.f);
+        EXPECT_FALSE(old.IsAlive());
+        Manager* now = Manager::instance();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(&now->object().scene(), &scenes.active());
+    }
+    EXPECT_EQ(AsksForManager::answers, 0);
 }
 
 TEST_F(SceneLoadTest, UnknownScenesAreReportedAndChangeNothing) {
