@@ -577,7 +577,8 @@ void Animator::Step(float dt) {
 }
 
 void Animator::OnAfterUpdate() {
-    Step((unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * speed);
+    const bool real = updateMode == AnimatorUpdateMode::UnscaledTime;
+    Step((real ? Time::unscaledDeltaTime : Time::deltaTime) * speed);
 }
 
 }  // namespace furrow

@@ -4,10 +4,10 @@
 // CrossFade/Play; a transition blends the two states' clips over its duration. Layers
 // above the first override the ones below by their weight.
 //
-// Steps after all frame updates (and routines), in game time unless unscaledTime is set,
-// so parameters set during the frame act in the same frame. Properties that clips of the
-// controller animate are written every step: by the playing states, or back to the value
-// they had when the animator first bound them.
+// Steps after all frame updates (and routines), so parameters set during the frame act in
+// the same frame; in game time, or in real time when its update mode says so. Properties
+// that clips of the controller animate are written every step: by the playing states, or
+// back to the value they had when the animator first bound them.
 //
 // A name that no parameter or state has logs one warning per animator and name, and the
 // call does nothing.
@@ -32,10 +32,14 @@ struct AnimStateInfo {
     bool loop = false;
 };
 
+// Normal animators stand still with the game at time scale 0. What has to move while the
+// game is held (fades, panels) runs on UnscaledTime, by choice of the component that owns it.
+enum class AnimatorUpdateMode { Normal, UnscaledTime };
+
 class Animator : public Component {
 public:
     AnimatorControllerPtr controller;
-    bool unscaledTime = false;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     float speed = 1;
     // By default disabling the animator (or its object) puts every layer back in its
     // default state and the parameters back to their defaults.

@@ -2,10 +2,24 @@
 
 namespace furrow {
 
+namespace {
+void RunOnRealTime(const Ref<Animator>& anim) {
+    if (anim) {
+        anim->updateMode = AnimatorUpdateMode::UnscaledTime;
+    }
+}
+}  // namespace
+
+void ImageFader::OnCreate() {
+    RunOnRealTime(anim);
+}
+
 void ImageFader::FadeTo(const char* state) {
     if (img) {
         img->SetEnabled(true);
     }
+    // The scene may have handed over another animator since creation.
+    RunOnRealTime(anim);
     if (anim) {
         anim->CrossFade(state, 0.1f, 0);
     }

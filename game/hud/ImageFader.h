@@ -1,6 +1,7 @@
 #pragma once
 // ImageFader: the full-screen fade image. Its animator holds "FadeIn", "FadeOut" and, in
-// the group "FadeInOut", a "FadeIn" that fades in and back out.
+// the group "FadeInOut", a "FadeIn" that fades in and back out. The animator runs on real
+// time: a level end fades the screen and holds the game at time scale 0 in the same call.
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -13,6 +14,8 @@ class ImageFader : public Component {
 public:
     Ref<Animator> anim;
     Ref<Image> img;
+
+    void OnCreate() override;
 
     void StartFadeIn();
     void StartFadeOut();

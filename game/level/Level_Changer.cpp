@@ -1,5 +1,6 @@
 #include "game/level/Level_Changer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -292,11 +293,14 @@ Routine Level_Changer::LoadScene() {
     loading = Engine::Current().scenes().LoadSceneAsync(SceneNames::Gameplay);
     loading->allowSceneActivation = false;
 
-    // The bars are timed rather than tied to the real progress; the first one decides.
+    // The bars are timed rather than tied to the real progress; the first one decides. They
+    // count real time, capped as game time is, so they fill as at time scale 1 even when
+    // something lowers it meanwhile: a held time scale must never hold the load.
     for (;;) {
         for (const Ref<Slider>& bar : loadingSlider) {
             if (Slider* s = bar.Get()) {
-                s->SetValue(s->value() + kLoadingFillPerSecond * Time::deltaTime);
+                const float dt = std::min(Time::unscaledDeltaTime, Time::maximumDeltaTime);
+                s->SetValue(s->value() + kLoadingFillPerSecond * dt);
             }
             co_await NextFrame{};
         }

@@ -216,7 +216,7 @@ TEST_F(AnimatorStateTest, GameTimeStopsItUnlessItRunsOnRealTime) {
     Time::timeScale = 0;
     Run(16);
     EXPECT_FLOAT_EQ(anim.GetCurrentStateInfo(0).normalizedTime, 0);
-    anim.unscaledTime = true;
+    anim.updateMode = AnimatorUpdateMode::UnscaledTime;
     Run(16);
     EXPECT_FLOAT_EQ(anim.GetCurrentStateInfo(0).normalizedTime, 0.25f);
     Time::timeScale = 1;

@@ -5,6 +5,9 @@
 #include "engine/ads/AdSystem.h"
 #include "engine/ads/FallbackAdInitializer.h"
 #include "engine/ads/FallbackInterstitial.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -139,6 +142,11 @@ bool LevelFlowScene::FadeShown() {
     return fader && fader->img && fader->img->enabled();
 }
 
+float LevelFlowScene::FadeAlpha() {
+    ImageFader* fader = Manager().FadeImg->GetComponent<ImageFader>();
+    return fader && fader->img ? fader->img->color.w : -1.0f;
+}
+
 const std::string& LevelFlowScene::ActiveScene() {
     return engine.scenes().active().name();
 }
@@ -169,7 +177,21 @@ void LevelFlowScene::BuildGameplay(Scene& s) {
     SceneObject& fade = s.CreateObject("Fade");
     auto& fader = fade.AddComponent<ImageFader>();
     fader.img = &fade.AddComponent<Image>();
+    fader.img->color = {0, 0, 0, 0};
     fader.img->SetEnabled(false);
+    // Clear until asked; "FadeIn" darkens to full black in 0.6 s.
+    auto fades = std::make_shared<AnimatorController>();
+    AnimLayer& layer = fades->AddLayer("Base Layer");
+    auto clip = [](const char* name, std::vector<Keyframe> keys) {
+        auto c = AnimationClip::Make(name, keys.back().time);
+        c->Track("", AnimProperty::ColorA, std::move(keys));
+        return c;
+    };
+    layer.AddState("Clear", clip("Clear", {{0, 0}, {1, 0}}));
+    layer.AddState("FadeIn", clip("FadeIn", {{0, 0}, {kFadeInSeconds, kFadeFullAlpha}}));
+    auto& fadeAnim = fade.AddComponent<Animator>();
+    fadeAnim.controller = fades;
+    fader.anim = &fadeAnim;
     m.FadeImg = &fade;
 
     SceneObject& changerObj = s.CreateObject("LevelChanger");

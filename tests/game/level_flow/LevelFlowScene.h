@@ -45,6 +45,9 @@ class LevelFlowScene : public ::testing::Test {
 protected:
     // Exact in binary, so summed frame times land on whole seconds.
     static constexpr float kFrame = 1.0f / 64.0f;
+    // The fader's "FadeIn": from clear to this alpha in this time.
+    static constexpr float kFadeInSeconds = 0.6f;
+    static constexpr float kFadeFullAlpha = 0.9f;
 
     struct Options {
         float levelTime = 125;
@@ -76,6 +79,8 @@ protected:
     Slider& Bar(int i);
     AudioSource* Music();
     bool FadeShown();
+    // The fade image's alpha as its animator last wrote it.
+    float FadeAlpha();
     const std::string& ActiveScene();
 
     Options options;

@@ -240,5 +240,36 @@ TEST_F(LevelResult, CoinsDuringPlayAreSavedAndShownWithFourDigits) {
     }
 }
 
+// The result panels come up over a dimmed scene: the fade moves while the end holds the game.
+TEST_F(LevelResult, TheEndDimsTheScreenToTheFadesFullAlphaWithTheGameHeld) {
+    struct Case {
+        const char* name;
+        float levelTime;
+        bool objectiveReached;  // otherwise the clock runs out
+    };
+    for (const Case& k : {Case{"objective reached", 125, true}, Case{"time up", 2, false}}) {
+        SCOPED_TRACE(k.name);
+        options.levelTime = k.levelTime;
+        Load();
+        Confirm();
+        EXPECT_FLOAT_EQ(FadeAlpha(), 0);
+        if (k.objectiveReached) {
+            Manager().LevelEnd(500, true, -1);
+        }
+        Run(2);
+        engine.Step(kFrame);
+        ASSERT_EQ(Time::timeScale, 0);
+        ASSERT_TRUE(Panel(4).activeSelf());
+        ASSERT_TRUE(FadeShown());
+
+        Run(kFadeInSeconds / 2);
+        EXPECT_GT(FadeAlpha(), 0.1f) << "the fade runs at time scale 0";
+        EXPECT_LT(FadeAlpha(), kFadeFullAlpha);
+        Run(kFadeInSeconds);
+        EXPECT_FLOAT_EQ(FadeAlpha(), kFadeFullAlpha);
+        EXPECT_EQ(Time::timeScale, 0) << "the game stays held while it fades";
+    }
+}
+
 }  // namespace
 }  // namespace furrow::test

@@ -67,5 +67,29 @@ TEST_F(Loading, TheNextLevelActivatesOnceTheFirstBarPasses98) {
     }
 }
 
+// Whatever lowers the time scale while the bars run (slow motion drawing back, a help press
+// through the loading screen), the load still lets the next level in on time.
+TEST_F(Loading, ALoweredTimeScaleDoesNotHoldTheLoad) {
+    for (float scale : {0.0f, 0.25f}) {
+        SCOPED_TRACE(scale);
+        Load();
+        Confirm();
+        Changer().LevelCompleted(0, true, -1);
+        Ref<Level_Changer> old(&Changer());
+        Press([this] { Changer().OnNextCLilck(); });
+        Run(1);
+        Time::timeScale = scale;
+
+        int frames = 64;
+        for (; old.IsAlive() && frames < 20 * 64; ++frames) {
+            engine.Step(kFrame);
+        }
+        ASSERT_FALSE(old.IsAlive()) << "the next level never activated";
+        const float seconds = static_cast<float>(frames) * kFrame;
+        EXPECT_GE(seconds, 3.9f);
+        EXPECT_LE(seconds, 4.0f);
+    }
+}
+
 }  // namespace
 }  // namespace furrow::test
