@@ -68,6 +68,14 @@ void Level_Manager::OnCreate() {
 void Level_Manager::Initialize() {
     vehicle = 0;
     time = 0;
+    // A stray index (a corrupt or hand-edited store, any caller) would open a level with no
+    // objective panel behind a held time scale: nothing to press. Every reader after this
+    // point sees a real level, so the player can always play.
+    if (levels < 0 || levels >= Total_Levels) {
+        Log::Warning("[level] level index " + std::to_string(levels) +
+                     " is out of range; playing level 0");
+        levels = 0;
+    }
 
     if (SceneObject* first = At(playerVehicles, 0)) {
         first->SetActive(true);

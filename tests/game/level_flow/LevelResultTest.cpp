@@ -1,6 +1,7 @@
 // The level from its objective panel to its result: the opening hold, the clock, time-up
 // failure, completion with coins and unlocking, and coins paid during play.
 
+#include <limits>
 #include <string>
 
 #include "engine/audio/AudioListener.h"
@@ -46,6 +47,39 @@ TEST_F(LevelOpening, WithoutObjectiveLinesTheGameIsStillHeld) {
     EXPECT_FALSE(Panel(3).activeSelf());
     EXPECT_EQ(c.objectiveText->text, "");
     EXPECT_EQ(Time::timeScale, 0);
+}
+
+// A saved index outside the levels opens level 0, playable, and says so once.
+TEST_F(LevelOpening, AnIndexOutsideTheLevelsOpensLevelZero) {
+    for (int bad : {-1, 10, 12, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(bad);
+        Level_Manager::levels = bad;
+        log.Clear();
+        Level_Changer& c = Load();
+
+        EXPECT_EQ(Level_Manager::levels, 0);
+        const std::string line =
+            "[level] level index " + std::to_string(bad) + " is out of range; playing level 0";
+        EXPECT_EQ(log.Count(line), 1);
+        EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+        EXPECT_TRUE(Manager().env_Objects[0].EnvObject->activeSelf());
+        for (size_t i = 1; i < Manager().env_Objects.size(); ++i) {
+            EXPECT_FALSE(Manager().env_Objects[i].EnvObject->activeSelf());
+        }
+        EXPECT_TRUE(Panel(3).activeSelf()) << "there is something to press";
+        EXPECT_EQ(c.objectiveText->text, MissionDescription::Objective_Text[0]);
+        EXPECT_TRUE(c.Next->activeSelf());
+
+        Confirm();
+        EXPECT_EQ(Time::timeScale, 1);
+        EXPECT_EQ(TimeText().text, "02:05");
+
+        // The index is mended, so the next load has nothing to say.
+        Changer().OnRestartClick(false);
+        engine.Step(kFrame);
+        EXPECT_EQ(log.Count(line), 1);
+        EXPECT_EQ(Level_Manager::levels, 0);
+    }
 }
 
 TEST_F(LevelOpening, BringsTheRatingKeysIntoShapeAndSetsTheVolume) {
