@@ -12,9 +12,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -91,7 +93,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.logFile && !Log::OpenFile(*opt.logFile)) {
-        std::fprintf(stderr, "furrow: cannot write the log file '%s'\n", opt.logFile->c_str());
+        std::fprintf(stderr, "furrow: cannot write the log file '%s' (%s)\n",
+                     opt.logFile->c_str(), std::strerror(errno));
         return 2;
     }
 
@@ -102,9 +105,10 @@ int main(int argc, char** argv) {
     auto store = std::make_unique<SqlitePreferenceStore>(PrefsFilePath(dataDir));
     Prefs::SetStore(store.get());
     if (opt.dumpPrefs) {
-        DumpPrefs(*store, std::cout);
+        // A script must tell "nothing saved" from "could not read what was saved".
+        const int dumped = DumpSavedState(*store, std::cout, std::cerr);
         Prefs::SetStore(nullptr);
-        return 0;
+        return dumped;
     }
 
     std::signal(SIGINT, OnSignal);

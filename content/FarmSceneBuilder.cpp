@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/ObstacleProbe.h"
+#include "engine/ui/NoticeBanner.h"
 #include "engine/ui/ScalePulse.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
@@ -158,6 +159,8 @@ public:
         player.level = level;
         player.hud = out.hud;
         out.controls = &player;
+        // Saving trouble (a read-only or damaged save) is told on every farm-built scene.
+        NoticeBanner::Build(s);
         return out;
     }
 

@@ -30,7 +30,29 @@ grep -q "unknown option '--bogus'" "$work/err" || { echo "FAIL: the error names 
 check "an unknown scene" 2 "$furrow" --headless --frames 1 --scene Nowhere --data-dir "$work/data"
 
 check "dump of an empty store" 0 "$furrow" --dump-prefs --data-dir "$work/fresh"
-[ ! -s "$work/out" ] || { echo "FAIL: a fresh store dumps nothing"; fail=1; }
+[ "$(wc -l <"$work/out")" -eq 1 ] && grep -q "is empty" "$work/out" ||
+    { echo "FAIL: an empty store should dump one line saying so"; cat "$work/out"; fail=1; }
+
+# A data folder that cannot be used is an error for a script, not an empty store.
+printf 'not a folder' >"$work/plain-file"
+for where in /proc "$work/plain-file" "$work/plain-file/below"; do
+    check "dump in the unusable data folder $where" 1 "$furrow" --dump-prefs --data-dir "$where"
+    grep -q "^furrow: cannot read the saved state" "$work/err" ||
+        { echo "FAIL: no message for the unusable data folder $where"; cat "$work/err"; fail=1; }
+    [ ! -s "$work/out" ] || { echo "FAIL: $where dumped something"; fail=1; }
+done
+
+# A damaged save is moved aside; the dump says it could not read it.
+mkdir -p "$work/damaged"
+head -c 8192 /dev/urandom >"$work/damaged/prefs.sqlite3"
+check "dump of a damaged store" 1 "$furrow" --dump-prefs --data-dir "$work/damaged"
+grep -q "could not be read; it was moved to" "$work/err" ||
+    { echo "FAIL: the dump does not say the damaged save was moved"; cat "$work/err"; fail=1; }
+
+check "a log file on a full device" 2 "$furrow" --headless --frames 1 --data-dir "$work/data" \
+    --log-file /dev/full
+grep -q "cannot write the log file '/dev/full'" "$work/err" ||
+    { echo "FAIL: a log file that cannot be written is not reported"; cat "$work/err"; fail=1; }
 
 check "a log file" 0 "$furrow" --headless --frames 2 --data-dir "$work/data" --log-file "$work/dev.log"
 [ -f "$work/dev.log" ] || { echo "FAIL: no log file"; fail=1; }
