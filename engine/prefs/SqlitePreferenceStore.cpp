@@ -552,7 +552,11 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : _path
     if (const std::string why = OpenFile(); !why.empty()) {
         _problem = why;
         Log::Error("[prefs] " + why + "; settings are kept in memory and will not be saved");
-        PlayerNotices::Post("Progress will not be saved: " + why + ".");
+        PlayerNotices::Post(
+            _path.empty() ? std::string("Progress will not be saved: no folder for saved games "
+                                        "was found.")
+                          : "Progress will not be saved: the save folder " +
+                                _path.parent_path().string() + " cannot be used.");
         _db = std::make_unique<Connection>();
         if (_db->Open(":memory:", true).outcome != OpenOutcome::Ok) {
             Log::Error("[prefs] cannot open an in-memory store either: " + _db->Error());
