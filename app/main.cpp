@@ -11,8 +11,8 @@
 //   app/      this program
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,18 +23,24 @@
 #include <memory>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Stats.h"
+#include "content/LevelFile.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Objects.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/DumpPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/services/EngineServices.h"
+#include "game/frontend/FirstRunDefaults.h"
+#include "game/level/Level_Manager.h"
+#include "game/level/SceneNames.h"
 
 namespace {
 
@@ -56,17 +62,18 @@ std::string ScreenshotPath(const std::filesystem::path& dataDir) {
     return (dir / ("furrow-" + std::string(stamp) + ".png")).string();
 }
 
-// The synthesised sounds: the folder named by FURROW_ASSET_DIR in the environment wins (to
-// try other sounds without a rebuild); else the build tree's, while it still exists; else
-// the one beside the executable, where an installed or moved game keeps it.
-std::filesystem::path SoundsDir(const char* argv0) {
+// The game's assets (the synthesised sounds, the level files): the folder named by
+// FURROW_ASSET_DIR in the environment wins (to try other assets without a rebuild); else the
+// build tree's, while it still exists; else the one beside the executable, where an installed
+// or moved game keeps it.
+std::filesystem::path AssetDir(const char* argv0) {
     namespace fs = std::filesystem;
     if (const char* env = std::getenv("FURROW_ASSET_DIR"); env && *env) {
-        return fs::path(env) / "sounds";
+        return fs::path(env);
     }
     std::error_code ec;
 #ifdef FURROW_ASSET_DIR
-    if (fs::path built = fs::path(FURROW_ASSET_DIR) / "sounds";
+    if (fs::path built = fs::path(FURROW_ASSET_DIR);
         built.is_absolute() && fs::is_directory(built, ec)) {
         return built;
     }
@@ -75,7 +82,7 @@ std::filesystem::path SoundsDir(const char* argv0) {
     if (ec) {
         exe = fs::absolute(argv0, ec);
     }
-    return (exe.parent_path() / ".." / "assets" / "sounds").lexically_normal();
+    return (exe.parent_path() / ".." / "assets").lexically_normal();
 }
 
 }  // namespace
@@ -93,8 +100,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.logFile && !Log::OpenFile(*opt.logFile)) {
-        std::fprintf(stderr, "furrow: cannot write the log file '%s' (%s)\n",
-                     opt.logFile->c_str(), std::strerror(errno));
+        std::fprintf(stderr, "furrow: cannot write the log file '%s' (%s)\n", opt.logFile->c_str(),
+                     std::strerror(errno));
         return 2;
     }
 
@@ -135,9 +142,43 @@ int main(int argc, char** argv) {
         // Headless runs load them too: their recorded audio then names the clips a player
         // would hear.
         stats.BeginPhase("sounds");
-        content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(SoundsDir(argv[0])));
+        const std::filesystem::path assets = AssetDir(argv[0]);
+        const std::filesystem::path levels = assets / "levels";
+        content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(assets / "sounds"),
+                                levels);
 
-        const std::string first = opt.scene.value_or(std::string(content::kFarmScene));
+        std::unique_ptr<Autoplay> autoplay;
+        std::string first = opt.scene.value_or(std::string(content::kFarmScene));
+        if (opt.level || opt.autoplay) {
+            if (opt.autoplay && !opt.level) {
+                // From a fresh start, as the menu leaves the saved state, level by level.
+                ApplyFirstRunDefaults();
+            }
+            Level_Manager::levels = opt.level.value_or(0);
+            first = std::string(SceneNames::Gameplay);
+            // A level that cannot be played says why before anything opens.
+            const content::LevelLoadResult check =
+                content::LoadLevelFile(content::LevelFilePath(levels, Level_Manager::levels));
+            if (!check.level && (opt.headless || opt.autoplay)) {
+                std::fprintf(stderr, "furrow: level %d cannot be played: %s\n",
+                             Level_Manager::levels, check.error.c_str());
+                Prefs::SetStore(nullptr);
+                return 1;
+            }
+        }
+        if (opt.autoplay) {
+            autoplay = std::make_unique<Autoplay>(levels, opt.level);
+            autoplay->onReport = [](const AutoplayReport& r) {
+                if (r.completed) {
+                    std::printf("level %d: completed in %.1f s of game time, %d frames, %d coins\n",
+                                r.level, static_cast<double>(r.seconds), r.frames, r.coins);
+                } else {
+                    std::printf("level %d: not completed: %s\n", r.level, r.problem.c_str());
+                }
+                std::fflush(stdout);
+            };
+        }
+
         stats.BeginPhase("scene build");
         const bool opened = engine.scenes().LoadSceneNow(first);
         stats.EndPhase();
@@ -149,6 +190,10 @@ int main(int argc, char** argv) {
             const float dt = opt.frames ? opt.dt : 0.0f;
             for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
                 if (g_interrupted) {
+                    break;
+                }
+                if (autoplay && !autoplay->BeforeFrame(InputSystem::Current()->feed(),
+                                                       dt > 0 ? dt : 1.0f / 60)) {
                     break;
                 }
                 Stats::FrameTimer frameTimer(timing);
@@ -170,11 +215,14 @@ int main(int argc, char** argv) {
         } else {
             // Without a frame count a headless run keeps real time, so it idles politely
             // until it is asked to quit; with one it runs as fast as the machine allows.
-            const bool paced = !opt.frames;
+            const bool paced = !opt.frames && !autoplay;
             const auto frameTime = std::chrono::duration<float>(opt.dt);
             auto next = std::chrono::steady_clock::now();
             for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
                 if (g_interrupted || Application::QuitRequested()) {
+                    break;
+                }
+                if (autoplay && !autoplay->BeforeFrame(InputSystem::Current()->feed(), opt.dt)) {
                     break;
                 }
                 {
@@ -187,6 +235,9 @@ int main(int argc, char** argv) {
                     std::this_thread::sleep_until(next);
                 }
             }
+        }
+        if (autoplay && !autoplay->Succeeded()) {
+            exitCode = 1;
         }
         desktop.reset();
     }

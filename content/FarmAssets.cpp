@@ -152,7 +152,7 @@ void FarmAssets::MakeMeshes() {
     tile.Add(*Mesh::Plane({kTileSize, kTileSize}, 1), {0, 0.02f, 0});
     tileGround = tile.Build("TileGround");
 
-    farmGround = Mesh::Plane({160, 160}, 8);
+    farmGround = Mesh::Plane({kGroundSize, kGroundSize}, 8);
     farmGround->name = "FarmGround";
     grass = std::make_shared<Material>("Standard", "Grass");
     grass->SetMainTexture(art::GroundTexture(GroundStage::Grass));
@@ -169,6 +169,16 @@ void FarmAssets::MakeMeshes() {
     for (int i = 0; i < static_cast<int>(trees.size()); ++i) {
         trees[static_cast<size_t>(i)] = art::TreeModel(i);
     }
+    for (int i = 0; i < static_cast<int>(houses.size()); ++i) {
+        houses[static_cast<size_t>(i)] = art::HouseModel(i);
+    }
+    shop = art::ShopModel();
+    market = art::MarketModel();
+    crates = art::CratesModel();
+    gatePosts = art::GatePostsModel(kGateWidth);
+    gateBar = art::GateBarModel(kGateWidth);
+    zoneBay = Mesh::Box({1, 0.04f, 1}, {0.98f, 0.82f, 0.15f, 1});
+    zoneBay->name = "ZoneBay";
     arrow = art::ArrowModel();
     marker = art::MarkerModel();
 
@@ -258,6 +268,40 @@ void FarmAssets::MakeAnimations() {
     layer.AddState("FadeInOut.FadeIn",
                    fade("FadeInOut", {{0, 0}, {0.45f, 1}, {0.75f, 1}, {1.2f, 0}}));
     fader = controller;
+
+    auto pulse = std::make_shared<AnimatorController>();
+    pulse->AddBool("ScaleInOut");
+    AnimLayer& pulseLayer = pulse->AddLayer("Base Layer");
+    auto hidden = AnimationClip::Make("GuideHidden", 0.2f);
+    auto beat = AnimationClip::Make("GuidePulse", 0.9f);
+    for (AnimProperty axis :
+         {AnimProperty::LocalScaleX, AnimProperty::LocalScaleY, AnimProperty::LocalScaleZ}) {
+        hidden->Track("", axis, {{0, 0}, {0.2f, 0}});
+        beat->Track("", axis, {{0, 1}, {0.45f, 1.35f}, {0.9f, 1}}, KeyInterpolation::Smooth);
+    }
+    beat->loop = true;
+    pulseLayer.AddState("Hidden", hidden);
+    pulseLayer.AddState("Pulse", beat);
+    pulseLayer.AddTransition(
+        "Hidden", AnimTransition::When("Pulse", {{"ScaleInOut", ConditionMode::If, 0}}, 0.15f));
+    pulseLayer.AddTransition(
+        "Pulse", AnimTransition::When("Hidden", {{"ScaleInOut", ConditionMode::IfNot, 0}}, 0.15f));
+    guidePulse = pulse;
+
+    auto gate = std::make_shared<AnimatorController>();
+    gate->AddBool("open");
+    AnimLayer& gateLayer = gate->AddLayer("Base Layer");
+    auto shut = AnimationClip::Make("GateShut", 0.1f);
+    shut->Track("Bar", AnimProperty::LocalEulerZ, {{0, 0}});
+    auto lift = AnimationClip::Make("GateOpen", 1.2f);
+    lift->Track("Bar", AnimProperty::LocalEulerZ, {{0, 0}, {1.2f, 80}}, KeyInterpolation::Smooth);
+    gateLayer.AddState("Closed", shut);
+    gateLayer.AddState("Open", lift);
+    gateLayer.AddTransition("Closed",
+                            AnimTransition::When("Open", {{"open", ConditionMode::If, 0}}));
+    gateLayer.AddTransition("Open",
+                            AnimTransition::When("Closed", {{"open", ConditionMode::IfNot, 0}}));
+    gateSwing = gate;
 }
 
 }  // namespace furrow::content

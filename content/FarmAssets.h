@@ -35,6 +35,9 @@ public:
 
     // Side length of a crop tile; the plant models cover one such tile.
     static constexpr float kTileSize = 2.0f;
+    // Side of the farm ground mesh; scenes scale it to the size they need.
+    static constexpr float kGroundSize = 160.0f;
+    static constexpr float kGateWidth = 8.0f;
 
     // The ground look a crop stage gives a tile of this crop.
     static art::GroundStage StageLook(FarmType crop, CropStatus status);
@@ -59,6 +62,14 @@ public:
     std::shared_ptr<Mesh> silo;
     std::shared_ptr<Mesh> fence;
     std::array<std::shared_ptr<Mesh>, 4> trees;
+    std::array<std::shared_ptr<Mesh>, 3> houses;
+    std::shared_ptr<Mesh> shop;
+    std::shared_ptr<Mesh> market;
+    std::shared_ptr<Mesh> crates;
+    std::shared_ptr<Mesh> gatePosts;  // kGateWidth apart
+    std::shared_ptr<Mesh> gateBar;
+    // A unit square of yellow paint: where an objective zone asks the player to stop.
+    std::shared_ptr<Mesh> zoneBay;
     std::shared_ptr<Mesh> arrow;
     std::shared_ptr<Mesh> marker;
     std::shared_ptr<Mesh> dust;
@@ -75,6 +86,10 @@ public:
     AnimatorControllerPtr borderSlide;
     // "Clear", "FadeIn", "FadeOut" and "FadeInOut.FadeIn" on one layer, as ImageFader asks.
     AnimatorControllerPtr fader;
+    // Bool "ScaleInOut": a guidance marker hidden (scale 0), or pulsing to draw the eye.
+    AnimatorControllerPtr guidePulse;
+    // Bool "open": the gate's bar (child "Bar") swings up, or down again.
+    AnimatorControllerPtr gateSwing;
 
     std::shared_ptr<AudioClip> buttonSound;
     std::shared_ptr<AudioClip> typingSound;

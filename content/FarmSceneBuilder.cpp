@@ -1,5 +1,6 @@
 #include "content/FarmSceneBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/FarmAssets.h"
@@ -37,8 +38,6 @@ namespace furrow::content {
 namespace {
 
 using art::Implement;
-
-constexpr Vec4 kSky{0.56f, 0.74f, 0.93f, 1};
 
 // The attachable machines in playerTools order (index = MachineType - 2). Each working zone
 // is given in the machine's own space, whose origin is its hitch; it reaches the ground
@@ -136,8 +135,10 @@ public:
             Parked(m);
         }
         Tractor();
-        out.wheatHarvester = Harvester("WheatHarvester", MachineType::Harvestor_Wheat, {-36, 0, 8});
-        out.cornHarvester = Harvester("CornHarvester", MachineType::Harvestor_Corn, {-26, 0, 8});
+        out.wheatHarvester =
+            Harvester("WheatHarvester", MachineType::Harvestor_Wheat, opts.wheatHarvester);
+        out.cornHarvester =
+            Harvester("CornHarvester", MachineType::Harvestor_Corn, opts.cornHarvester);
         Marker();
         CameraRig();
         Audio();
@@ -173,52 +174,53 @@ private:
 
     void Scenery() {
         SceneObject& root = s.CreateObject("Scenery");
-        Show(Place(s, "Ground", {0, 0, 10}, 0, &root), assets.farmGround, assets.grass);
-        auto road = [&](std::string name, Vec3 centre, Vec3 size) {
-            SceneObject& o = Place(s, std::move(name), centre, 0, &root);
-            o.transform().SetLocalScale(size);
-            Show(o, assets.roadStrip, assets.road);
+        SceneObject& ground = Place(s, "Ground", opts.groundCentre, 0, &root);
+        const float scale = opts.groundSize / FarmAssets::kGroundSize;
+        ground.transform().SetLocalScale({scale, 1, scale});
+        Show(ground, assets.farmGround, assets.grass);
+        const std::vector<SceneryItem> fallback =
+            opts.scenery.empty() ? DefaultFarmScenery() : std::vector<SceneryItem>{};
+        for (const SceneryItem& item : opts.scenery.empty() ? fallback : opts.scenery) {
+            Prop(root, item);
+        }
+    }
+
+    void Prop(SceneObject& root, const SceneryItem& item) {
+        SceneObject& o = Place(s, item.name, item.position, item.yaw, &root);
+        auto solid = [&](const std::shared_ptr<Mesh>& mesh, Vec3 centre, Vec3 size) {
+            Solid(Show(o, mesh, assets.painted), centre, size);
         };
-        road("MainRoad", {0, 0.01f, -6}, {150, 1, 6});
-        road("FieldTrack", {-44, 0.01f, 15}, {5, 1, 42});
-        road("YardApron", {4, 0.01f, 7.5f}, {50, 1, 11});
-
-        Solid(Show(Place(s, "Barn", {-22, 0, -22}, 0, &root), assets.barn, assets.painted),
-              {0, 2.5f, 0}, {8, 5, 12});
-        for (auto [name, at] :
-             {std::pair{"Silo", Vec3{-34, 0, -20}}, {"Silo2", Vec3{-39, 0, -23}}}) {
-            Solid(Show(Place(s, name, at, 0, &root), assets.silo, assets.painted), {0, 4.5f, 0},
-                  {3.6f, 9, 3.6f});
-        }
-
-        // Fences close the farm to the north, west and east; the road side stays open.
-        for (int i = 0; i < 8; ++i) {
-            const float x = -42.0f + 12.0f * static_cast<float>(i);
-            Solid(Show(Place(s, "FenceNorth" + std::to_string(i), {x, 0, 36}, 0, &root),
-                       assets.fence, assets.painted),
-                  kFenceCentre, kFenceSize);
-        }
-        for (int i = 0; i < 3; ++i) {
-            const float z = 6.0f + 12.0f * static_cast<float>(i);
-            Solid(Show(Place(s, "FenceWest" + std::to_string(i), {-48, 0, z}, 90, &root),
-                       assets.fence, assets.painted),
-                  kFenceCentre, kFenceSize);
-            Solid(Show(Place(s, "FenceEast" + std::to_string(i), {48, 0, z}, 90, &root),
-                       assets.fence, assets.painted),
-                  kFenceCentre, kFenceSize);
-        }
-
-        const Vec3 trees[] = {{-60, 0, -14}, {-52, 0, -30}, {-8, 0, -20}, {6, 0, -26},
-                              {22, 0, -16},  {38, 0, -24},  {56, 0, -12}, {-58, 0, 20},
-                              {58, 0, 30},   {-20, 0, 48},  {10, 0, 52},  {34, 0, 46}};
-        int variant = 0;
-        for (const Vec3& at : trees) {
-            Solid(Show(Place(s, "Tree" + std::to_string(variant), at,
-                             37.0f * static_cast<float>(variant), &root),
-                       assets.trees[static_cast<size_t>(variant) % assets.trees.size()],
-                       assets.painted),
-                  {0, 1.5f, 0}, {0.6f, 3, 0.6f});
-            ++variant;
+        const size_t variant = static_cast<size_t>(std::max(item.variant, 0));
+        switch (item.kind) {
+            case SceneryKind::Road:
+                o.transform().SetLocalScale({item.size.x, 1, item.size.z});
+                o.transform().SetLocalPosition(item.position + Vec3{0, 0.01f, 0});
+                Show(o, assets.roadStrip, assets.road);
+                break;
+            case SceneryKind::Barn:
+                solid(assets.barn, {0, 2.5f, 0}, {8, 5, 12});
+                break;
+            case SceneryKind::Silo:
+                solid(assets.silo, {0, 4.5f, 0}, {3.6f, 9, 3.6f});
+                break;
+            case SceneryKind::Fence:
+                solid(assets.fence, kFenceCentre, kFenceSize);
+                break;
+            case SceneryKind::Tree:
+                solid(assets.trees[variant % assets.trees.size()], {0, 1.5f, 0}, {0.6f, 3, 0.6f});
+                break;
+            case SceneryKind::House:
+                solid(assets.houses[variant % assets.houses.size()], {0, 3, 0}, {8, 6, 8});
+                break;
+            case SceneryKind::Shop:
+                solid(assets.shop, {0, 2.5f, 0}, {10, 5, 7});
+                break;
+            case SceneryKind::Market:
+                solid(assets.market, {0, 1.5f, -2.5f}, {9, 3, 2});
+                break;
+            case SceneryKind::Crates:
+                solid(assets.crates, {0, 0.6f, 0}, {2.4f, 1.2f, 1.2f});
+                break;
         }
     }
 
@@ -265,8 +267,9 @@ private:
 
     void Parked(const MachineLayout& m) {
         const int index = static_cast<int>(m.type) - 2;
-        const float x = kParkedSpacing * static_cast<float>(index - 2);
-        SceneObject& obj = Place(s, std::string(m.name) + "Parked", {x, 0, kParkedRowZ});
+        const FarmPose row{{kParkedSpacing * static_cast<float>(index - 2), 0, kParkedRowZ}, 0};
+        const FarmPose at = opts.parked[static_cast<size_t>(index)].value_or(row);
+        SceneObject& obj = Place(s, std::string(m.name) + "Parked", at.position, at.yaw);
         // Its hitch zone is the place where the connect prompt pulses.
         obj.SetTag("connect");
         auto& part = obj.AddComponent<FarmingMachineryPart>();
@@ -283,9 +286,9 @@ private:
         out.parked[static_cast<size_t>(index)] = &part;
     }
 
-    FarmVehicle Vehicle(std::string name, Vec3 position, const std::shared_ptr<Mesh>& body,
+    FarmVehicle Vehicle(std::string name, const FarmPose& at, const std::shared_ptr<Mesh>& body,
                         Vec3 bodyCentre, Vec3 bodySize) {
-        SceneObject& obj = Place(s, std::move(name), position);
+        SceneObject& obj = Place(s, std::move(name), at.position, at.yaw);
         FarmVehicle v;
         v.object = &obj;
         v.controller = &obj.AddComponent<VehicleController>();
@@ -331,7 +334,7 @@ private:
 
     void Tractor() {
         FarmVehicle v =
-            Vehicle("Tractor", {0, 0, 0}, assets.tractor, kTractorBodyCentre, kTractorBodySize);
+            Vehicle("Tractor", opts.tractor, assets.tractor, kTractorBodyCentre, kTractorBodySize);
         SceneObject& obj = *v.object;
         // The hitch zones answer only this tag, and call the tractor on this same object.
         obj.SetTag("Tractor");
@@ -366,7 +369,7 @@ private:
         out.tractor = v;
     }
 
-    FarmVehicle Harvester(std::string name, MachineType type, Vec3 position) {
+    FarmVehicle Harvester(std::string name, MachineType type, const FarmPose& position) {
         const bool corn = type == MachineType::Harvestor_Corn;
         FarmVehicle v = Vehicle(std::move(name), position, assets.harvester[corn ? 1 : 0],
                                 kHarvesterBodyCentre, kHarvesterBodySize);
@@ -402,7 +405,7 @@ private:
         out.cameraController = &rig.AddComponent<CameraController>();
         auto& lens = rig.AddComponent<Camera>();
         lens.farClipPlane = 600;
-        lens.backgroundColor = kSky;
+        lens.backgroundColor = opts.sky;
         rig.AddComponent<AudioListener>();
 
         // Low in front of the lens, so it is in view whichever vehicle is driven.
@@ -457,7 +460,7 @@ private:
             env.EnvObject = &s.CreateObject("Level" + std::to_string(i), &environments.transform());
             env.levelTime = opts.levelTimes[static_cast<size_t>(i)];
             env.light_setting.DirectionalLight = out.sun;
-            env.light_setting.SkyColor = kSky;
+            env.light_setting.SkyColor = opts.sky;
             m.env_Objects.push_back(env);
         }
         out.levelManager = level;
@@ -473,6 +476,40 @@ private:
 };
 
 }  // namespace
+
+std::vector<SceneryItem> DefaultFarmScenery() {
+    std::vector<SceneryItem> items;
+    auto add = [&](SceneryKind kind, std::string name, Vec3 at, float yaw = 0, Vec3 size = {},
+                   int variant = 0) {
+        items.push_back({kind, std::move(name), at, yaw, size, variant});
+    };
+    add(SceneryKind::Road, "MainRoad", {0, 0, -6}, 0, {150, 1, 6});
+    add(SceneryKind::Road, "FieldTrack", {-44, 0, 15}, 0, {5, 1, 42});
+    add(SceneryKind::Road, "YardApron", {4, 0, 7.5f}, 0, {50, 1, 11});
+    add(SceneryKind::Barn, "Barn", {-22, 0, -22});
+    add(SceneryKind::Silo, "Silo", {-34, 0, -20});
+    add(SceneryKind::Silo, "Silo2", {-39, 0, -23});
+    // Fences close the farm to the north, west and east; the road side stays open.
+    for (int i = 0; i < 8; ++i) {
+        add(SceneryKind::Fence, "FenceNorth" + std::to_string(i),
+            {-42.0f + 12.0f * static_cast<float>(i), 0, 36});
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float z = 6.0f + 12.0f * static_cast<float>(i);
+        add(SceneryKind::Fence, "FenceWest" + std::to_string(i), {-48, 0, z}, 90);
+        add(SceneryKind::Fence, "FenceEast" + std::to_string(i), {48, 0, z}, 90);
+    }
+    const Vec3 trees[] = {{-60, 0, -14}, {-52, 0, -30}, {-8, 0, -20}, {6, 0, -26},
+                          {22, 0, -16},  {38, 0, -24},  {56, 0, -12}, {-58, 0, 20},
+                          {58, 0, 30},   {-20, 0, 48},  {10, 0, 52},  {34, 0, 46}};
+    int variant = 0;
+    for (const Vec3& at : trees) {
+        add(SceneryKind::Tree, "Tree" + std::to_string(variant), at,
+            37.0f * static_cast<float>(variant), {}, variant);
+        ++variant;
+    }
+    return items;
+}
 
 FarmFieldLayout WheatField() {
     return {"WheatField", FarmType::Wheat, CropStatus::Plained, true, {0, 0, 24}, 2, 2};

@@ -63,6 +63,28 @@ struct FarmFieldLayout {
     int tilesZ = 2;
 };
 
+// Where a vehicle or a parked machine stands: on the ground, facing `yaw` degrees (0 north).
+struct FarmPose {
+    Vec3 position{};
+    float yaw = 0;
+};
+
+// Scenery: buildings, silos and trees are solid, vehicles stop against them; roads and
+// plazas are paint on the ground. `size` is a road's width and length (x, z), a fence's
+// length (x); buildings take their model's size.
+enum class SceneryKind { Barn, Silo, Tree, Fence, Road, House, Shop, Market, Crates };
+struct SceneryItem {
+    SceneryKind kind = SceneryKind::Tree;
+    std::string name;
+    Vec3 position{};
+    float yaw = 0;
+    Vec3 size{};
+    int variant = 0;
+};
+
+// The sandbox's farm: barn, silos, fences on three sides, roads and trees.
+std::vector<SceneryItem> DefaultFarmScenery();
+
 // The builder's two fields.
 FarmFieldLayout WheatField();
 FarmFieldLayout CornField();
@@ -97,6 +119,17 @@ struct FarmSceneOptions {
     // held at time scale 0 behind the objective panel, as every level does.
     bool withLevelFlow = true;
     bool withScenery = true;
+    // The scenery to build; the default farm's when empty.
+    std::vector<SceneryItem> scenery;
+    FarmPose tractor{{0, 0, 0}, 0};
+    FarmPose wheatHarvester{{-36, 0, 8}, 0};
+    FarmPose cornHarvester{{-26, 0, 8}, 0};
+    // By playerTools index (MachineType - 2); empty: the row along z = 8.
+    std::array<std::optional<FarmPose>, 6> parked;
+    Vec4 sky{0.56f, 0.74f, 0.93f, 1};
+    // The grass under everything: its centre and side length.
+    Vec3 groundCentre{0, 0, 10};
+    float groundSize = 160;
     // When set, the level to play (Level_Manager::levels) for this build.
     std::optional<int> levelIndex;
     // Seconds allowed per level index.

@@ -3,8 +3,11 @@
 #include <string>
 #include <system_error>
 
+#include "content/LevelScene.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WavFile.h"
+#include "game/level/Level_Manager.h"
+#include "game/level/SceneNames.h"
 
 namespace furrow::content {
 
@@ -76,11 +79,53 @@ FarmSceneOptions SandboxOptions() {
     return options;
 }
 
-void RegisterScenes(SceneManager& scenes, FarmSounds sounds) {
-    scenes.Register(std::string(kFarmScene), [sounds = std::move(sounds)](Scene& scene) {
+namespace {
+
+int PlayableLevel(int level) {
+    return level >= 0 && level < Level_Manager::Total_Levels ? level : 0;
+}
+
+// Builds the level from `file`, or the error screen when the file cannot be used.
+void BuildLevelOrError(Scene& scene, const std::filesystem::path& file, int level,
+                       const FarmSounds& sounds) {
+    LevelLoadResult loaded = LoadLevelFile(file);
+    if (loaded.level && loaded.level->level && *loaded.level->level != level &&
+        file.filename() != kCityLevelFile) {
+        loaded.error = file.filename().string() + ": level: says level " +
+                       std::to_string(*loaded.level->level) + ", but the file is level " +
+                       std::to_string(level) + "'s";
+        loaded.level.reset();
+    }
+    if (!loaded.level) {
+        Log::Error("[level] level " + std::to_string(level) + " cannot be played: " + loaded.error);
+        BuildLevelErrorScene(scene, loaded.error, std::string(kFarmScene));
+        return;
+    }
+    BuildLevelScene(scene, *loaded.level, level, sounds);
+}
+
+}  // namespace
+
+std::filesystem::path LevelFilePath(const std::filesystem::path& levelsDir, int level) {
+    return levelsDir / LevelFileName(PlayableLevel(level));
+}
+
+void RegisterScenes(SceneManager& scenes, FarmSounds sounds, std::filesystem::path levelsDir) {
+    auto sandbox = [sounds](Scene& scene) {
         FarmSceneOptions options = SandboxOptions();
         options.sounds = sounds;
         BuildFarmScene(scene, options);
+    };
+    scenes.Register(std::string(kFarmScene), sandbox);
+    // Until the front end has its menu, the way back from a level leads to the sandbox.
+    scenes.Register(std::string(SceneNames::MainMenu), sandbox);
+    scenes.Register(std::string(SceneNames::Gameplay), [sounds, levelsDir](Scene& scene) {
+        const int level = PlayableLevel(Level_Manager::levels);
+        BuildLevelOrError(scene, LevelFilePath(levelsDir, level), level, sounds);
+    });
+    scenes.Register(std::string(SceneNames::Gameplay_city), [sounds, levelsDir](Scene& scene) {
+        const int level = PlayableLevel(Level_Manager::levels);
+        BuildLevelOrError(scene, levelsDir / kCityLevelFile, level, sounds);
     });
 }
 

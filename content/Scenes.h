@@ -22,6 +22,8 @@
 namespace furrow::content {
 
 inline constexpr std::string_view kFarmScene = "Farm";
+// The city scene's layout, beside the level files.
+inline constexpr std::string_view kCityLevelFile = "city.json";
 
 // The sandbox's options, for tools and tests that build it by hand.
 FarmSceneOptions SandboxOptions();
@@ -32,8 +34,15 @@ FarmSceneOptions SandboxOptions();
 // back to its placeholder; a missing folder is one line for all of them.
 FarmSounds LoadFarmSounds(const std::filesystem::path& soundsDir);
 
-// Registers every scene this layer builds, in build order; the splash, menu and gameplay
-// scenes join the sandbox here as they are built. Every farm scene plays `sounds`.
-void RegisterScenes(SceneManager& scenes, FarmSounds sounds = {});
+// The level files of a level index: levelNN.json in `levelsDir`. An index outside the ten
+// levels is read as level 0 (Level_Manager does the same).
+std::filesystem::path LevelFilePath(const std::filesystem::path& levelsDir, int level);
+
+// Registers every scene this layer builds, in build order: the sandbox, "Gameplay" (the level
+// of Level_Manager::levels, from its file in `levelsDir`) and "Gameplay_city". A level whose
+// file cannot be used opens a screen that names the file, the entry and the reason, with a
+// way back; the error is logged once. Every farm scene plays `sounds`.
+void RegisterScenes(SceneManager& scenes, FarmSounds sounds = {},
+                    std::filesystem::path levelsDir = {});
 
 }  // namespace furrow::content

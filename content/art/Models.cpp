@@ -1,6 +1,7 @@
 #include "content/art/Models.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "content/art/MeshComposer.h"
 
@@ -215,6 +216,82 @@ std::shared_ptr<Mesh> FenceModel(float length) {
     m.Box({length, 0.1f, 0.06f}, {0, 0.9f, 0}, kWhite);
     m.Box({length, 0.1f, 0.06f}, {0, 0.5f, 0}, kWhite);
     return m.Build("Fence");
+}
+
+std::shared_ptr<Mesh> HouseModel(int variant) {
+    constexpr Vec4 walls[] = {
+        {0.93f, 0.86f, 0.68f, 1}, {0.72f, 0.82f, 0.9f, 1}, {0.85f, 0.6f, 0.5f, 1}};
+    constexpr Vec4 roofs[] = {
+        {0.6f, 0.22f, 0.15f, 1}, {0.28f, 0.3f, 0.36f, 1}, {0.4f, 0.26f, 0.18f, 1}};
+    const size_t v = static_cast<size_t>(variant) % std::size(walls);
+    MeshComposer m;
+    m.Box({8, 5, 8}, {0, 2.5f, 0}, walls[v]);
+    m.Wedge({8.4f, 2.2f, 4.2f}, {0, 6.1f, 2.1f}, roofs[v], Quat::Euler(0, 180, 0));
+    m.Wedge({8.4f, 2.2f, 4.2f}, {0, 6.1f, -2.1f}, roofs[v]);
+    m.Box({1.4f, 2.4f, 0.1f}, {0, 1.2f, 4.03f}, kWood);
+    for (float x : {-2.6f, 2.6f}) {
+        m.Box({1.6f, 1.3f, 0.1f}, {x, 3.0f, 4.03f}, kGlass);
+    }
+    return m.Build("House");
+}
+
+std::shared_ptr<Mesh> ShopModel() {
+    MeshComposer m;
+    m.Box({10, 5, 7}, {0, 2.5f, 0}, {0.9f, 0.9f, 0.85f, 1});
+    m.Box({10.2f, 0.4f, 7.2f}, {0, 5.2f, 0}, kDarkSteel);
+    m.Box({8, 2.4f, 0.1f}, {0, 1.6f, 3.53f}, kGlass);
+    for (int i = 0; i < 5; ++i) {
+        m.Box({2, 0.12f, 1.6f}, {-4 + 2.0f * static_cast<float>(i), 3.4f, 4.2f},
+              i % 2 ? kWhite : kBlue, Quat::Euler(-15, 0, 0));
+    }
+    return m.Build("Shop");
+}
+
+std::shared_ptr<Mesh> MarketModel() {
+    MeshComposer m;
+    for (int i = 0; i < 3; ++i) {
+        const float x = -3 + 3.0f * static_cast<float>(i);
+        m.Box({2.6f, 0.9f, 1.6f}, {x, 0.45f, -2.5f}, kWood);
+        for (float px : {x - 1.25f, x + 1.25f}) {
+            m.Box({0.12f, 2.6f, 0.12f}, {px, 1.3f, -1.8f}, kWood);
+        }
+        m.Box({2.8f, 0.12f, 2.0f}, {x, 2.7f, -2.4f}, i % 2 ? kYellow : kRed,
+              Quat::Euler(-12, 0, 0));
+        m.Box({0.5f, 0.4f, 0.5f}, {x - 0.6f, 1.1f, -2.6f}, kOrange);
+        m.Box({0.5f, 0.4f, 0.5f}, {x + 0.5f, 1.1f, -2.4f}, kGreen);
+    }
+    // The grain bay: a painted square the trolley backs onto.
+    m.Box({7, 0.05f, 6}, {0, 0.03f, 2}, kYellow);
+    m.Box({6.4f, 0.06f, 5.4f}, {0, 0.04f, 2}, kDarkSteel);
+    return m.Build("Market");
+}
+
+std::shared_ptr<Mesh> CratesModel() {
+    MeshComposer m;
+    m.Box({1.1f, 1.1f, 1.1f}, {-0.6f, 0.55f, 0}, kWood);
+    m.Box({1.0f, 1.0f, 1.0f}, {0.6f, 0.5f, 0.1f}, kWood, Quat::Euler(0, 20, 0));
+    m.Box({0.9f, 0.9f, 0.9f}, {-0.5f, 1.55f, 0}, kOrange, Quat::Euler(0, -10, 0));
+    return m.Build("Crates");
+}
+
+std::shared_ptr<Mesh> GatePostsModel(float width) {
+    MeshComposer m;
+    for (float x : {-width / 2, width / 2}) {
+        m.Box({0.4f, 1.6f, 0.4f}, {x, 0.8f, 0}, kDarkSteel);
+        m.Box({0.5f, 0.12f, 0.5f}, {x, 1.66f, 0}, kYellow);
+    }
+    return m.Build("GatePosts");
+}
+
+std::shared_ptr<Mesh> GateBarModel(float width) {
+    MeshComposer m;
+    // Hinged at its origin; reaches along +X to the far post, striped so it reads as a barrier.
+    const int stripes = 6;
+    const float w = width / stripes;
+    for (int i = 0; i < stripes; ++i) {
+        m.Box({w, 0.22f, 0.16f}, {w * (static_cast<float>(i) + 0.5f), 0, 0}, i % 2 ? kWhite : kRed);
+    }
+    return m.Build("GateBar");
 }
 
 std::shared_ptr<Mesh> TreeModel(int variant) {

@@ -37,6 +37,17 @@ std::shared_ptr<Mesh> BarnModel();
 std::shared_ptr<Mesh> SiloModel();
 std::shared_ptr<Mesh> FenceModel(float length);
 std::shared_ptr<Mesh> TreeModel(int variant);
+// Town buildings, 8 x 8 m with a pitched roof; the variant picks the colours.
+std::shared_ptr<Mesh> HouseModel(int variant);
+// A shop front, 10 x 7 m, with an awning over its windows on the +Z side.
+std::shared_ptr<Mesh> ShopModel();
+// The market: a row of stalls under striped awnings along the -Z side of its origin, with
+// the grain bay in front (+Z) where a trolley unloads.
+std::shared_ptr<Mesh> MarketModel();
+std::shared_ptr<Mesh> CratesModel();
+// The gate's two posts, `width` apart along X, and the bar that swings up from the left one.
+std::shared_ptr<Mesh> GatePostsModel(float width);
+std::shared_ptr<Mesh> GateBarModel(float width);
 std::shared_ptr<Mesh> ArrowModel();
 std::shared_ptr<Mesh> MarkerModel();
 

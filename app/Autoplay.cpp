@@ -1,0 +1,705 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "app/Steering.h"
+#include "content/FarmAssets.h"
+#include "content/GateControl.h"
+#include "content/LevelFile.h"
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputFeed.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/farming/Crop_Entity.h"
+#include "game/farming/FarmingMachinery.h"
+#include "game/farming/Field_Manager.h"
+#include "game/level/Level_Changer.h"
+#include "game/level/Level_Manager.h"
+#include "game/missions/DetectTrigger.h"
+#include "game/missions/DetectTriggerTag.h"
+
+namespace furrow {
+
+namespace {
+
+constexpr InputSourceId kSource = InputSources::Script;
+constexpr int kTractor = 0;
+constexpr int kWheatHarvester = 1;
+constexpr int kCornHarvester = 2;
+constexpr size_t kFailedPanel = 1;
+constexpr size_t kCompletePanel = 2;
+constexpr size_t kObjectivePanel = 3;
+constexpr int kTouchId = 11;
+
+bool Showing(const Ref<SceneObject>& o) {
+    return o.IsAlive() && o->activeInHierarchy();
+}
+
+bool PanelShowing(const Level_Changer& lc, size_t i) {
+    return i < lc.panels.size() && Showing(lc.panels[i]);
+}
+
+Vec2 CentreOf(const SceneObject& element) {
+    const RectTransform* r = element.GetComponent<RectTransform>();
+    if (!r) {
+        return {};
+    }
+    const Rect rect = r->screenRect();
+    return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+}
+
+GroundPose PoseOf(const SceneObject& o) {
+    const Vec3 p = o.transform().position();
+    const Vec3 f = o.transform().rotation() * Vec3{0, 0, 1};
+    return {p.x, p.z, std::atan2(f.x, f.z) * 180 / kPi};
+}
+
+// Where a vehicle's working zone sits relative to the vehicle, and how big it is.
+struct WorkZone {
+    float forward = 0;  // metres ahead of the vehicle's origin (negative: behind)
+    float right = 0;
+    float width = 2;
+    float depth = 1;
+};
+
+std::optional<WorkZone> WorkZoneOf(SceneObject& vehicle) {
+    FarmingMachinery* m = vehicle.GetComponent<FarmingMachinery>();
+    if (!m) {
+        return std::nullopt;
+    }
+    SceneObject* part = nullptr;
+    if (MachineryEquipment* e = m->Equipment(m->_machineType)) {
+        part = e->InteractingObject.Get();
+    } else {
+        part = m->InteractingObject.Get();
+    }
+    Transform* zone = part ? part->transform().Find("WorkZone") : nullptr;
+    BoxCollider* box = zone ? zone->object().GetComponent<BoxCollider>() : nullptr;
+    if (!box) {
+        return std::nullopt;
+    }
+    const Vec3 world = zone->TransformPoint(box->center());
+    const Vec3 local = vehicle.transform().InverseTransformPoint(world);
+    return WorkZone{local.z, local.x, box->size().x, box->size().z};
+}
+
+}  // namespace
+
+// One level being played: its file, the plan made from it, and where in the plan it is.
+struct Autoplay::LevelRun {
+    enum class Kind {
+        Confirm,       // tap the objective panel's button
+        Switch,        // change vehicle until `vehicle` is driven
+        Hitch,         // drive the tractor to the parked machine and press "Mount"
+        StartMachine,  // press "Start" until the machine works
+        OpenGate,      // drive to the gate and press "Mount" until it opens
+        Mow,           // work `field` to the objective's share
+        Zone,          // wait for the zone `name` to open, drive into it until reached
+        WaitEnd,       // stand still until the result panel
+    };
+    struct Task {
+        Kind kind;
+        int vehicle = 0;
+        MachineType machine = MachineType::Tractor;
+        std::string name;
+        float threshold = 71.2f;
+    };
+
+    int level = 0;
+    content::LevelDefinition def;
+    std::vector<Task> plan;
+    size_t step = 0;
+    int wait = 0;      // frames to let pass before the next action
+    int attempts = 0;  // presses made in the current task
+    bool confirmed = false;
+    bool tapped = false;
+    float startTime = 0;
+    int startCoins = 0;
+    int frames = 0;
+    int firstFrame = 0;
+    Ref<Level_Changer> changer;
+    PathFollower follower;
+    bool pathSet = false;
+    float stuckFor = 0;
+    float reverseFor = 0;
+    std::set<std::pair<int, int>> lanesDone;
+    int tapFrame = -1;
+    Vec2 tapAt{};
+
+    Level_Manager* Manager() const { return Level_Manager::instance(); }
+
+    SceneObject* Vehicle(int i) const {
+        Level_Manager* lm = Manager();
+        if (!lm || i < 0 || i >= static_cast<int>(lm->playerVehicles.size())) {
+            return nullptr;
+        }
+        return lm->playerVehicles[static_cast<size_t>(i)].Get();
+    }
+    SceneObject* Driven() const { return Vehicle(Level_Manager::vehicle); }
+
+    SceneObject* Named(const std::string& name) const {
+        Level_Manager* lm = Manager();
+        if (!lm || level >= static_cast<int>(lm->env_Objects.size())) {
+            return nullptr;
+        }
+        SceneObject* env = lm->env_Objects[static_cast<size_t>(level)].EnvObject.Get();
+        Transform* t = env ? env->transform().Find(name) : nullptr;
+        return t ? &t->object() : nullptr;
+    }
+
+    Field_Manager* FieldNamed(const std::string& name) const {
+        SceneObject* o = Engine::Current().scenes().active().Find(name);
+        return o ? o->GetComponent<Field_Manager>() : nullptr;
+    }
+
+    // The activity at `index` of the level's mission, by name.
+    std::string Activity(size_t index) const {
+        return index < def.mission.activities.size() ? def.mission.activities[index] : "";
+    }
+
+    void Plan() {
+        const content::MissionLayout& m = def.mission;
+        auto add = [&](Kind kind, int vehicle = 0, MachineType machine = MachineType::Tractor,
+                       std::string name = {}, float threshold = 71.2f) {
+            plan.push_back({kind, vehicle, machine, std::move(name), threshold});
+        };
+        auto mowChecked = [&](float threshold) {
+            for (const auto* check : {&m.wheat, &m.corn}) {
+                if (*check && (*check)->check) {
+                    add(Kind::Mow, 0, MachineType::Tractor, (*check)->field, threshold);
+                }
+            }
+        };
+        auto harvest = [&](const std::optional<content::FieldCheck>& check, int vehicle) {
+            if (check && check->check) {
+                add(Kind::Switch, vehicle);
+                add(Kind::StartMachine, vehicle);
+                add(Kind::Mow, vehicle, MachineType::Tractor, check->field);
+            }
+        };
+        add(Kind::Confirm);
+        const std::string& s = m.script;
+        if (s == "L1_Script" || s == "Tractor_Tutorial_Script") {
+            const float threshold = s == "Tractor_Tutorial_Script" ? 100.0f : 71.2f;
+            add(Kind::Switch, kTractor);
+            add(Kind::Hitch, kTractor, m.machineType.value_or(MachineType::Plaining_Machine));
+            add(Kind::StartMachine, kTractor);
+            mowChecked(threshold);
+        } else if (s == "Default_Script") {
+            harvest(m.wheat, kWheatHarvester);
+            harvest(m.corn, kCornHarvester);
+        } else if (s == "Tutorial_Script") {
+            add(Kind::Switch, kTractor);
+            add(Kind::OpenGate, kTractor, MachineType::Tractor, Activity(0));
+            add(Kind::Switch, kWheatHarvester);
+            add(Kind::StartMachine, kWheatHarvester);
+            add(Kind::Zone, kWheatHarvester, MachineType::Tractor, Activity(4));
+            mowChecked(71.2f);
+        } else if (s == "L10_Script" || s == "L2_Script") {
+            add(Kind::Switch, kTractor);
+            add(Kind::Hitch, kTractor, MachineType::Trolly);
+            add(Kind::Zone, kTractor, MachineType::Tractor, Activity(1));
+            if (s == "L10_Script") {
+                add(Kind::Zone, kTractor, MachineType::Tractor, Activity(2));
+            }
+        } else if (s == "L7_Script") {
+            harvest(m.wheat, kWheatHarvester);
+            harvest(m.corn, kCornHarvester);
+            add(Kind::Switch, kTractor);
+            add(Kind::Hitch, kTractor, MachineType::Trolly);
+            add(Kind::Zone, kTractor, MachineType::Tractor, Activity(5));
+            add(Kind::Zone, kTractor, MachineType::Tractor, Activity(6));
+        }
+        add(Kind::WaitEnd);
+    }
+
+    static const char* KindName(Kind k) {
+        switch (k) {
+            case Kind::Confirm:
+                return "confirm the objective";
+            case Kind::Switch:
+                return "change vehicle";
+            case Kind::Hitch:
+                return "hitch";
+            case Kind::StartMachine:
+                return "start the machine";
+            case Kind::OpenGate:
+                return "open the gate";
+            case Kind::Mow:
+                return "work the field";
+            case Kind::Zone:
+                return "reach the zone";
+            case Kind::WaitEnd:
+                return "wait for the end";
+        }
+        return "";
+    }
+
+    void Next() {
+        if (step + 1 < plan.size()) {
+            const Task& t = plan[step + 1];
+            Log::Info("[autoplay] level " + std::to_string(level) + ", " +
+                      std::to_string(Time::timeSinceLevelLoad - startTime) +
+                      " s: " + KindName(t.kind) + (t.name.empty() ? "" : " " + t.name) +
+                      (t.kind == Kind::Switch ? " to " + std::to_string(t.vehicle) : ""));
+        }
+        ++step;
+        attempts = 0;
+        pathSet = false;
+        stuckFor = 0;
+        lanesDone.clear();
+        follower.SetPath({}, 0, 0, true);
+    }
+
+    // Drives the current vehicle along the follower's path; handles being stuck against
+    // something solid by backing off and asking for a new path.
+    void Drive(InputFeed& feed, VehicleController& v, float dt) {
+        if (reverseFor > 0) {
+            reverseFor -= dt;
+            feed.SetAxis("Vertical", kSource, -1);
+            feed.SetAxis("Horizontal", kSource, 0);
+            feed.SetButton("Brake", kSource, false);
+            if (reverseFor <= 0) {
+                pathSet = false;
+            }
+            return;
+        }
+        const DriveInput in = follower.Drive(v);
+        feed.SetAxis("Vertical", kSource, in.throttle);
+        feed.SetAxis("Horizontal", kSource, in.steer);
+        feed.SetButton("Brake", kSource, in.brake);
+        if (in.throttle > 0.3f && std::fabs(v.speed()) < 0.05f) {
+            stuckFor += dt;
+            if (stuckFor > 1.5f) {
+                stuckFor = 0;
+                reverseFor = 1.2f;
+            }
+        } else {
+            stuckFor = 0;
+        }
+    }
+
+    void Hold(InputFeed& feed) {
+        feed.SetAxis("Vertical", kSource, 0);
+        feed.SetAxis("Horizontal", kSource, 0);
+        feed.SetButton("Brake", kSource, true);
+    }
+
+    float TurnRadius(const VehicleController& v) const {
+        return TurnRadiusAt(v, TurnSpeed(v)) * 1.3f;
+    }
+    static float TurnSpeed(const VehicleController& v) { return std::min(2.5f, v.maxSpeed); }
+    static float Cruise(const VehicleController& v) { return v.maxSpeed * 0.85f; }
+
+    void PathTo(const VehicleController& v, GroundPose to, bool stop) {
+        follower.SetPath(ShortestTurningPath(PoseOf(v.object()), to, TurnRadius(v)), Cruise(v),
+                         TurnSpeed(v), stop);
+        pathSet = true;
+    }
+
+    // The lanes of a field for this vehicle's working zone, each as the pose where the
+    // vehicle starts it and where it leaves it, driven north or south.
+    struct Lane {
+        int index;
+        bool north;
+        GroundPose start;
+        GroundPose end;
+    };
+    std::vector<Lane> Lanes(const Field_Manager& field, const WorkZone& zone) const {
+        std::vector<Lane> lanes;
+        // Every field is laid out along the axes; its tiles tell its extent.
+        float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
+        for (Transform* t : field.transform().children()) {
+            const Vec3 p = t->position();
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minZ = std::min(minZ, p.z);
+            maxZ = std::max(maxZ, p.z);
+        }
+        const float tile = content::FarmAssets::kTileSize;
+        const int columns = static_cast<int>(std::lround((maxX - minX) / tile)) + 1;
+        // Columns per pass: as many as the zone covers with room to wander.
+        const int per = std::max(1, static_cast<int>((zone.width - 0.4f) / tile + 0.5f));
+        const float extra = zone.depth * 0.5f + 2.0f;
+        int index = 0;
+        for (int c0 = 0; c0 < columns; c0 += per, ++index) {
+            const int c1 = std::min(columns, c0 + per) - 1;
+            const float x = minX + tile * 0.5f * static_cast<float>(c0 + c1);
+            for (bool north : {true, false}) {
+                Lane lane{index, north, {}, {}};
+                const float sx = north ? x - zone.right : x + zone.right;
+                const float f = zone.forward;
+                const float z0 =
+                    north ? minZ - tile * 0.5f - f - extra : maxZ + tile * 0.5f + f + extra;
+                const float z1 =
+                    north ? maxZ + tile * 0.5f - f + extra : minZ - tile * 0.5f + f - extra;
+                lane.start = {sx, z0, north ? 0.0f : 180.0f};
+                lane.end = {sx, z1, north ? 0.0f : 180.0f};
+                lanes.push_back(lane);
+            }
+        }
+        return lanes;
+    }
+
+    // Lanes whose tiles are all worked already need no pass.
+    bool LaneWorked(const Field_Manager& field, const Lane& lane, const WorkZone& zone) const {
+        const float tile = content::FarmAssets::kTileSize;
+        const float x = lane.north ? lane.start.x + zone.right : lane.start.x - zone.right;
+        const float half = std::max(zone.width * 0.5f, tile * 0.5f);
+        for (Transform* t : field.transform().children()) {
+            if (std::fabs(t->position().x - x) < half - 0.2f) {
+                const Crop_Entity* crop = t->object().GetComponent<Crop_Entity>();
+                if (crop && !crop->Interacted) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The next pass over the field: of the lanes not yet worked, the one the vehicle reaches
+    // by the shortest path; none once every lane is done.
+    std::optional<Lane> NextLane(const VehicleController& v, const Field_Manager& field,
+                                 const WorkZone& zone) {
+        std::optional<Lane> best;
+        float bestLength = std::numeric_limits<float>::max();
+        const GroundPose here = PoseOf(v.object());
+        for (const Lane& lane : Lanes(field, zone)) {
+            if (lanesDone.count({lane.index, lane.north ? 1 : 0}) ||
+                lanesDone.count({lane.index, lane.north ? 0 : 1}) ||
+                LaneWorked(field, lane, zone)) {
+                continue;
+            }
+            const float length = ShortestTurningLength(here, lane.start, TurnRadius(v));
+            if (length < bestLength) {
+                bestLength = length;
+                best = lane;
+            }
+        }
+        return best;
+    }
+
+    void Tap(InputFeed& feed, const SceneObject& button) {
+        tapAt = CentreOf(button);
+        feed.BeginTouch(kTouchId, tapAt);
+        tapFrame = frames;
+    }
+
+    // One frame of the current task. The level's end is watched by the caller.
+    void Step(InputFeed& feed, float dt) {
+        ++frames;
+        if (tapFrame >= 0 && frames > tapFrame) {
+            feed.EndTouch(kTouchId, tapAt);
+            tapFrame = -1;
+            wait = 2;
+            return;
+        }
+        if (wait > 0) {
+            --wait;
+            return;
+        }
+        if (step >= plan.size()) {
+            return;
+        }
+        Level_Changer* lc = Level_Changer::instance();
+        const Task& task = plan[step];
+        if (task.kind == Kind::Confirm) {
+            if (lc && PanelShowing(*lc, kObjectivePanel)) {
+                if (Transform* ok = lc->panels[kObjectivePanel]->transform().Find("Ok")) {
+                    Tap(feed, ok->object());
+                    tapped = true;
+                }
+                return;
+            }
+            // The scene's first frame still runs before the level holds itself behind the
+            // panel; a level without a panel runs on its own after a moment.
+            if (Time::timeScale > 0 && (tapped || frames > 30)) {
+                confirmed = true;
+                startTime = Time::timeSinceLevelLoad;
+                Next();
+            }
+            return;
+        }
+        if (Time::timeScale <= 0) {
+            return;
+        }
+        SceneObject* driven = Driven();
+        VehicleController* v = driven ? driven->GetComponent<VehicleController>() : nullptr;
+        FarmingMachinery* machinery = driven ? driven->GetComponent<FarmingMachinery>() : nullptr;
+        switch (task.kind) {
+            case Kind::Confirm:
+                break;
+            case Kind::Switch:
+                Hold(feed);
+                if (Level_Manager::vehicle == task.vehicle) {
+                    Next();
+                } else if (!v || std::fabs(v->speed()) < 0.5f) {
+                    feed.PressButton("ChangeVehicle");
+                    wait = 2;
+                }
+                break;
+            case Kind::Hitch: {
+                if (!v || !machinery) {
+                    break;
+                }
+                if (machinery->_machineType == task.machine) {
+                    Next();
+                    break;
+                }
+                Level_Manager* lm = Manager();
+                const size_t slot = static_cast<size_t>(task.machine) - 2;
+                SceneObject* parked =
+                    lm && slot < lm->playerTools.size() ? lm->playerTools[slot].Get() : nullptr;
+                if (!parked) {
+                    break;
+                }
+                if (!pathSet) {
+                    // The tractor stops with its hitch at the machine's, facing as it does.
+                    GroundPose at = PoseOf(*parked);
+                    const float yaw = at.yaw * kPi / 180;
+                    at.x += std::sin(yaw) * 2.0f;
+                    at.z += std::cos(yaw) * 2.0f;
+                    PathTo(*v, at, true);
+                }
+                if (follower.Arrived(*v)) {
+                    // Standing in its hitch zone; whatever else is hitched is put down here.
+                    Hold(feed);
+                    feed.PressButton("Mount");
+                    ++attempts;
+                    wait = 10;
+                    if (attempts > 3) {
+                        pathSet = false;
+                        attempts = 0;
+                    }
+                } else {
+                    Drive(feed, *v, dt);
+                }
+                break;
+            }
+            case Kind::StartMachine:
+                Hold(feed);
+                if (machinery && machinery->isReady) {
+                    Next();
+                } else if (attempts < 5) {
+                    feed.PressButton("Start");
+                    ++attempts;
+                    wait = 6;
+                }
+                break;
+            case Kind::OpenGate: {
+                SceneObject* gate = Named(task.name);
+                auto* control = gate ? gate->GetComponent<content::GateControl>() : nullptr;
+                if (!control || !v) {
+                    break;
+                }
+                if (control->IsOpen()) {
+                    Hold(feed);
+                    Next();
+                    break;
+                }
+                if (!pathSet) {
+                    // Up to the gate from the side the tractor is on, stopping short of it.
+                    const GroundPose g = PoseOf(*gate);
+                    const GroundPose here = PoseOf(*driven);
+                    const float dx = here.x - g.x, dz = here.z - g.z;
+                    const float d = std::max(std::hypot(dx, dz), 0.01f);
+                    const GroundPose at{g.x + dx / d * 6, g.z + dz / d * 6,
+                                        std::atan2(-dx, -dz) * 180 / kPi};
+                    PathTo(*v, at, true);
+                }
+                if (follower.Arrived(*v, 2.5f)) {
+                    Hold(feed);
+                    feed.PressButton("Mount");
+                    wait = 10;
+                } else {
+                    Drive(feed, *v, dt);
+                }
+                break;
+            }
+            case Kind::Mow: {
+                Field_Manager* field = FieldNamed(task.name);
+                if (!field || !v || !driven) {
+                    break;
+                }
+                if (field->CurrentProgress >= task.threshold) {
+                    Hold(feed);
+                    Next();
+                    break;
+                }
+                const std::optional<WorkZone> zone = WorkZoneOf(*driven);
+                if (!zone) {
+                    break;
+                }
+                if (!pathSet || follower.Arrived(*v, 2.0f)) {
+                    std::optional<Lane> lane = NextLane(*v, *field, *zone);
+                    if (!lane) {
+                        // Every lane driven and still short (a tile missed on a bend): drive
+                        // them again.
+                        lanesDone.clear();
+                        lane = NextLane(*v, *field, *zone);
+                    }
+                    if (!lane) {
+                        Hold(feed);
+                        break;
+                    }
+                    lanesDone.insert({lane->index, lane->north ? 1 : 0});
+                    std::vector<Vec2> path =
+                        ShortestTurningPath(PoseOf(*driven), lane->start, TurnRadius(*v));
+                    AppendLine(path, {lane->start.x, lane->start.z}, {lane->end.x, lane->end.z});
+                    follower.SetPath(std::move(path), Cruise(*v), TurnSpeed(*v), false);
+                    pathSet = true;
+                }
+                Drive(feed, *v, dt);
+                break;
+            }
+            case Kind::Zone: {
+                SceneObject* zoneObject = Named(task.name);
+                if (!zoneObject || !v) {
+                    break;
+                }
+                const auto* tagged = zoneObject->GetComponent<DetectTriggerTag>();
+                const auto* plain = zoneObject->GetComponent<DetectTrigger>();
+                if ((tagged && tagged->done) || (plain && plain->done)) {
+                    Next();
+                    break;
+                }
+                if (!zoneObject->activeInHierarchy()) {
+                    Hold(feed);
+                    break;
+                }
+                if (!pathSet) {
+                    const GroundPose here = PoseOf(*driven);
+                    const GroundPose z = PoseOf(*zoneObject);
+                    const float yaw = std::atan2(z.x - here.x, z.z - here.z) * 180 / kPi;
+                    PathTo(*v, {z.x, z.z, yaw}, true);
+                }
+                if (follower.Arrived(*v, 1.0f)) {
+                    // In the zone and still not reached: come again from a little further.
+                    Hold(feed);
+                    pathSet = false;
+                    reverseFor = 1.0f;
+                } else {
+                    Drive(feed, *v, dt);
+                }
+                break;
+            }
+            case Kind::WaitEnd:
+                Hold(feed);
+                break;
+        }
+    }
+};
+
+Autoplay::Autoplay(std::filesystem::path levelsDir, std::optional<int> onlyLevel)
+    : _levelsDir(std::move(levelsDir)), _onlyLevel(onlyLevel) {}
+
+Autoplay::~Autoplay() = default;
+
+bool Autoplay::Succeeded() const {
+    return !_reports.empty() && std::all_of(_reports.begin(), _reports.end(),
+                                            [](const AutoplayReport& r) { return r.completed; });
+}
+
+void Autoplay::Report(AutoplayReport r) {
+    if (onReport) {
+        onReport(r);
+    }
+    _reports.push_back(std::move(r));
+}
+
+bool Autoplay::BeforeFrame(InputFeed& feed, float dt) {
+    if (_finished) {
+        return false;
+    }
+    ++_frame;
+    Level_Changer* lc = Level_Changer::instance();
+    Level_Manager* lm = Level_Manager::instance();
+    if (!lc || !lm) {
+        // Between scenes; for long, a level whose file could not be used.
+        if (!_run && _frame > 600) {
+            AutoplayReport r;
+            r.level = Level_Manager::levels;
+            r.problem = "the level did not open (see the log)";
+            Report(std::move(r));
+            _finished = true;
+        }
+        return !_finished;
+    }
+    if (!_run || _run->changer.Get() != lc) {
+        // A level that just opened (or opened again): its plan comes from its file.
+        auto run = std::make_unique<LevelRun>();
+        run->level = Level_Manager::levels;
+        run->changer = lc;
+        content::LevelLoadResult loaded =
+            content::LoadLevelFile(content::LevelFilePath(_levelsDir, run->level));
+        if (!loaded.level) {
+            AutoplayReport r;
+            r.level = run->level;
+            r.problem = loaded.error;
+            Report(std::move(r));
+            _finished = true;
+            return false;
+        }
+        run->def = std::move(*loaded.level);
+        run->startCoins = Prefs::GetInt(Level_Manager::money, 0);
+        run->firstFrame = _frame;
+        run->Plan();
+        _run = std::move(run);
+    }
+    LevelRun& run = *_run;
+
+    const bool complete = PanelShowing(*lc, kCompletePanel);
+    const bool failed = PanelShowing(*lc, kFailedPanel);
+    const float elapsed = Time::timeSinceLevelLoad - run.startTime;
+    const bool overTime = run.confirmed && elapsed > run.def.timeLimit + kGraceSeconds;
+    if (complete || failed || overTime) {
+        run.Hold(feed);
+        if (run.step != std::numeric_limits<size_t>::max()) {
+            AutoplayReport r;
+            r.level = run.level;
+            r.completed = complete;
+            r.seconds = elapsed;
+            r.frames = _frame - run.firstFrame;
+            r.coins = Prefs::GetInt(Level_Manager::money, 0) - run.startCoins;
+            if (!complete) {
+                r.problem = failed ? "the level failed: the clock ran out"
+                                   : "the level did not end in time";
+            }
+            Report(std::move(r));
+            run.step = std::numeric_limits<size_t>::max();
+            const bool last = run.level + 1 >= Level_Manager::Total_Levels;
+            if (!complete || _onlyLevel || last || !Showing(lc->Next)) {
+                _finished = true;
+                return false;
+            }
+            run.wait = 30;
+            run.tapFrame = -1;
+        }
+        // On to the next level through the complete panel's button, once it has settled.
+        ++run.frames;
+        if (run.tapFrame >= 0 && run.frames > run.tapFrame) {
+            feed.EndTouch(kTouchId, run.tapAt);
+            run.tapFrame = -1;
+            run.wait = 120;
+        } else if (run.wait > 0) {
+            --run.wait;
+        } else if (Showing(lc->Next)) {
+            run.Tap(feed, *lc->Next);
+        }
+        return true;
+    }
+    run.Step(feed, dt);
+    return true;
+}
+
+}  // namespace furrow
