@@ -18,6 +18,15 @@ struct FontFace::Face {
     float unitsPerEm = 1;
     float ascent = 0, descent = 0, lineGap = 0;  // font units
     std::array<float, 128> asciiAdvance{};       // ems
+    int glyphCount = 0;
+
+    // The glyph for a character; the missing-glyph box (0) for one the font lacks, and for an
+    // id out of range that a damaged character map might give, which would be read past the
+    // font's tables.
+    int GlyphFor(char32_t c) const {
+        const int g = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+        return g > 0 && g < glyphCount ? g : 0;
+    }
 };
 
 namespace {
@@ -35,6 +44,165 @@ struct TableSpan {
     uint64_t offset = 0;
     uint64_t length = 0;
     bool present = false;
+};
+
+// The character-map subtables the rasteriser can look codes up in, each checked so every
+// lookup stays inside the 'cmap' table.
+std::string CheckCharacterMaps(const std::vector<unsigned char>& d, uint64_t cmap,
+                               uint64_t length) {
+    const uint64_t records = U16(d, cmap + 2);
+    if (4 + 8 * records > length) {
+        return "its character map lists more encodings than it holds";
+    }
+    for (uint64_t i = 0; i < records; ++i) {
+        const uint64_t sub = U32(d, cmap + 4 + 8 * i + 4);
+        if (sub + 8 > length) {
+            return "its character map points past its end";
+        }
+        const uint64_t at = cmap + sub;
+        const uint64_t room = length - sub;  // bytes from the subtable to the end of 'cmap'
+        const uint16_t format = U16(d, at);
+        const uint64_t declared = format >= 8 ? U32(d, at + 4) : U16(d, at + 2);
+        bool fits = declared <= room;
+        if (fits && format == 4) {
+            const uint64_t segments = U16(d, at + 6) / 2;
+            fits = 16 + 8 * segments <= room;
+            for (uint64_t seg = 0; fits && seg < segments; ++seg) {
+                const uint64_t end = U16(d, at + 14 + 2 * seg);
+                const uint64_t first = U16(d, at + 16 + 2 * segments + 2 * seg);
+                const uint64_t rangeAt = at + 16 + 6 * segments + 2 * seg;
+                const uint64_t rangeOffset = U16(d, rangeAt);
+                if (rangeOffset != 0 && end >= first) {
+                    // Glyph ids are read at the range offset's own place plus the offset.
+                    const uint64_t last = rangeAt - at + rangeOffset + 2 * (end - first);
+                    fits = last + 2 <= room;
+                }
+            }
+        } else if (fits && format == 6) {
+            fits = 10 + 2 * uint64_t{U16(d, at + 8)} <= room;
+        } else if (fits && (format == 12 || format == 13)) {
+            fits = 16 <= room && 16 + 12 * uint64_t{U32(d, at + 12)} <= room;
+        }
+        if (!fits) {
+            return "a character map of format " + std::to_string(format) + " is cut short";
+        }
+    }
+    return {};
+}
+
+// Walks each glyph outline the way the rasteriser reads it, so nothing it reads lies past the
+// glyph's end, no component is missing or part of a loop, and no component uses the form the
+// rasteriser stops the program on.
+struct GlyphChecker {
+    const std::vector<unsigned char>& d;
+    uint64_t glyf = 0;
+    uint64_t glyfLength = 0;
+    uint64_t loca = 0;
+    bool longOffsets = false;
+    uint64_t glyphs = 0;
+    std::vector<uint8_t> checked;  // 1 once a glyph is known to be sound
+
+    static constexpr int kMaxComponentDepth = 16;
+
+    uint64_t Offset(uint64_t g) const {
+        return longOffsets ? U32(d, loca + 4 * g) : uint64_t{U16(d, loca + 2 * g)} * 2;
+    }
+
+    std::string Check(uint64_t g, int depth) {
+        if (depth > kMaxComponentDepth) {
+            return "is built from components nested too deep, or in a loop";
+        }
+        if (checked[g]) {
+            return {};
+        }
+        const uint64_t begin = Offset(g);
+        const uint64_t end = Offset(g + 1);
+        if (begin > end || end > glyfLength) {
+            return "lies outside the 'glyf' table";
+        }
+        if (begin == end) {
+            checked[g] = 1;
+            return {};
+        }
+        if (end - begin < 10) {
+            return "is cut short";
+        }
+        const uint64_t start = glyf + begin;
+        const uint64_t stop = glyf + end;
+        const auto contours = static_cast<int16_t>(U16(d, start));
+        std::string fault =
+            contours >= 0 ? CheckSimple(start, stop, contours) : CheckCompound(start, stop, depth);
+        if (fault.empty()) {
+            checked[g] = 1;
+        }
+        return fault;
+    }
+
+    std::string CheckSimple(uint64_t start, uint64_t stop, int contours) const {
+        if (contours == 0) {
+            return {};
+        }
+        uint64_t at = start + 10 + 2 * static_cast<uint64_t>(contours);
+        if (at + 2 > stop) {
+            return "is cut short";
+        }
+        const uint64_t points = 1 + uint64_t{U16(d, at - 2)};
+        at += 2 + U16(d, at);  // past the instructions
+        std::vector<uint8_t> flags(points);
+        uint8_t flag = 0;
+        uint64_t repeat = 0;
+        for (uint64_t i = 0; i < points; ++i) {
+            if (repeat == 0) {
+                if (at >= stop) {
+                    return "is cut short";
+                }
+                flag = d[at++];
+                if (flag & 8) {
+                    if (at >= stop) {
+                        return "is cut short";
+                    }
+                    repeat = d[at++];
+                }
+            } else {
+                --repeat;
+            }
+            flags[i] = flag;
+        }
+        uint64_t coordinates = 0;
+        for (const uint8_t f : flags) {
+            coordinates += (f & 2) ? 1 : (f & 16) ? 0 : 2;
+            coordinates += (f & 4) ? 1 : (f & 32) ? 0 : 2;
+        }
+        return at + coordinates <= stop ? std::string() : "is cut short";
+    }
+
+    std::string CheckCompound(uint64_t start, uint64_t stop, int depth) {
+        uint64_t at = start + 10;
+        for (bool more = true; more;) {
+            if (at + 4 > stop) {
+                return "is cut short";
+            }
+            const uint16_t flags = U16(d, at);
+            const uint64_t component = U16(d, at + 2);
+            at += 4;
+            if (!(flags & 2)) {
+                return "places a component by matching points, which is not supported";
+            }
+            at += (flags & 1) ? 4 : 2;
+            at += (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
+            if (at > stop) {
+                return "is cut short";
+            }
+            if (component >= glyphs) {
+                return "uses glyph " + std::to_string(component) + ", which does not exist";
+            }
+            if (std::string fault = Check(component, depth + 1); !fault.empty()) {
+                return fault;
+            }
+            more = (flags & 32) != 0;
+        }
+        return {};
+    }
 };
 
 }  // namespace
@@ -74,7 +242,7 @@ std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& fa
         return "its table directory (" + std::to_string(tableCount) +
                " tables) runs past the end of the file (" + std::to_string(size) + " bytes)";
     }
-    TableSpan head, hhea, maxp, hmtx, cmap, loca, glyf, cff;
+    TableSpan head, hhea, maxp, hmtx, cmap, loca, glyf;
     for (uint64_t rec = face + 12; rec < directoryEnd; rec += 16) {
         std::string tag(reinterpret_cast<const char*>(&d[rec]), 4);
         for (char& c : tag) {
@@ -94,7 +262,6 @@ std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& fa
                            : tag == "cmap" ? &cmap
                            : tag == "loca" ? &loca
                            : tag == "glyf" ? &glyf
-                           : tag == "CFF " ? &cff
                                            : nullptr;
         if (known) {
             *known = t;
@@ -121,41 +288,28 @@ std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& fa
         return "its horizontal metrics are cut short";
     }
 
-    const uint64_t records = U16(d, cmap.offset + 2);
-    if (4 + 8 * records > cmap.length) {
-        return "its character map lists more encodings than it holds";
+    if (std::string fault = CheckCharacterMaps(d, cmap.offset, cmap.length); !fault.empty()) {
+        return fault;
     }
-    for (uint64_t i = 0; i < records; ++i) {
-        const uint64_t sub = U32(d, cmap.offset + 4 + 8 * i + 4);
-        if (sub + 8 > cmap.length) {
-            return "its character map points past its end";
-        }
-        const uint16_t format = U16(d, cmap.offset + sub);
-        const uint64_t declared =
-            format >= 8 ? U32(d, cmap.offset + sub + 4) : U16(d, cmap.offset + sub + 2);
-        if (sub + declared > cmap.length) {
-            return "a character map of format " + std::to_string(format) + " is cut short";
-        }
+    // Outlines of other kinds are parsed by the rasteriser without any bound at all.
+    if (!glyf.present || !loca.present) {
+        return "it has no TrueType outlines ('glyf' and 'loca')";
     }
-
-    if (glyf.present) {
-        if (!loca.present) {
-            return "it has glyph outlines but no 'loca' table";
+    GlyphChecker glyphChecker{d,
+                              glyf.offset,
+                              glyf.length,
+                              loca.offset,
+                              U16(d, head.offset + 50) != 0,
+                              glyphs,
+                              std::vector<uint8_t>(glyphs, 0)};
+    const uint64_t entry = glyphChecker.longOffsets ? 4 : 2;
+    if ((glyphs + 1) * entry > loca.length) {
+        return "its glyph index ('loca') is cut short";
+    }
+    for (uint64_t g = 0; g < glyphs; ++g) {
+        if (std::string fault = glyphChecker.Check(g, 0); !fault.empty()) {
+            return "glyph " + std::to_string(g) + " " + fault;
         }
-        const bool longOffsets = U16(d, head.offset + 50) != 0;
-        const uint64_t entry = longOffsets ? 4 : 2;
-        if ((glyphs + 1) * entry > loca.length) {
-            return "its glyph index ('loca') is cut short";
-        }
-        for (uint64_t g = 0; g <= glyphs; ++g) {
-            const uint64_t at = loca.offset + g * entry;
-            const uint64_t glyphOffset = longOffsets ? U32(d, at) : uint64_t{U16(d, at)} * 2;
-            if (glyphOffset > glyf.length) {
-                return "glyph " + std::to_string(g) + " lies outside the 'glyf' table";
-            }
-        }
-    } else if (!cff.present) {
-        return "it has no glyph outlines ('glyf' or 'CFF ')";
     }
     faceOffset = static_cast<int>(face);
     return {};
@@ -178,6 +332,7 @@ std::unique_ptr<FontFace::Face> FontFace::ReadFace(const std::string& path) {
         Log::Error("[font] " + path + " is not a usable font: the rasteriser refused it");
         return nullptr;
     }
+    face->glyphCount = face->info.numGlyphs;
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
     face->ascent = static_cast<float>(ascent);
@@ -187,7 +342,8 @@ std::unique_ptr<FontFace::Face> FontFace::ReadFace(const std::string& path) {
     face->unitsPerEm = 1.0f / stbtt_ScaleForMappingEmToPixels(&face->info, 1.0f);
     for (int c = 0; c < 128; ++c) {
         int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&face->info, c, &advance, &bearing);
+        stbtt_GetGlyphHMetrics(&face->info, face->GlyphFor(static_cast<char32_t>(c)), &advance,
+                               &bearing);
         face->asciiAdvance[static_cast<size_t>(c)] = static_cast<float>(advance) / face->unitsPerEm;
     }
     return face;
@@ -258,7 +414,7 @@ float FontFace::Advance(char32_t c, float fontSize, bool bold) const {
         return f.asciiAdvance[c] * fontSize;
     }
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(c), &advance, &bearing);
+    stbtt_GetGlyphHMetrics(&f.info, f.GlyphFor(c), &advance, &bearing);
     return static_cast<float>(advance) / f.unitsPerEm * fontSize;
 }
 
@@ -275,8 +431,8 @@ GlyphBitmap FontFace::Rasterise(char32_t c, bool bold, float pixelSize) const {
     const Face& f = FaceFor(bold);
     float scale = stbtt_ScaleForMappingEmToPixels(&f.info, pixelSize);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int cp = static_cast<int>(c);
-    stbtt_GetCodepointBitmapBox(&f.info, cp, scale, scale, &x0, &y0, &x1, &y1);
+    const int glyph = f.GlyphFor(c);
+    stbtt_GetGlyphBitmapBox(&f.info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     GlyphBitmap g;
     g.width = std::max(x1 - x0, 0);
     g.height = std::max(y1 - y0, 0);
@@ -287,8 +443,7 @@ GlyphBitmap FontFace::Rasterise(char32_t c, bool bold, float pixelSize) const {
         return g;
     }
     std::vector<uint8_t> topDown(static_cast<size_t>(g.width * g.height));
-    stbtt_MakeCodepointBitmap(&f.info, topDown.data(), g.width, g.height, g.width, scale, scale,
-                              cp);
+    stbtt_MakeGlyphBitmap(&f.info, topDown.data(), g.width, g.height, g.width, scale, scale, glyph);
     g.coverage.resize(topDown.size());
     for (int row = 0; row < g.height; ++row) {
         auto w = static_cast<std::ptrdiff_t>(g.width);

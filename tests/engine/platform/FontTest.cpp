@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,36 @@ TEST(FontFaceTest, EveryBadFontIsRefusedWithOneLine) {
         EXPECT_EQ(line.rfind("[font] ", 0), 0u) << line;
         EXPECT_NE(line.find(bad.path.string()), std::string::npos) << line;
     }
+}
+
+// Damage inside the tables (outlines, character maps, metrics) must either be refused or leave
+// a face the rasteriser can read from without running off its data or stopping the program.
+TEST(FontFaceTest, DamagedTablesAreRefusedOrSafeToDraw) {
+    const std::string good = testing::ReadAll(FontFace::DefaultCandidates().front().regular);
+    testing::BadFileFolder folder("fontflips");
+    std::mt19937 random(20261225);
+    int refused = 0;
+    for (int round = 0; round < 160; ++round) {
+        std::string bytes = good;
+        for (int flip = 0; flip < 6; ++flip) {
+            bytes[random() % bytes.size()] = static_cast<char>(random());
+        }
+        const std::filesystem::path path = folder.Write("flipped.ttf", bytes);
+        LogCapture log;
+        auto font = FontFace::Load(path.string());
+        if (!font) {
+            ++refused;
+            EXPECT_EQ(log.Lines().size(), 1u);
+            continue;
+        }
+        for (char32_t c = 32; c < 0x600; c += 3) {
+            EXPECT_TRUE(std::isfinite(font->Advance(c, 20, false)));
+            GlyphBitmap g = font->Rasterise(c, false, 24);
+            EXPECT_EQ(g.coverage.size(), static_cast<size_t>(g.width * g.height));
+        }
+    }
+    // Most single-byte damage lands in outlines that are still sound; some must be caught.
+    EXPECT_GT(refused, 0);
 }
 
 TEST(FontFaceTest, ADamagedFontGivesWayToTheNextCandidate) {
