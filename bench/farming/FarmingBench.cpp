@@ -261,6 +261,25 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Gathering the draw list of that idle scene for its camera, as a frame does for a backend that
+// draws: the cost a windowed frame pays on the CPU before the GPU sees anything.
+void BM_IdleDrawList(benchmark::State& state) {
+    LevelFarm farm(static_cast<int>(state.range(0)));
+    farm.engine.scenes().LoadSceneNow("Farm");
+    farm.engine.RunFrames(3, kFrame);
+    RenderSystem& render = *farm.engine.GetSystem<RenderSystem>();
+    const Camera& camera = *FindObject("Main Camera")->GetComponent<Camera>();
+    for (auto _ : state) {
+        render.BuildDrawList(camera);
+    }
+    size_t drawn = 0;
+    for (const RenderBatch& b : render.drawList()) {
+        drawn += b.instances.size();
+    }
+    state.counters["instances"] = static_cast<double>(drawn);
+}
+BENCHMARK(BM_IdleDrawList)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 size_t HeapInUse() {
     return mallinfo2().uordblks;
 }

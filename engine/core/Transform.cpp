@@ -12,6 +12,9 @@ void Transform::MarkDirty() {
         return;
     }
     _worldDirty = true;
+    // A node that is dirty already moved on when it became so, and nobody has read its pose
+    // since (reading cleans it), so one step per clean-to-dirty change is enough.
+    ++_revision;
     if (_listener) {
         _listener->OnTransformChanged(*this);
     }

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent. World values
 // are cached and recomputed lazily; a change marks the whole subtree dirty once.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,10 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Moves on whenever the world pose may have changed (its own or an ancestor's), so a
+    // cache of something computed from the pose is current while it stands.
+    uint32_t revision() const { return _revision; }
+
     // One listener per transform, told on each change of the world pose.
     void SetChangeListener(TransformListener* listener) { _listener = listener; }
     TransformListener* changeListener() const { return _listener; }
@@ -100,6 +105,7 @@ private:
     mutable Quat _worldRotation{};
     mutable Vec3 _worldScale{1, 1, 1};
     mutable bool _worldDirty = false;
+    uint32_t _revision = 0;
 };
 
 }  // namespace furrow

@@ -85,9 +85,16 @@ void RenderSystem::BuildDrawList(const Camera& camera) {
     Mat4 view = camera.viewMatrix();
     auto planes = FrustumPlanes(camera.projectionMatrix(aspect) * view);
 
-    const auto& live = RenderWorld::Instance().renderers();
+    RenderWorld& world = RenderWorld::Instance();
+    const auto& live = world.renderers();
+    std::vector<RenderPose>& poses = world.poses();
     _stats.live += live.size();
-    for (MeshRenderer* r : live) {
+    // Neighbours in the list mostly share a batch (tiles of one field): one lookup for a run.
+    const Mesh* lastMesh = nullptr;
+    const Material* lastMaterial = nullptr;
+    size_t lastBatch = 0;
+    for (size_t i = 0; i < live.size(); ++i) {
+        MeshRenderer* r = live[i];
         if (!r->isActiveAndEnabled()) {
             continue;
         }
@@ -96,25 +103,44 @@ void RenderSystem::BuildDrawList(const Camera& camera) {
             ++_stats.incomplete;
             continue;
         }
-        if ((camera.cullingMask & (1 << (r->object().layer() & 31))) == 0) {
+        const SceneObject& obj = r->object();
+        if ((camera.cullingMask & (1 << (obj.layer() & 31))) == 0) {
             ++_stats.culled;
             continue;
         }
-        Mat4 world = r->transform().localToWorldMatrix();
-        if (frustumCulling && Outside(planes, r->mesh->bounds().Transformed(world))) {
+        const Transform& t = obj.transform();
+        RenderPose& pose = poses[i];
+        const Mesh& mesh = *r->mesh;
+        const bool moved = !pose.valid || pose.revision != t.revision();
+        if (moved) {
+            pose.world = t.localToWorldMatrix();
+            pose.revision = t.revision();
+            pose.valid = true;
+        }
+        if (moved || pose.meshRevision != mesh.revision()) {
+            pose.bounds = mesh.bounds().Transformed(pose.world);
+            pose.meshRevision = mesh.revision();
+        }
+        const Mat4& m = pose.world;
+        if (frustumCulling && Outside(planes, pose.bounds)) {
             ++_stats.culled;
             continue;
         }
-        auto [it, added] = _batchIndex.try_emplace({r->mesh.get(), mat.get()}, _batchCount);
-        if (added) {
-            if (_batchCount == _batches.size()) {
-                _batches.emplace_back();
+        if (r->mesh.get() != lastMesh || mat.get() != lastMaterial || _batchCount == 0) {
+            auto [it, added] = _batchIndex.try_emplace({r->mesh.get(), mat.get()}, _batchCount);
+            if (added) {
+                if (_batchCount == _batches.size()) {
+                    _batches.emplace_back();
+                }
+                RenderBatch& b = _batches[_batchCount++];
+                b.mesh = r->mesh;
+                b.material = mat;
             }
-            RenderBatch& b = _batches[_batchCount++];
-            b.mesh = r->mesh;
-            b.material = mat;
+            lastMesh = r->mesh.get();
+            lastMaterial = mat.get();
+            lastBatch = it->second;
         }
-        _batches[it->second].instances.push_back(world);
+        _batches[lastBatch].instances.push_back(m);
         ++_stats.drawn;
     }
     // Batches past the count would otherwise keep old meshes and materials alive.

@@ -15,6 +15,7 @@ void RenderWorld::Add(MeshRenderer& r) {
     }
     r._worldSlot = static_cast<int>(_renderers.size());
     _renderers.push_back(&r);
+    _poses.emplace_back();
 }
 
 void RenderWorld::Remove(MeshRenderer& r) {
@@ -24,8 +25,10 @@ void RenderWorld::Remove(MeshRenderer& r) {
     auto slot = static_cast<size_t>(r._worldSlot);
     MeshRenderer* last = _renderers.back();
     _renderers[slot] = last;
+    _poses[slot] = _poses.back();
     last->_worldSlot = r._worldSlot;
     _renderers.pop_back();
+    _poses.pop_back();
     r._worldSlot = -1;
 }
 

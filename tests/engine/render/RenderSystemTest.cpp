@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -316,6 +317,64 @@ TEST(RenderWorldTest, EndingTheEngineLeavesNoRendererBehind) {
 
 // Headless, where nothing is drawn, a frame gathers no batches but still reaches the backend;
 // turned back on, the very next frame carries the whole draw list again.
+// Matrices and bounds are kept between frames; every kind of change must still show in the
+// very next frame: a move of the object or of a parent, a new mesh, a mesh edited in place,
+// and renderers leaving the list (whose kept poses must stay with their renderers).
+TEST_F(RenderSystemTest, KeptPosesFollowEveryChangeByTheNextFrame) {
+    auto translations = [&] {
+        std::vector<Vec3> out;
+        for (const RenderBatch& b : system->drawList()) {
+            for (const Mat4& m : b.instances) {
+                out.push_back({m.m[12], m.m[13], m.m[14]});
+            }
+        }
+        std::sort(out.begin(), out.end(), [](Vec3 a, Vec3 b) { return a.x < b.x; });
+        return out;
+    };
+    SceneObject& field = CreateObject("Field");
+    std::vector<MeshRenderer*> tiles;
+    for (int i = 0; i < 4; ++i) {
+        tiles.push_back(
+            &MakeOne("Tile" + std::to_string(i), {static_cast<float>(i), 0, 0}, ground));
+        tiles.back()->transform().SetParent(&field.transform());
+    }
+    Frame();
+    EXPECT_EQ(translations(), (std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}));
+
+    tiles[1]->transform().SetLocalPosition({1, 0, 5});
+    Frame();
+    EXPECT_EQ(translations()[1], (Vec3{1, 0, 5})) << "its own move";
+
+    field.transform().SetPosition({0, 2, 0});
+    Frame();
+    EXPECT_EQ(translations(), (std::vector<Vec3>{{0, 2, 0}, {1, 2, 5}, {2, 2, 0}, {3, 2, 0}}))
+        << "the parent's move";
+
+    // The first ones leave the list; the last ones take their places in it.
+    tiles[0]->SetEnabled(false);
+    tiles[1]->object().SetActive(false);
+    Frame();
+    EXPECT_EQ(translations(), (std::vector<Vec3>{{2, 2, 0}, {3, 2, 0}}));
+    tiles[1]->object().SetActive(true);
+    tiles[3]->transform().SetLocalPosition({3, 0, 1});
+    Frame();
+    EXPECT_EQ(translations(), (std::vector<Vec3>{{1, 2, 5}, {2, 2, 0}, {3, 2, 1}}));
+
+    // Just off the side of the view, a tile is culled until its mesh reaches into it.
+    MeshRenderer& aside = MakeOne("Aside", {60, 0, 0}, ground);
+    EXPECT_EQ(Frame().instanceCount(), 3u);
+    aside.mesh = Mesh::Box({120, 0.1f, 1});
+    EXPECT_EQ(Frame().instanceCount(), 4u) << "a new mesh";
+    auto edited = Mesh::Box({0.5f, 0.1f, 0.5f});
+    aside.mesh = edited;
+    EXPECT_EQ(Frame().instanceCount(), 3u);
+    for (Vertex& v : edited->vertices) {
+        v.position.x *= 240;
+    }
+    edited->RecalculateBounds();
+    EXPECT_EQ(Frame().instanceCount(), 4u) << "the same mesh, edited";
+}
+
 TEST_F(RenderSystemTest, ABackendThatDrawsNoBatchesIsHandedNone) {
     MakeField(100);
     EXPECT_EQ(Frame().instanceCount(), 100u);
