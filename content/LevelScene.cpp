@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -265,6 +266,8 @@ LevelScene BuildLevelScene(Scene& scene, const LevelDefinition& level, int level
 }
 
 void BuildLevelErrorScene(Scene& scene, const std::string& error, const std::string& backScene) {
+    scene.CreateObject("ErrorCamera").AddComponent<Camera>().backgroundColor = {0.16f, 0.2f, 0.18f,
+                                                                                1};
     SceneObject& canvasObject = scene.CreateObject("ErrorCanvas");
     RectTransform::Ensure(canvasObject);
     auto& canvas = canvasObject.AddComponent<Canvas>();

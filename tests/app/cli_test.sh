@@ -63,6 +63,27 @@ check "an offscreen run with a screenshot" 0 env SDL_VIDEODRIVER=offscreen "$fur
 head -c 8 "$work/farm.png" 2>/dev/null | od -An -c | grep -q "P   N   G" ||
     { echo "FAIL: the screenshot is not a PNG file"; fail=1; }
 
+# The whole game from a fresh start: ten levels in order, and the saved state their rules
+# leave (coins of every level, and every level unlocked).
+check "autoplay of every level" 0 "$furrow" --headless --autoplay --data-dir "$work/autoplay"
+[ "$(grep -c '^level [0-9]: completed in' "$work/out")" -eq 10 ] ||
+    { echo "FAIL: autoplay did not complete ten levels"; cat "$work/out"; fail=1; }
+check "dump after the autoplay" 0 "$furrow" --dump-prefs --data-dir "$work/autoplay"
+for line in "money int 12200" "unlockedlevel int 11" "c1 int 1"; do
+    grep -qx "$line" "$work/out" || { echo "FAIL: after the autoplay no '$line'"; cat "$work/out"; fail=1; }
+done
+
+# A level whose file cannot be played is refused with its reason, the others still play.
+mkdir -p "$work/assets/levels"
+cp "$(dirname "$furrow")/../assets/levels/"*.json "$work/assets/levels/"
+printf '{"level": 2, "timeLimit": "soon"}' >"$work/assets/levels/level02.json"
+check "a broken level file" 1 env FURROW_ASSET_DIR="$work/assets" "$furrow" --headless --level 2 \
+    --frames 10 --data-dir "$work/data"
+grep -q "level 2 cannot be played: level02.json: timeLimit: must be a number, not a text" "$work/err" ||
+    { echo "FAIL: the broken level's reason is not given"; cat "$work/err"; fail=1; }
+check "another level beside the broken one" 0 env FURROW_ASSET_DIR="$work/assets" "$furrow" \
+    --headless --level 3 --frames 10 --data-dir "$work/data"
+
 if [ "$fail" -ne 0 ]; then
     exit 1
 fi

@@ -1,0 +1,228 @@
+// The level files: every level the game ships reads and builds, and a broken file is refused
+// with its file, entry and reason, never a crash and never a half-built level.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/LevelFile.h"
+#include "content/LevelScene.h"
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "game/level/SceneNames.h"
+#include "tests/content/FarmFixture.h"
+
+namespace furrow::content::test {
+namespace {
+
+const std::filesystem::path kLevels = std::filesystem::path(FURROW_SOURCE_DIR) / "content/levels";
+
+// The smallest level that reads: one field, the three vehicles, a script with a field task.
+nlohmann::json SmallLevel() {
+    return nlohmann::json::parse(R"({
+      "level": 0,
+      "timeLimit": 200,
+      "environment": {
+        "fields": [{"name": "WheatField", "crop": "Wheat", "status": "Cultivated",
+                    "centre": [0, 40], "tiles": [4, 4]}],
+        "vehicles": {"Tractor": {"at": [0, 0]}, "WheatHarvester": {"at": [-30, 8]},
+                     "CornHarvester": {"at": [-20, 8], "yaw": 90}},
+        "zones": [{"name": "Bay", "at": [10, -10], "tags": ["Tractor"], "machine": "Trolly"}]
+      },
+      "mission": {"script": "L1_Script", "machine": "Plaining_Machine",
+                  "wheat": {"field": "WheatField", "status": "Cultivated", "check": true},
+                  "activities": ["Bay"], "lines": ["Hitch", "Clear"]}
+    })");
+}
+
+TEST(LevelFileTest, TheSmallLevelReadsWithEveryEntry) {
+    const LevelLoadResult r = ParseLevel(SmallLevel().dump(), "small.json");
+    ASSERT_TRUE(r.level) << r.error;
+    const LevelDefinition& d = *r.level;
+    EXPECT_EQ(d.level, 0);
+    EXPECT_FLOAT_EQ(d.timeLimit, 200);
+    ASSERT_EQ(d.fields.size(), 1u);
+    EXPECT_EQ(d.fields[0].tilesX, 4);
+    EXPECT_EQ(d.fields[0].status, CropStatus::Cultivated);
+    EXPECT_FALSE(d.fields[0].showOnStart);
+    EXPECT_FLOAT_EQ(d.cornHarvester.yaw, 90);
+    ASSERT_EQ(d.zones.size(), 1u);
+    EXPECT_EQ(d.zones[0].machineType, MachineType::Trolly);
+    EXPECT_EQ(d.mission.machineType, MachineType::Plaining_Machine);
+    ASSERT_TRUE(d.mission.wheat);
+    EXPECT_TRUE(d.mission.wheat->check);
+    EXPECT_EQ(d.mission.activities, std::vector<std::string>{"Bay"});
+}
+
+// Each case breaks the small level one way; the message names the file, the entry and why.
+TEST(LevelFileTest, ABrokenFileNamesTheFileTheEntryAndTheReason) {
+    using J = nlohmann::json;
+    struct Case {
+        const char* what;
+        std::function<void(J&)> breakIt;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"wrong type", [](J& j) { j["timeLimit"] = "soon"; },
+         "bad.json: timeLimit: must be a number, not a text"},
+        {"out of range", [](J& j) { j["timeLimit"] = 0; },
+         "bad.json: timeLimit: must be from 10 to 3600"},
+        {"missing entry", [](J& j) { j["environment"].erase("vehicles"); },
+         "bad.json: environment.vehicles: is missing"},
+        {"unknown entry", [](J& j) { j["environment"]["weather"] = "rain"; },
+         "bad.json: environment.weather: is not a known entry"},
+        {"unknown status", [](J& j) { j["environment"]["fields"][0]["status"] = "Ripe"; },
+         "bad.json: environment.fields[0].status: unknown name \"Ripe\" (expected one of "
+         "Plained, Plowed, SowedSeeds, Waterd, Pesticide_Sprayed, Riped, Cultivated)"},
+        {"unknown script", [](J& j) { j["mission"]["script"] = "L3_Script"; },
+         "bad.json: mission.script: unknown objective script \"L3_Script\" (expected one of "
+         "Default_Script, Tutorial_Script, Tractor_Tutorial_Script, L1_Script, L2_Script, "
+         "L7_Script, L10_Script)"},
+        {"unknown activity", [](J& j) { j["mission"]["activities"][0] = "Gate"; },
+         "bad.json: mission.activities[0]: no object named \"Gate\" in the environment"},
+        {"unknown field", [](J& j) { j["mission"]["wheat"]["field"] = "North"; },
+         "bad.json: mission.wheat.field: no field named \"North\" in the environment"},
+        {"level out of range", [](J& j) { j["level"] = 10; },
+         "bad.json: level: must be from 0 to 9"},
+        {"fractional level", [](J& j) { j["level"] = 2.5; },
+         "bad.json: level: must be a whole number"},
+        {"huge grid",
+         [](J& j) {
+             j["environment"]["fields"][0]["tiles"] = {100000, 100000};
+         },
+         "bad.json: environment.fields[0].tiles: each side must be from 1 to 64 tiles, not "
+         "100000 x 100000"},
+        {"empty grid",
+         [](J& j) {
+             j["environment"]["fields"][0]["tiles"] = {0, 4};
+         },
+         "bad.json: environment.fields[0].tiles: each side must be from 1 to 64 tiles, not 0 x 4"},
+        {"grid of texts",
+         [](J& j) {
+             j["environment"]["fields"][0]["tiles"] = {"a", "b"};
+         },
+         "bad.json: environment.fields[0].tiles: must be two whole numbers [across, along]"},
+        {"too many tiles in all",
+         [](J& j) {
+             J f = j["environment"]["fields"][0];
+             f["tiles"] = {64, 64};
+             for (int i = 0; i < 6; ++i) {
+                 f["name"] = "F" + std::to_string(i);
+                 j["environment"]["fields"].push_back(f);
+             }
+         },
+         "bad.json: environment.fields[5].tiles: the level's fields would hold more than 20000 "
+         "tiles"},
+        {"position not a pair", [](J& j) { j["environment"]["vehicles"]["Tractor"]["at"] = {1}; },
+         "bad.json: environment.vehicles.Tractor.at: must be [x, z]"},
+        {"position far away",
+         [](J& j) {
+             j["environment"]["vehicles"]["Tractor"]["at"] = {1e9, 0};
+         },
+         "bad.json: environment.vehicles.Tractor.at[0]: must be from -2000 to 2000"},
+        {"a name twice", [](J& j) { j["environment"]["zones"][0]["name"] = "Tractor"; },
+         "bad.json: environment.zones[0].name: the name \"Tractor\" is used twice"},
+        {"zone machine without tags", [](J& j) { j["environment"]["zones"][0].erase("tags"); },
+         "bad.json: environment.zones[0].tags: a zone that asks for a machine needs the tags "
+         "that may bring it"},
+        {"not an object",
+         [](J& j) {
+             j = J::array({1, 2});
+         },
+         "bad.json: (file): must be an object, not a list"},
+    };
+    for (const Case& c : cases) {
+        J j = SmallLevel();
+        c.breakIt(j);
+        const LevelLoadResult r = ParseLevel(j.dump(), "bad.json");
+        EXPECT_FALSE(r.level) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
+    }
+}
+
+TEST(LevelFileTest, TruncatedGarbageAndMissingFilesAreRefused) {
+    const std::string whole = SmallLevel().dump(2);
+    for (size_t cut :
+         {size_t{0}, size_t{1}, whole.size() / 3, whole.size() / 2, whole.size() - 2}) {
+        const LevelLoadResult r = ParseLevel(whole.substr(0, cut), "cut.json");
+        EXPECT_FALSE(r.level) << cut;
+        EXPECT_EQ(r.error.rfind("cut.json: (file): not valid JSON: parse error", 0), 0u) << r.error;
+    }
+    const LevelLoadResult binary = ParseLevel(std::string("\x89PNG\r\n\x1a\n\0\0", 10), "x.json");
+    EXPECT_FALSE(binary.level);
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "furrow-levels";
+    std::filesystem::create_directories(dir / "level03.json");  // a folder where a file should be
+    const LevelLoadResult folder = LoadLevelFile(dir / "level03.json");
+    EXPECT_FALSE(folder.level);
+    EXPECT_NE(folder.error.find("level03.json: (file): "), std::string::npos) << folder.error;
+    const LevelLoadResult missing = LoadLevelFile(dir / "level04.json");
+    EXPECT_FALSE(missing.level);
+    EXPECT_EQ(missing.error.rfind("level04.json: (file): ", 0), 0u) << missing.error;
+    std::filesystem::remove_all(dir);
+}
+
+// Every file the game ships reads, says which level it is, and builds into a scene whose
+// objective script, zones and fields are all wired.
+TEST(LevelFileTest, EveryShippedLevelReadsAndBuilds) {
+    for (int level = 0; level < Level_Manager::Total_Levels; ++level) {
+        const LevelLoadResult r = LoadLevelFile(LevelFilePath(kLevels, level));
+        ASSERT_TRUE(r.level) << r.error;
+        EXPECT_EQ(r.level->level, level);
+        Scene scene("Level" + std::to_string(level));
+        const LevelScene built = BuildLevelScene(scene, *r.level, level);
+        EXPECT_TRUE(built.script.IsAlive()) << level;
+        EXPECT_EQ(built.farm.fields.size(), r.level->fields.size());
+        for (const auto& f : built.farm.fields) {
+            EXPECT_GE(f->transform().childCount(), 64) << "fields take real driving";
+        }
+        EXPECT_FLOAT_EQ(built.farm.levelManager->env_Objects[static_cast<size_t>(level)].levelTime,
+                        r.level->timeLimit);
+    }
+    const LevelLoadResult city = LoadLevelFile(kLevels / kCityLevelFile);
+    ASSERT_TRUE(city.level) << city.error;
+    EXPECT_EQ(city.level->mission.script, "L2_Script");
+}
+
+class BrokenLevelTest : public FarmTest {};
+
+// A broken level opens a screen that says what is wrong, logs it once, and leaves the other
+// levels playable.
+TEST_F(BrokenLevelTest, ShowsTheErrorAndTheOtherLevelsStillOpen) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "furrow-broken";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(LevelFilePath(kLevels, 0), dir / LevelFileName(0),
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream broken(dir / LevelFileName(1));
+        broken << R"({"level": 1, "timeLimit": 300, "environment": {"fields": [)";
+    }
+    RegisterScenes(engine.scenes(), {}, dir);
+
+    LogCapture log;
+    Level_Manager::levels = 1;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+    Step(2);
+    EXPECT_EQ(Level_Manager::instance(), nullptr);
+    EXPECT_GT(Time::timeScale, 0) << "nothing holds the game behind a panel that is not there";
+    SceneObject* text = engine.scenes().active().Find("ErrorCanvas/ErrorPanel/ErrorText");
+    ASSERT_NE(text, nullptr);
+    const std::string shown = text->GetComponent<Text>()->text;
+    EXPECT_EQ(shown.rfind("level01.json: (file): not valid JSON", 0), 0u) << shown;
+    EXPECT_EQ(log.Count("[level] level 1 cannot be played: " + shown), 1);
+
+    Level_Manager::levels = 0;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+    Step(2);
+    EXPECT_NE(Level_Manager::instance(), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace furrow::content::test

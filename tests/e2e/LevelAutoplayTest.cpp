@@ -1,0 +1,175 @@
+// Every level played end to end, headless, by the autoplay driver through the player's
+// inputs: from the objective panel to the complete panel, with the coins and the unlocked
+// levels the rules give; and every level left from its middle by restart, next and menu.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+#include "app/Autoplay.h"
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/services/EngineServices.h"
+#include "game/frontend/FirstRunDefaults.h"
+#include "game/level/Level_Changer.h"
+#include "game/level/Level_Manager.h"
+#include "game/level/MissionDescription.h"
+#include "game/level/SceneNames.h"
+#include "game/missions/DetectTrigger.h"
+#include "game/missions/DetectTriggerTag.h"
+
+namespace furrow {
+namespace {
+
+const std::filesystem::path kLevels = std::filesystem::path(FURROW_SOURCE_DIR) / "content/levels";
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Coins a level's objective script pays during play and with its end, by the rules of its
+// member; the level's reward comes on top.
+struct Expected {
+    int level;
+    int duringPlay;
+    int endScore;
+};
+constexpr Expected kExpected[] = {
+    {0, 200, 500}, {1, 200, 500}, {2, 200, 500}, {3, 200, 500}, {4, 200, 500},
+    {5, 500, 500}, {6, 300, 200}, {7, 0, 200},   {8, 0, 200},   {9, 1000, 200},
+};
+
+// The game as the executable runs it headless, on a store in memory.
+class HeadlessGame : public ::testing::Test {
+protected:
+    HeadlessGame() {
+        Prefs::SetStore(&store);
+        InstallEngineServices(engine);
+        content::RegisterScenes(engine.scenes(), {}, kLevels);
+        Level_Manager::vehicle = 0;
+    }
+    ~HeadlessGame() override {
+        Time::timeScale = 1;
+        Prefs::SetStore(nullptr);
+    }
+
+    // Runs the driver until it stops (or `maxFrames` pass); false when it never stopped.
+    bool Play(Autoplay& driver, int maxFrames) {
+        InputFeed& feed = InputSystem::Current()->feed();
+        for (int i = 0; i < maxFrames; ++i) {
+            if (!driver.BeforeFrame(feed, kFrame)) {
+                return true;
+            }
+            engine.Step(kFrame);
+        }
+        return false;
+    }
+
+    Engine engine;
+    MemoryPreferenceStore store;
+};
+
+class LevelAutoplayTest : public HeadlessGame, public ::testing::WithParamInterface<Expected> {};
+
+TEST_P(LevelAutoplayTest, PlaysFromTheObjectivePanelToTheCompletePanel) {
+    const Expected e = GetParam();
+    ApplyFirstRunDefaults();
+    // The level is the newest unlocked one, so completing it opens the next.
+    Prefs::SetInt("unlockedlevel", e.level + 1);
+    Prefs::SetInt(Level_Manager::money, 50);
+    Level_Manager::levels = e.level;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+
+    Autoplay driver(kLevels, e.level);
+    ASSERT_TRUE(Play(driver, 60 * 600));
+    ASSERT_EQ(driver.reports().size(), 1u);
+    const AutoplayReport& r = driver.reports()[0];
+    ASSERT_TRUE(r.completed) << r.problem;
+    const int reward = MissionDescription::rewards[static_cast<size_t>(e.level)];
+    EXPECT_EQ(r.coins, e.duringPlay + e.endScore + reward);
+    EXPECT_EQ(Prefs::GetInt(Level_Manager::money, 0), 50 + e.duringPlay + e.endScore + reward);
+    EXPECT_EQ(Prefs::GetInt("unlockedlevel", 0), e.level + 2);
+    // A person gets at least twice the time the driver needs.
+    const Level_Manager* lm = Level_Manager::instance();
+    ASSERT_NE(lm, nullptr);
+    EXPECT_LT(r.seconds * 2, lm->env_Objects[static_cast<size_t>(e.level)].levelTime);
+    ASSERT_NE(Level_Changer::instance(), nullptr);
+    EXPECT_EQ(Time::timeScale, 0) << "the complete panel holds the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAutoplayTest, ::testing::ValuesIn(kExpected),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+enum class Leave { Restart, Next, Menu };
+
+class LeaveMidLevelTest : public HeadlessGame,
+                          public ::testing::WithParamInterface<std::tuple<int, Leave>> {};
+
+// Halfway through a level (with a zone waiting where the level has one), the player leaves:
+// the old scene goes without a crash and the new one opens.
+TEST_P(LeaveMidLevelTest, LeavesCleanly) {
+    const auto [level, leave] = GetParam();
+    ApplyFirstRunDefaults();
+    Level_Manager::levels = level;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+    Autoplay driver(kLevels, level);
+    InputFeed& feed = InputSystem::Current()->feed();
+    // Play until a zone waits, or for 20 s of game time.
+    bool zoneWaiting = false;
+    for (int i = 0; i < 60 * 120 && !zoneWaiting; ++i) {
+        ASSERT_TRUE(driver.BeforeFrame(feed, kFrame));
+        engine.Step(kFrame);
+        for (auto* z : FindObjectsOfType<DetectTriggerTag>()) {
+            zoneWaiting = zoneWaiting || (z->object().activeInHierarchy() && !z->done);
+        }
+        if (Time::timeScale > 0 && Time::timeSinceLevelLoad > 20) {
+            break;
+        }
+    }
+    Level_Changer* lc = Level_Changer::instance();
+    ASSERT_NE(lc, nullptr);
+    switch (leave) {
+        case Leave::Restart:
+            lc->OnRestartClick(true);
+            break;
+        case Leave::Next:
+            lc->OnNextCLilck();
+            break;
+        case Leave::Menu:
+            lc->OnMainMenuClick(true);
+            break;
+    }
+    engine.RunFrames(60 * 8, kFrame);
+    if (leave == Leave::Menu) {
+        EXPECT_EQ(engine.scenes().active().name(), SceneNames::MainMenu);
+    } else {
+        EXPECT_EQ(engine.scenes().active().name(), SceneNames::Gameplay);
+        ASSERT_NE(Level_Changer::instance(), nullptr);
+        EXPECT_NE(Level_Changer::instance(), lc);
+        EXPECT_EQ(Level_Manager::levels, leave == Leave::Next ? std::min(level + 1, 9) : level);
+    }
+}
+
+std::string LeaveName(const ::testing::TestParamInfo<std::tuple<int, Leave>>& info) {
+    static const char* const kNames[] = {"Restart", "Next", "Menu"};
+    return "Level" + std::to_string(std::get<0>(info.param)) +
+           kNames[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LeaveMidLevelTest,
+                         ::testing::Combine(::testing::Range(0, 10),
+                                            ::testing::Values(Leave::Restart, Leave::Next,
+                                                              Leave::Menu)),
+                         LeaveName);
+
+}  // namespace
+}  // namespace furrow
