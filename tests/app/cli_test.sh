@@ -20,6 +20,13 @@ check() {  # check <description> <expected exit code> <command...>
 check "a headless run of 120 frames" 0 "$furrow" --headless --frames 120 --data-dir "$work/data"
 [ -f "$work/data/prefs.sqlite3" ] || { echo "FAIL: the data folder was not created"; fail=1; }
 
+check "a headless run with stats" 0 "$furrow" --headless --frames 5 --stats --data-dir "$work/data"
+grep -q "^start-up: saved state .* ms, .*scene build .* ms, first frame .* ms$" "$work/out" &&
+    grep -q "^frames: 5, p50 .* ms, p99 .* ms, max .* ms (frame [1-5])$" "$work/out" ||
+    { echo "FAIL: --stats does not print the start-up phases and the frame times"; cat "$work/out"; fail=1; }
+check "a headless run without stats" 0 "$furrow" --headless --frames 5 --data-dir "$work/data"
+[ ! -s "$work/out" ] || { echo "FAIL: without --stats nothing is printed"; cat "$work/out"; fail=1; }
+
 check "help" 0 "$furrow" --help
 grep -q -- "--frames N" "$work/out" || { echo "FAIL: help does not list --frames"; fail=1; }
 
