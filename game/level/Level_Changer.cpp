@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/frontend/UI_Handler.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
 #include "game/level/SceneNames.h"
@@ -27,9 +28,6 @@ Level_Changer::Level_Changer(const Level_Changer& other) = default;
 Level_Changer::~Level_Changer() = default;
 
 namespace {
-
-// The front end names this key too; both must stay the same text.
-constexpr std::string_view kUnlockedLevels = "unlockedlevel";
 
 constexpr size_t kPausePanel = 0;
 constexpr size_t kFailedPanel = 1;
@@ -159,8 +157,8 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
         Prefs::SetInt(Level_Manager::money, balance);
         SetText(coinsText, Padded(balance, 4));
         // Only finishing the newest unlocked level opens another one.
-        if (Prefs::GetInt(kUnlockedLevels, 0) == level + 1) {
-            Prefs::SetInt(kUnlockedLevels, level + 2);
+        if (Prefs::GetInt(UI_Handler::UnlockedLevels, 0) == level + 1) {
+            Prefs::SetInt(UI_Handler::UnlockedLevels, level + 2);
         }
         Log::Info("Level Complete Panel");
         SetPanel(kHelpPanel, true);

@@ -1,0 +1,107 @@
+#include "game/frontend/LockHandler.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/UI_Handler.h"
+#include "game/level/Level_Manager.h"
+
+namespace furrow {
+
+namespace {
+
+void SetShown(const Ref<SceneObject>& obj, bool shown) {
+    if (SceneObject* o = obj.Get()) {
+        o->SetActive(shown);
+    }
+}
+
+}  // namespace
+
+void LockHandler::OnEnable() {
+    if (UI_Handler* menu = UI_Handler::instance()) {
+        menu->Onlevel_click(Level_Manager::levels);
+    }
+}
+
+void LockHandler::OnUpdate() {
+    switch (type) {
+        case UI_Type::Level_Selection: {
+            const int unlocked = Prefs::GetInt(UI_Handler::UnlockedLevels, 0);
+            for (size_t a = 0; a < Locks.size(); ++a) {
+                const bool open = static_cast<int>(a) < unlocked;
+                SetShown(Locks[a], !open);
+                if (a < LevelsText.size()) {
+                    SetShown(LevelsText[a], open);
+                }
+            }
+            break;
+        }
+        case UI_Type::Character_Selection: {
+            const int v = Level_Manager::vehicle;
+            if (v < 0 || v >= static_cast<int>(UI_Handler::UnlockedCharacters.size())) {
+                break;
+            }
+            const std::string& key = UI_Handler::UnlockedCharacters[static_cast<size_t>(v)];
+            check = Prefs::GetInt(key, 0) == 0;
+            if (!Locks.empty()) {
+                SetShown(Locks[0], check);
+            }
+            if (Text* t = price.Get()) {
+                const bool priced = v < static_cast<int>(value.size());
+                t->text = check && priced
+                              ? "Price : $ " + std::to_string(value[static_cast<size_t>(v)])
+                              : std::string();
+            }
+            index = v;
+            Prefvalue = key;
+            break;
+        }
+        case UI_Type::Weapon_Selection:
+            break;
+    }
+    if (Select && Buy) {
+        SetShown(Buy, check);
+    }
+}
+
+void LockHandler::BuyItem() {
+    const int balance = Prefs::GetInt(Level_Manager::money, 0);
+    const int cost = index >= 0 && index < static_cast<int>(value.size())
+                         ? value[static_cast<size_t>(index)]
+                         : 0;
+    if (balance >= cost) {
+        // A level or weapon handler has nothing on show: there is nothing to take coins for.
+        if (Prefvalue.empty()) {
+            return;
+        }
+        // The coins and the unlock land together: a crash between the two writes must never
+        // take the coins and leave the vehicle locked.
+        PreferenceStore& store = Prefs::Store();
+        PreferenceStore::Transaction purchase(store);
+        store.SetInt(Level_Manager::money, balance - cost);
+        store.SetInt(Prefvalue, 1);
+        if (!purchase.Commit()) {
+            Log::Error("[shop] the purchase of " + Prefvalue +
+                       " could not be saved; the coins are kept");
+            return;
+        }
+        Prefs::Flush();
+        return;
+    }
+    switch (type) {
+        case UI_Type::Weapon_Selection:
+            if (UI_Handler* menu = UI_Handler::instance()) {
+                menu->OnWeaponSelect();
+            }
+            break;
+        case UI_Type::Character_Selection:
+            SetShown(NotEnoughMoney, true);
+            break;
+        case UI_Type::Level_Selection:
+            break;
+    }
+}
+
+}  // namespace furrow
