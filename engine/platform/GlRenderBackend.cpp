@@ -29,6 +29,43 @@ constexpr float kCasterReach = 120;
 constexpr uint64_t kKeepFrames = 600;
 constexpr uint64_t kCollectEvery = 300;
 constexpr GLuint kFirstMaterialUnit = 1;  // unit 0 holds the shadow map
+constexpr std::string_view kNoiseTexture = "_NoiseTex";
+// The contact point a ground material is given by name, without the leading underscore that
+// marks the other material uniforms.
+constexpr std::string_view kHitpoint = "Hitpoint";
+
+// Smooth value noise that tiles, in every channel: what a dissolve eats its way through when
+// its material brings no noise of its own.
+std::shared_ptr<const Texture> MakeDissolveNoise() {
+    constexpr int kSize = 128;
+    constexpr int kCells = 16;
+    std::vector<float> lattice(kCells * kCells);
+    uint32_t state = 0x9e3779b9u;
+    for (float& v : lattice) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        v = static_cast<float>(state & 0xFFFF) / 65535.0f;
+    }
+    auto at = [&](int x, int y) {
+        return lattice[static_cast<size_t>(((y % kCells) * kCells) + (x % kCells))];
+    };
+    auto t = std::make_shared<Texture>("DissolveNoise", kSize, kSize);
+    t->Generate([&](int x, int y) {
+        const float fx = static_cast<float>(x) * kCells / kSize;
+        const float fy = static_cast<float>(y) * kCells / kSize;
+        const int ix = static_cast<int>(fx);
+        const int iy = static_cast<int>(fy);
+        float ux = fx - static_cast<float>(ix);
+        float uy = fy - static_cast<float>(iy);
+        ux = ux * ux * (3 - 2 * ux);
+        uy = uy * uy * (3 - 2 * uy);
+        const float v = Lerp(Lerp(at(ix, iy), at(ix + 1, iy), ux),
+                             Lerp(at(ix, iy + 1), at(ix + 1, iy + 1), ux), uy);
+        return Vec4{v, v, v, 1};
+    });
+    return t;
+}
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -53,6 +90,7 @@ struct SceneUniforms {
     GLint lightDirection = -1, lightColour = -1, shadowStrength = -1, shadowsOn = -1;
     GLint shadowMatrix = -1, shadowMap = -1, shadowTexel = -1, shadowNormalOffset = -1;
     GLint ambientSky = -1, ambientGround = -1;
+    GLint hitpoint = -1;
 
     static SceneUniforms Of(const GlProgram& p) {
         SceneUniforms u;
@@ -70,6 +108,7 @@ struct SceneUniforms {
         u.shadowNormalOffset = p.Uniform("uShadowNormalOffset");
         u.ambientSky = p.Uniform("uAmbientSky");
         u.ambientGround = p.Uniform("uAmbientGround");
+        u.hitpoint = p.Uniform(kHitpoint);
         return u;
     }
 };
@@ -92,6 +131,7 @@ Vec4 Scaled(Vec4 c, float s) {
 struct GlRenderBackend::Impl {
     GlApi gl;
     std::unique_ptr<GlTextureCache> textures;
+    std::shared_ptr<const Texture> dissolveNoise;
     std::unique_ptr<GlUiRenderer> ui;
     std::unique_ptr<GlProgram> lit, unlit, depth, sky;
     SceneUniforms litUniforms, unlitUniforms;
@@ -134,7 +174,7 @@ struct GlRenderBackend::Impl {
     Mat4 LightViewProjection(const GlRenderSettings& s, float& texelWorld) const;
     void SetSceneUniforms(const GlProgram& p, const SceneUniforms& u, const GlRenderSettings& s,
                           bool shadows, const Mat4& shadowMatrix, float texelWorld);
-    void ApplyMaterial(const GlProgram& p, const Material& m);
+    void ApplyMaterial(const GlProgram& p, const SceneUniforms& u, const Material& m);
     void Draw(const Queued& q);
     void Arrange();
     void RenderShadows(const Mat4& lightViewProjection);
@@ -396,7 +436,8 @@ void GlRenderBackend::Impl::SetSceneUniforms(const GlProgram& p, const SceneUnif
     gl.glUniform3f(u.ambientGround, s.ambientGround.x, s.ambientGround.y, s.ambientGround.z);
 }
 
-void GlRenderBackend::Impl::ApplyMaterial(const GlProgram& p, const Material& m) {
+void GlRenderBackend::Impl::ApplyMaterial(const GlProgram& p, const SceneUniforms& scene,
+                                          const Material& m) {
     GLuint unit = kFirstMaterialUnit;
     for (const GlMaterialUniform& u : p.materialUniforms()) {
         const MaterialProperty* prop = nullptr;
@@ -410,6 +451,12 @@ void GlRenderBackend::Impl::ApplyMaterial(const GlProgram& p, const Material& m)
         if (u.type == GL_SAMPLER_2D) {
             gl.glActiveTexture(GL_TEXTURE0 + unit);
             std::shared_ptr<const Texture> t = isTexture ? prop->texture : nullptr;
+            if (!t && u.name == kNoiseTexture) {
+                if (!dissolveNoise) {
+                    dissolveNoise = MakeDissolveNoise();
+                }
+                t = dissolveNoise;
+            }
             gl.glBindTexture(GL_TEXTURE_2D, textures->Get(t, false, frame));
             gl.glUniform1i(u.location, static_cast<GLint>(unit));
             ++unit;
@@ -440,6 +487,10 @@ void GlRenderBackend::Impl::ApplyMaterial(const GlProgram& p, const Material& m)
             default:
                 break;
         }
+    }
+    if (scene.hitpoint >= 0) {
+        const Vec4 h = m.HasProperty(kHitpoint) ? m.GetVector(kHitpoint) : Vec4{};
+        gl.glUniform4f(scene.hitpoint, h.x, h.y, h.z, h.w);
     }
     gl.glActiveTexture(GL_TEXTURE0);
 }
@@ -551,7 +602,7 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
                 p->Use();
                 inUse = p;
             }
-            ApplyMaterial(*p, *q.material);
+            ApplyMaterial(*p, q.lit ? litUniforms : unlitUniforms, *q.material);
             Draw(q);
             current.triangles += q.triangles * q.count;
         }

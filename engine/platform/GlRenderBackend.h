@@ -10,7 +10,10 @@
 // name ("Standard", "Diffuse", ...) is lit. A material property reaches the shader
 // uniform of the same name (_Color, _MainTex, _MainTex_ST, _RimColor, _SliceAmount,
 // _EmissionColor); uniforms a material does not set take their neutral value, so one
-// material's values never leak into the next batch.
+// material's values never leak into the next batch. Three drive effects: "_RimColor" lights
+// the faces seen edge-on; "_SliceAmount" dissolves the surface where the noise of "_NoiseTex"
+// (the backend's value noise when unset) lies below it, its edge burning in "_EdgeColor";
+// "Hitpoint" (a world position) darkens the ground within "_HitRadius" of it.
 //
 // Each camera's frame clears colour and depth (cameras have no clear flags or viewports
 // yet). Needs a current context for its whole life, and for its destruction unless

@@ -45,22 +45,15 @@ layout(location = 0) out vec4 fragColour;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform float _SliceAmount;
+// Without a texture of its own a material dissolves over the backend's value noise.
+uniform sampler2D _NoiseTex;
+// Alpha 0: not set, the edge burns orange.
+uniform vec4 _EdgeColor;
+uniform float _EdgeWidth;
 
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
-
-float Hash(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
-}
-
-float ValueNoise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x),
-               mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
 
 vec3 Fog(vec3 colour) {
     if (uFogRange.y <= uFogRange.x) {
@@ -70,18 +63,40 @@ vec3 Fog(vec3 colour) {
     return mix(colour, uFogColour, clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0));
 }
 
+// Sampled by world position, so meshes painted by vertex colour (one UV for the whole
+// model) break up in patches too; the height shifts the lookup so walls do not streak.
+float DissolveNoise() {
+    vec2 p = vWorld.xz * 0.35 + vec2(vWorld.y * 0.29, vWorld.y * 0.17);
+    return texture(_NoiseTex, p).r;
+}
+
 vec4 Albedo() {
     // A dissolving surface loses the parts whose noise lies below the slice.
-    if (_SliceAmount > 0.0 && ValueNoise(vUv * 8.0) < _SliceAmount) {
+    if (_SliceAmount > 0.0 && DissolveNoise() < _SliceAmount) {
         discard;
     }
     return texture(_MainTex, vUv) * _Color * vColour;
+}
+
+// The rim of what is left glows as it burns away.
+vec3 DissolveEdge() {
+    if (_SliceAmount <= 0.0) {
+        return vec3(0.0);
+    }
+    float width = _EdgeWidth > 0.0 ? _EdgeWidth : 0.06;
+    float burn = 1.0 - smoothstep(_SliceAmount, _SliceAmount + width, DissolveNoise());
+    vec3 edge = _EdgeColor.a > 0.0 ? _EdgeColor.rgb : vec3(1.0, 0.45, 0.08);
+    return edge * burn * 2.0;
 }
 )";
 
 const std::string_view kLitFragment = R"(
 uniform vec4 _RimColor;
 uniform vec4 _EmissionColor;
+// Where a machine touches this ground (world position) and how far its mark reaches; a
+// radius of 0 leaves the ground as it is.
+uniform vec4 Hitpoint;
+uniform float _HitRadius;
 
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
@@ -114,8 +129,21 @@ float Lit(vec3 n) {
     return lit / 9.0;
 }
 
+// Pressed, darker soil around the contact, with the tread's ridges across the travel.
+float ContactMark() {
+    if (_HitRadius <= 0.0) {
+        return 0.0;
+    }
+    vec2 offset = vWorld.xz - Hitpoint.xz;
+    float d = length(offset);
+    float spot = 1.0 - smoothstep(_HitRadius * 0.55, _HitRadius, d);
+    float tread = 0.75 + 0.25 * step(0.5, fract(d * 2.5));
+    return spot * tread;
+}
+
 void main() {
     vec4 albedo = Albedo();
+    albedo.rgb *= 1.0 - 0.55 * ContactMark();
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     float shadow = diffuse > 0.0 ? 1.0 - uShadowStrength * (1.0 - Lit(n)) : 1.0;
@@ -123,7 +151,7 @@ void main() {
     vec3 colour = albedo.rgb * (ambient + uLightColour * (diffuse * shadow));
     vec3 v = normalize(uCameraPosition - vWorld);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    colour += _RimColor.rgb * rim + _EmissionColor.rgb;
+    colour += _RimColor.rgb * rim + _EmissionColor.rgb + DissolveEdge();
     fragColour = vec4(Fog(colour), albedo.a);
 }
 )";
@@ -131,7 +159,7 @@ void main() {
 const std::string_view kUnlitFragment = R"(
 void main() {
     vec4 albedo = Albedo();
-    fragColour = vec4(Fog(albedo.rgb), albedo.a);
+    fragColour = vec4(Fog(albedo.rgb + DissolveEdge()), albedo.a);
 }
 )";
 
