@@ -25,6 +25,7 @@
 #include "game/farming/Field_Manager.h"
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
+#include "game/level/SceneNames.h"
 #include "game/missions/DetectTrigger.h"
 #include "game/missions/DetectTriggerTag.h"
 
@@ -640,8 +641,11 @@ bool Autoplay::BeforeFrame(InputFeed& feed, float dt) {
         auto run = std::make_unique<LevelRun>();
         run->level = Level_Manager::levels;
         run->changer = lc;
-        content::LevelLoadResult loaded =
-            content::LoadLevelFile(content::LevelFilePath(_levelsDir, run->level));
+        // The town scene has a layout of its own; every other level is "Gameplay".
+        const bool city = Engine::Current().scenes().active().name() == SceneNames::Gameplay_city;
+        content::LevelLoadResult loaded = content::LoadLevelFile(
+            city ? _levelsDir / content::kCityLevelFile
+                 : content::LevelFilePath(_levelsDir, run->level));
         if (!loaded.level) {
             AutoplayReport r;
             r.level = run->level;

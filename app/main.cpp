@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
 
         std::unique_ptr<Autoplay> autoplay;
         std::string first = opt.scene.value_or(std::string(content::kFarmScene));
-        if (opt.level || opt.autoplay) {
+        // --scene with --autoplay plays that scene's level (the town delivery, say).
+        if (opt.level || (opt.autoplay && !opt.scene)) {
             if (opt.autoplay && !opt.level) {
                 // From a fresh start, as the menu leaves the saved state, level by level.
                 ApplyFirstRunDefaults();
@@ -167,7 +168,8 @@ int main(int argc, char** argv) {
             }
         }
         if (opt.autoplay) {
-            autoplay = std::make_unique<Autoplay>(levels, opt.level);
+            autoplay = std::make_unique<Autoplay>(
+                levels, opt.scene ? std::optional<int>(Level_Manager::levels) : opt.level);
             autoplay->onReport = [](const AutoplayReport& r) {
                 if (r.completed) {
                     std::printf("level %d: completed in %.1f s of game time, %d frames, %d coins\n",

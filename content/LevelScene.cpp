@@ -1,6 +1,7 @@
 #include "content/LevelScene.h"
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "content/FarmAssets.h"
@@ -82,6 +83,14 @@ public:
         }
         Script(env);
         Counter(env);
+        // Behind the objective panel the clock shows the time the level gives; it runs from
+        // the confirmation on.
+        if (Level_Changer* lc = out.farm.levelChanger.Get(); lc && lc->timeText) {
+            const int seconds = static_cast<int>(def.timeLimit);
+            char clock[16];
+            std::snprintf(clock, sizeof clock, "%02d:%02d", seconds / 60, seconds % 60);
+            lc->timeText->text = clock;
+        }
         return out;
     }
 

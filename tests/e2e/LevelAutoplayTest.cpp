@@ -109,6 +109,20 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAutoplayTest, ::testing::ValuesIn(kExp
                              return "Level" + std::to_string(info.param.level);
                          });
 
+class CityAutoplayTest : public HeadlessGame {};
+
+// The town delivery: hitch the trolley, drive it to the market; the level's reward follows.
+TEST_F(CityAutoplayTest, DeliversTheTrolleyToTheMarket) {
+    ApplyFirstRunDefaults();
+    Level_Manager::levels = 2;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay_city));
+    Autoplay driver(kLevels, 2);
+    ASSERT_TRUE(Play(driver, 60 * 300));
+    ASSERT_EQ(driver.reports().size(), 1u);
+    ASSERT_TRUE(driver.reports()[0].completed) << driver.reports()[0].problem;
+    EXPECT_EQ(driver.reports()[0].coins, 200 + MissionDescription::rewards[2]);
+}
+
 enum class Leave { Restart, Next, Menu };
 
 class LeaveMidLevelTest : public HeadlessGame,
