@@ -643,9 +643,9 @@ bool Autoplay::BeforeFrame(InputFeed& feed, float dt) {
         run->changer = lc;
         // The town scene has a layout of its own; every other level is "Gameplay".
         const bool city = Engine::Current().scenes().active().name() == SceneNames::Gameplay_city;
-        content::LevelLoadResult loaded = content::LoadLevelFile(
-            city ? _levelsDir / content::kCityLevelFile
-                 : content::LevelFilePath(_levelsDir, run->level));
+        content::LevelLoadResult loaded =
+            content::LoadLevelFile(city ? _levelsDir / content::kCityLevelFile
+                                        : content::LevelFilePath(_levelsDir, run->level));
         if (!loaded.level) {
             AutoplayReport r;
             r.level = run->level;
