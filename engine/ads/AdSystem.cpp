@@ -9,6 +9,12 @@ AdSystem::AdSystem(std::shared_ptr<AdService> service, std::shared_ptr<AdService
     : _service(service ? std::move(service) : std::make_shared<NoFillAdService>()),
       _fallback(fallback ? std::move(fallback) : std::make_shared<NoFillAdService>()) {}
 
+void AdSystem::SetBackends(std::shared_ptr<AdService> service,
+                           std::shared_ptr<AdService> fallback) {
+    _service = service ? std::move(service) : std::make_shared<NoFillAdService>();
+    _fallback = fallback ? std::move(fallback) : std::make_shared<NoFillAdService>();
+}
+
 AdSystem* AdSystem::Find() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->GetSystem<AdSystem>() : nullptr;

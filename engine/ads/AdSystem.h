@@ -18,6 +18,11 @@ public:
 
     AdService& service() const { return *_service; }
     AdService& fallbackNetwork() const { return *_fallback; }
+    // For a program that picks its backends after the engine's services are in: call it
+    // before any advert is made, as adverts keep the service they came from. A missing one
+    // is the no-fill service.
+    void SetBackends(std::shared_ptr<AdService> service,
+                     std::shared_ptr<AdService> fallbackNetwork);
 
     // Chooses which of the fallback network's game identifiers is used.
     MobilePlatform platform = DefaultPlatform();

@@ -7,7 +7,12 @@
 
 namespace furrow {
 
-DemoAdService::DemoAdService(Vec2 screenSize) : AdService("demo"), _screenSize(screenSize) {}
+DemoAdService::DemoAdService(Vec2 screenSize, std::string name)
+    : AdService(std::move(name)), _screenSize(screenSize) {}
+
+std::string DemoAdService::Caption(std::string text) const {
+    return network.empty() ? text : network + ": " + text;
+}
 
 void DemoAdService::DoInitialize(const AdInitOptions&) {
     ReportInitialized();
@@ -113,9 +118,9 @@ std::optional<AdPlaceholder> DemoAdService::fullScreen() const {
     const Ad& ad = *_showing->ad;
     int seconds = static_cast<int>(std::ceil(std::max(_showing->remaining, 0.0f)));
     std::string text =
-        ad.format() == AdFormat::Rewarded
-            ? "Rewarded video placeholder - reward in " + std::to_string(seconds) + " s"
-            : "Advert placeholder - closes in " + std::to_string(seconds) + " s";
+        Caption(ad.format() == AdFormat::Rewarded
+                    ? "Rewarded video placeholder - reward in " + std::to_string(seconds) + " s"
+                    : "Advert placeholder - closes in " + std::to_string(seconds) + " s");
     return AdPlaceholder{
         ad.serial(), ad.format(), ad.unitId(), {0, 0, _screenSize.x, _screenSize.y}, text};
 }
@@ -125,8 +130,8 @@ std::vector<AdPlaceholder> DemoAdService::placeholders() const {
     for (const auto& b : _banners) {
         if (b->visible()) {
             out.push_back({b->serial(), AdFormat::Banner, b->unitId(), BannerRect(*b),
-                           "Advert placeholder " + std::to_string(b->size().width) + "x" +
-                               std::to_string(b->size().height)});
+                           Caption("Advert placeholder " + std::to_string(b->size().width) + "x" +
+                                   std::to_string(b->size().height))});
         }
     }
     if (auto f = fullScreen()) {

@@ -25,7 +25,11 @@ struct AdPlaceholder {
 
 class DemoAdService : public AdService {
 public:
-    explicit DemoAdService(Vec2 screenSize = {1280, 720});
+    explicit DemoAdService(Vec2 screenSize = {1280, 720}, std::string name = "demo");
+
+    // Named at the start of every placeholder's text when set, so two demo networks on
+    // screen can be told apart.
+    std::string network;
 
     float loadSeconds = 0.5f;
     float interstitialSeconds = 3;
@@ -60,6 +64,7 @@ private:
     };
 
     AdRect BannerRect(const BannerView& banner) const;
+    std::string Caption(std::string text) const;
     void EndFullScreen(bool completed);
 
     Vec2 _screenSize;
