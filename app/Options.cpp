@@ -38,7 +38,9 @@ const char* UsageText() {
            "  --stats            print the start-up phases and the frame times at exit\n"
            "  --level N          play level N (0 to 9) of the gameplay scene\n"
            "  --autoplay         let the driver play: level N with --level, else every level\n"
-           "                     in order from a fresh start, one line per level\n";
+           "                     in order from a fresh start, one line per level\n"
+           "  --ads none|demo    where adverts come from: none fill (default), or demo\n"
+           "                     placeholders shown in the window\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -63,6 +65,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.stats = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--ads") {
+            const std::string* v = value("none or demo");
+            if (!v) {
+                return r;
+            }
+            if (*v != "none" && *v != "demo") {
+                r.error = "--ads needs none or demo, not '" + *v + "'";
+                return r;
+            }
+            o.ads = *v;
         } else if (a == "--level") {
             const std::string* v = value("a level number");
             int n = 0;

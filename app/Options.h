@@ -24,6 +24,9 @@ struct Options {
     // A driver plays the level (with --level) or every level in order from a fresh start,
     // through the same input names a player uses.
     bool autoplay = false;
+    // Where adverts come from: "none" (nothing ever fills) or "demo" (placeholders drawn in
+    // the window).
+    std::string ads = "none";
 };
 
 struct ParseResult {

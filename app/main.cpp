@@ -38,6 +38,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/services/EngineServices.h"
+#include "game/ads/AdvertSetup.h"
 #include "game/frontend/FirstRunDefaults.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
             }
         }
         InstallEngineServices(engine);
+        StartAdverts(engine, opt.ads == "demo" ? AdBackend::Demo : AdBackend::NoFill);
         // Headless runs load them too: their recorded audio then names the clips a player
         // would hear.
         stats.BeginPhase("sounds");

@@ -23,6 +23,9 @@ TEST(OptionsTest, ValidCommandLines) {
     ASSERT_EQ(play.error, "");
     EXPECT_TRUE(play.options.autoplay);
     EXPECT_EQ(play.options.level, 9);
+
+    EXPECT_EQ(ParseOptions({}).options.ads, "none");
+    EXPECT_EQ(ParseOptions({"--ads", "demo"}).options.ads, "demo");
 }
 
 TEST(OptionsTest, BadCommandLinesNameTheProblem) {
@@ -43,6 +46,8 @@ TEST(OptionsTest, BadCommandLinesNameTheProblem) {
         {{"--level", "10"}, "--level needs a level number from 0 to 9, not '10'"},
         {{"--level", "-1"}, "--level needs a level number from 0 to 9, not '-1'"},
         {{"--level"}, "--level needs a level number"},
+        {{"--ads"}, "--ads needs none or demo"},
+        {{"--ads", "real"}, "--ads needs none or demo, not 'real'"},
         {{"--level", "2", "--scene", "Farm"}, "--level opens the gameplay scene: drop --scene"},
         {{"--headless", "--screenshot", "a.png"},
          "--screenshot needs the renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
