@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/FarmAssets.h"
+#include "content/FarmEffects.h"
 #include "content/FieldProgressCounter.h"
 #include "content/GateControl.h"
 #include "engine/anim/Animator.h"
@@ -65,6 +66,7 @@ public:
 
     LevelScene Build() {
         out.farm = BuildFarmScene(s, LevelSceneOptions(def, levelIndex, sounds));
+        WireFarmEffects(s, out.farm);
         Level_Manager& manager = *out.farm.levelManager;
         out.environment = manager.env_Objects[static_cast<size_t>(levelIndex)].EnvObject;
         SceneObject& env = *out.environment;

@@ -3,6 +3,8 @@
 #include <string>
 #include <system_error>
 
+#include "content/FarmEffects.h"
+#include "content/LegacyScenes.h"
 #include "content/LevelScene.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WavFile.h"
@@ -114,7 +116,7 @@ void RegisterScenes(SceneManager& scenes, FarmSounds sounds, std::filesystem::pa
     auto sandbox = [sounds](Scene& scene) {
         FarmSceneOptions options = SandboxOptions();
         options.sounds = sounds;
-        BuildFarmScene(scene, options);
+        WireFarmEffects(scene, BuildFarmScene(scene, options));
     };
     scenes.Register(std::string(kFarmScene), sandbox);
     // Until the front end has its menu, the way back from a level leads to the sandbox.
@@ -127,6 +129,11 @@ void RegisterScenes(SceneManager& scenes, FarmSounds sounds, std::filesystem::pa
         const int level = PlayableLevel(Level_Manager::levels);
         BuildLevelOrError(scene, levelsDir / kCityLevelFile, level, sounds);
     });
+    // The legacy menu's play opens the scene after it in the build: the race.
+    scenes.Register(std::string(kLegacyMenuScene),
+                    [](Scene& scene) { BuildLegacyMenuScene(scene); });
+    scenes.Register(std::string(kLegacyRaceScene),
+                    [](Scene& scene) { BuildLegacyRaceScene(scene); });
 }
 
 }  // namespace furrow::content
