@@ -112,8 +112,8 @@ TEST(LevelFileTest, ABrokenFileNamesTheFileTheEntryAndTheReason) {
          [](J& j) {
              J f = j["environment"]["fields"][0];
              f["tiles"] = {64, 64};
-             for (int i = 0; i < 6; ++i) {
-                 f["name"] = "F" + std::to_string(i);
+             for (char name : std::string("ABCDEF")) {
+                 f["name"] = std::string(1, name);
                  j["environment"]["fields"].push_back(f);
              }
          },
