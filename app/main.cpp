@@ -26,6 +26,7 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Stats.h"
+#include "content/FrontendScenes.h"
 #include "content/LevelFile.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
                                 levels);
 
         std::unique_ptr<Autoplay> autoplay;
-        std::string first = opt.scene.value_or(std::string(content::kFarmScene));
+        // With no scene or level asked for, the game opens as a player meets it.
+        std::string first = opt.scene.value_or(std::string(content::kSplashScene));
         // --scene with --autoplay plays that scene's level (the town delivery, say).
         if (opt.level || (opt.autoplay && !opt.scene)) {
             if (opt.autoplay && !opt.level) {

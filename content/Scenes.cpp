@@ -5,6 +5,7 @@
 
 #include "content/FarmEffects.h"
 #include "content/LegacyScenes.h"
+#include "content/FrontendScenes.h"
 #include "content/LevelScene.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WavFile.h"
@@ -118,9 +119,12 @@ void RegisterScenes(SceneManager& scenes, FarmSounds sounds, std::filesystem::pa
         options.sounds = sounds;
         WireFarmEffects(scene, BuildFarmScene(scene, options));
     };
+    FrontendLinks::FromBuild().Apply();
+    // The splash opens the game, so it is first in build order.
+    scenes.Register(kSplashScene, [](Scene& scene) { BuildSplashScene(scene); });
+    scenes.Register(std::string(SceneNames::MainMenu),
+                    [](Scene& scene) { BuildMainMenuScene(scene); });
     scenes.Register(std::string(kFarmScene), sandbox);
-    // Until the front end has its menu, the way back from a level leads to the sandbox.
-    scenes.Register(std::string(SceneNames::MainMenu), sandbox);
     scenes.Register(std::string(SceneNames::Gameplay), [sounds, levelsDir](Scene& scene) {
         const int level = PlayableLevel(Level_Manager::levels);
         BuildLevelOrError(scene, LevelFilePath(levelsDir, level), level, sounds);

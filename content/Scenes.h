@@ -38,8 +38,9 @@ FarmSounds LoadFarmSounds(const std::filesystem::path& soundsDir);
 // levels is read as level 0 (Level_Manager does the same).
 std::filesystem::path LevelFilePath(const std::filesystem::path& levelsDir, int level);
 
-// Registers every scene this layer builds, in build order: the sandbox, "Gameplay" (the level
-// of Level_Manager::levels, from its file in `levelsDir`) and "Gameplay_city". A level whose
+// Registers every scene this layer builds, in build order: "Splash" (index 0), "MainMenu 1",
+// the sandbox, "Gameplay" (the level of Level_Manager::levels, from its file in `levelsDir`)
+// and "Gameplay_city". A level whose
 // file cannot be used opens a screen that names the file, the entry and the reason, with a
 // way back; the error is logged once. Every farm scene plays `sounds`.
 void RegisterScenes(SceneManager& scenes, FarmSounds sounds = {},

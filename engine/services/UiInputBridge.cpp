@@ -12,6 +12,11 @@ void UiInputBridge::OnFrameBegin() {
         return;
     }
     const Vec2 pointer = Input::mousePosition();
+    if (Input::touchCount() > 0) {
+        ui->ClearHover();
+    } else {
+        ui->PointerHover(pointer);
+    }
     if (Input::GetMouseButtonDown(0)) {
         ui->PointerDown(pointer, 0);
         _mouseDown = true;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace furrow {
 
@@ -14,7 +15,16 @@ SelectionState Selectable::state() const {
     if (!IsInteractable()) {
         return SelectionState::Disabled;
     }
-    return _pressed ? SelectionState::Pressed : SelectionState::Normal;
+    if (_pressed) {
+        return SelectionState::Pressed;
+    }
+    if (_focused.Get() == this) {
+        return SelectionState::Selected;
+    }
+    if (UiEventSystem::hovered() == this) {
+        return SelectionState::Highlighted;
+    }
+    return SelectionState::Normal;
 }
 
 Graphic* Selectable::target() const {
@@ -62,6 +72,12 @@ void Selectable::RefreshTint() {
             break;
         case SelectionState::Disabled:
             g->SetTint(colors.disabledColor);
+            break;
+        case SelectionState::Highlighted:
+            g->SetTint(colors.highlightedColor);
+            break;
+        case SelectionState::Selected:
+            g->SetTint(colors.selectedColor);
             break;
     }
 }

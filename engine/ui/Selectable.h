@@ -1,6 +1,7 @@
 #pragma once
 // Selectable: the base of the controls (button, slider). It knows whether it may be used
-// (its own flag and the groups above it), whether it is held down, and tints its target
+// (its own flag and the groups above it), whether it is held down, under the mouse
+// (highlighted) or holding the keyboard and pad focus (selected), and tints its target
 // graphic to show that.
 
 #include "engine/core/Component.h"
@@ -12,13 +13,15 @@ namespace furrow {
 
 class Graphic;
 
-enum class SelectionState { Normal, Pressed, Disabled };
+enum class SelectionState { Normal, Pressed, Disabled, Highlighted, Selected };
 enum class SelectableTransition { None, ColorTint };
 
 struct ColorBlock {
     Vec4 normalColor{1, 1, 1, 1};
     Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1};
     Vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Vec4 highlightedColor{0.92f, 0.92f, 0.92f, 1};
+    Vec4 selectedColor{0.92f, 0.92f, 0.92f, 1};
 };
 
 class Selectable : public Component, public PointerHandler {
@@ -31,6 +34,7 @@ public:
 
     // The own flag, and every group above allowing interaction, on an active object.
     bool IsInteractable() const;
+    // Pressed wins over selected, selected over highlighted.
     SelectionState state() const;
     Graphic* target() const;
 
@@ -39,11 +43,16 @@ public:
     void OnAfterUpdate() override;
     void OnDisable() override;
 
+    // The control holding the keyboard and pad focus (UiNavigator moves it); none by default.
+    static Selectable* focused() { return _focused.Get(); }
+    static void SetFocused(Selectable* control) { _focused = control; }
+
 protected:
     void RefreshTint();
 
 private:
     bool _pressed = false;
+    static inline Ref<Selectable> _focused;
 };
 
 }  // namespace furrow

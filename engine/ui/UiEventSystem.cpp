@@ -54,6 +54,18 @@ void UiEventSystem::PointerDown(Vec2 screenPoint, int pointerId) {
     }
 }
 
+void UiEventSystem::PointerHover(Vec2 screenPoint) {
+    _hovered = TopmostAt(screenPoint).handler;
+}
+
+void UiEventSystem::ClearHover() {
+    _hovered = nullptr;
+}
+
+Component* UiEventSystem::hovered() {
+    return _hovered.Get();
+}
+
 void UiEventSystem::PointerMove(Vec2 screenPoint, int pointerId) {
     auto it = _pointers.find(pointerId);
     if (it == _pointers.end() || !it->second.down) {

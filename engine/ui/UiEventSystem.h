@@ -25,6 +25,11 @@ public:
     void PointerUp(Vec2 screenPoint, int pointerId = 0);
     // A down and an up at the same point.
     void Tap(Vec2 screenPoint, int pointerId = 0);
+    // Where the mouse rests (no button needed): its topmost handler is the hovered one. A
+    // touch screen never hovers; ClearHover forgets the last point.
+    void PointerHover(Vec2 screenPoint);
+    void ClearHover();
+    static Component* hovered();
 
     // Whether some element catches the pointer there (so the game can leave the touch
     // alone).
@@ -44,6 +49,7 @@ private:
         bool down = false;
     };
     std::map<int, Pointer> _pointers;
+    static inline Ref<Component> _hovered;
 };
 
 }  // namespace furrow

@@ -1,0 +1,191 @@
+#include "engine/ui/UiNavigator.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Objects.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiTree.h"
+
+namespace furrow {
+
+namespace {
+
+Vec2 Centre(const Selectable& control) {
+    const RectTransform* rt = control.GetComponent<RectTransform>();
+    if (!rt) {
+        return {};
+    }
+    const Rect r = rt->screenRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+// One step per push of the stick: it must come back toward the centre before it moves again.
+float AxisEdge(float value, float& held) {
+    if (std::fabs(value) < UiNavigator::kAxisRelease) {
+        held = 0;
+        return 0;
+    }
+    if (held == 0 && std::fabs(value) >= UiNavigator::kAxisPress) {
+        held = value > 0 ? 1.0f : -1.0f;
+        return held;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool UiNavigator::CanReach(const Selectable& control) {
+    if (!control.IsInteractable()) {
+        return false;
+    }
+    const RectTransform* rt = control.GetComponent<RectTransform>();
+    if (!rt || rt->screenRect().width <= 0 || rt->screenRect().height <= 0) {
+        return false;
+    }
+    const std::vector<UiHit> hits = UiTree::RaycastAll(Centre(control));
+    if (hits.empty() || !hits.front().receivesEvents) {
+        return false;
+    }
+    return UiEventSystem::FindHandler(hits.front().graphic->object()) == &control;
+}
+
+std::vector<Selectable*> UiNavigator::Reachable() {
+    std::vector<Selectable*> out;
+    for (Selectable* s : FindObjectsOfType<Selectable>()) {
+        if (CanReach(*s)) {
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+Vec2 UiNavigator::ReadDirection() {
+    Vec2 d{};
+    if (Input::GetKeyDown(Key::Up)) {
+        d = {0, 1};
+    } else if (Input::GetKeyDown(Key::Down)) {
+        d = {0, -1};
+    } else if (Input::GetKeyDown(Key::Left)) {
+        d = {-1, 0};
+    } else if (Input::GetKeyDown(Key::Right)) {
+        d = {1, 0};
+    }
+    // The arrows feed the axes too: a key step counts as the push of its axis.
+    if (d.x != 0) {
+        _axisHeld.x = d.x;
+    }
+    if (d.y != 0) {
+        _axisHeld.y = d.y;
+    }
+    const float x = AxisEdge(Input::GetAxis("Horizontal"), _axisHeld.x);
+    const float y = AxisEdge(Input::GetAxis("Vertical"), _axisHeld.y);
+    if (d.x == 0 && d.y == 0) {
+        if (y != 0) {
+            d = {0, y};
+        } else if (x != 0) {
+            d = {x, 0};
+        }
+    }
+    return d;
+}
+
+void UiNavigator::OnUpdate() {
+    const Vec2 d = ReadDirection();
+    if (d.x != 0 || d.y != 0) {
+        Move(d);
+    }
+    // Space is bound to "Brake", the pad's B; on a keyboard it presses, as Enter does.
+    const bool space = Input::GetKeyDown(Key::Space);
+    if (space || Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter) ||
+        Input::GetButtonDown("Mount")) {
+        Submit();
+    } else if (Input::GetKeyDown(Key::Escape) || Input::GetButtonDown("Brake")) {
+        Cancel();
+    }
+    // A focus that went away with its panel is dropped, so the next push starts afresh.
+    if (Selectable* f = Selectable::focused(); f && !CanReach(*f)) {
+        Selectable::SetFocused(nullptr);
+    }
+}
+
+void UiNavigator::OnDisable() {
+    Selectable::SetFocused(nullptr);
+}
+
+void UiNavigator::Move(Vec2 direction) {
+    const std::vector<Selectable*> controls = Reachable();
+    if (controls.empty()) {
+        return;
+    }
+    Selectable* current = Selectable::focused();
+    if (!current || !CanReach(*current)) {
+        Selectable* first = firstFocus.Get();
+        if (!first || !CanReach(*first)) {
+            // The control nearest the top-left corner: where a reader starts.
+            first = controls.front();
+            float best = std::numeric_limits<float>::max();
+            for (Selectable* s : controls) {
+                const Vec2 c = Centre(*s);
+                const float score = c.x - 2 * c.y;
+                if (score < best) {
+                    best = score;
+                    first = s;
+                }
+            }
+        }
+        Selectable::SetFocused(first);
+        return;
+    }
+    const Vec2 from = Centre(*current);
+    Selectable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (Selectable* s : controls) {
+        if (s == current) {
+            continue;
+        }
+        const Vec2 to = Centre(*s);
+        const Vec2 delta{to.x - from.x, to.y - from.y};
+        const float along = delta.x * direction.x + delta.y * direction.y;
+        if (along <= 1) {
+            continue;
+        }
+        const float across = std::fabs(delta.x * direction.y - delta.y * direction.x);
+        // Straight ahead beats a shorter step off to the side.
+        const float score = along + 2 * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    if (best) {
+        Selectable::SetFocused(best);
+    }
+}
+
+void UiNavigator::Submit() {
+    Selectable* f = Selectable::focused();
+    if (!f || !CanReach(*f)) {
+        return;
+    }
+    if (auto* button = dynamic_cast<Button*>(f)) {
+        button->onClick.Invoke();
+    }
+}
+
+void UiNavigator::Cancel() {
+    for (const Ref<Button>& b : cancelButtons) {
+        if (Button* button = b.Get(); button && CanReach(*button)) {
+            button->onClick.Invoke();
+            return;
+        }
+    }
+}
+
+}  // namespace furrow

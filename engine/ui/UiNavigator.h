@@ -1,0 +1,50 @@
+#pragma once
+// UiNavigator: keyboard and game-pad control of a screen's buttons, through the same
+// widgets the mouse and fingers use. Arrows (or the "Horizontal"/"Vertical" axes: the pad's
+// stick, W/A/S/D) move the focus to the nearest control in that direction, Enter (or the
+// pad's A, "Mount") presses it, Escape (or the pad's B, "Brake") presses the first of
+// `cancelButtons` that can be reached.
+//
+// A control can be reached when it is interactable and is what a tap on its centre would
+// hit: a dialog laid over a panel keeps the focus inside the dialog without being told.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace furrow {
+
+class Button;
+class Selectable;
+
+class UiNavigator : public Component {
+public:
+    // Where the focus lands when a direction is first pressed, when it can be reached.
+    Ref<Selectable> firstFocus;
+    // The "back" controls, most specific first (a dialog's close before its panel's back).
+    std::vector<Ref<Button>> cancelButtons;
+
+    static constexpr float kAxisPress = 0.5f;
+    static constexpr float kAxisRelease = 0.3f;
+
+    void OnUpdate() override;
+    void OnDisable() override;
+
+    // What the keys do, for callers that read input elsewhere.
+    void Move(Vec2 direction);
+    void Submit();
+    void Cancel();
+
+    // The controls that can be reached now, in scene order.
+    static std::vector<Selectable*> Reachable();
+    static bool CanReach(const Selectable& control);
+
+private:
+    Vec2 ReadDirection();
+
+    Vec2 _axisHeld{};
+};
+
+}  // namespace furrow

@@ -1,0 +1,127 @@
+// Keyboard and pad focus: moving between controls by direction, staying inside a dialog,
+// pressing and going back, and the states a control shows.
+
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiNavigator.h"
+#include "tests/engine/ui/UiTestSupport.h"
+
+namespace furrow::test {
+namespace {
+
+class NavigationTest : public UiTest {
+protected:
+    NavigationTest() : canvas(MakeCanvas("Canvas")) {
+        input = &engine.AddSystem(std::make_unique<InputSystem>());
+        // A 3 x 2 grid of buttons, 100 wide, 60 high, 50 apart.
+        for (int row = 0; row < 2; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                const float x = 100 + 150.0f * static_cast<float>(col);
+                const float y = 400 - 110.0f * static_cast<float>(row);
+                grid[row][col] = &MakeButton("B" + std::to_string(row) + std::to_string(col),
+                                             canvas, {x, y, 100, 60}, clicks[row][col]);
+            }
+        }
+        nav = &scene().CreateObject("Nav").AddComponent<UiNavigator>();
+        nav->firstFocus = grid[0][0];
+        engine.Step(1.0f / 60);
+    }
+    ~NavigationTest() override { Selectable::SetFocused(nullptr); }
+
+    void Key(furrow::Key key) {
+        input->feed().PressKey(key);
+        engine.Step(1.0f / 60);
+        engine.Step(1.0f / 60);
+    }
+
+    Canvas& canvas;
+    InputSystem* input = nullptr;
+    UiNavigator* nav = nullptr;
+    Button* grid[2][3] = {};
+    int clicks[2][3] = {};
+};
+
+TEST_F(NavigationTest, ArrowsMoveTheFocusToTheNearestControlThatWay) {
+    nav->Move({1, 0});
+    EXPECT_EQ(Selectable::focused(), grid[0][0]) << "the first push lands on the first control";
+    struct Case {
+        Vec2 direction;
+        int row, col;
+    };
+    for (const Case& c : {Case{{1, 0}, 0, 1}, Case{{1, 0}, 0, 2}, Case{{1, 0}, 0, 2},
+                          Case{{0, -1}, 1, 2}, Case{{-1, 0}, 1, 1}, Case{{0, 1}, 0, 1}}) {
+        nav->Move(c.direction);
+        EXPECT_EQ(Selectable::focused(), grid[c.row][c.col]) << c.row << c.col;
+    }
+    EXPECT_EQ(grid[0][1]->state(), SelectionState::Selected);
+    EXPECT_EQ(grid[0][0]->state(), SelectionState::Normal);
+}
+
+TEST_F(NavigationTest, KeysMoveOnceAPressAndEnterClicksTheFocusedButton) {
+    Key(Key::Down);
+    Key(Key::Right);
+    Key(Key::Right);
+    EXPECT_EQ(Selectable::focused(), grid[0][2]);
+    Key(Key::Down);
+    EXPECT_EQ(Selectable::focused(), grid[1][2]);
+    Key(Key::Return);
+    Key(Key::Space);
+    EXPECT_EQ(clicks[1][2], 2);
+    EXPECT_EQ(clicks[0][2], 0);
+}
+
+TEST_F(NavigationTest, TheStickStepsOncePerPush) {
+    nav->Move({1, 0});
+    for (int frame = 0; frame < 30; ++frame) {
+        input->feed().SetAxis("Horizontal", InputSources::Gamepad, 1);
+        engine.Step(1.0f / 60);
+    }
+    EXPECT_EQ(Selectable::focused(), grid[0][1]);
+    input->feed().SetAxis("Horizontal", InputSources::Gamepad, 0);
+    engine.Step(1.0f / 60);
+    input->feed().SetAxis("Horizontal", InputSources::Gamepad, 0.8f);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(Selectable::focused(), grid[0][2]);
+}
+
+TEST_F(NavigationTest, ADialogOverThePanelKeepsTheFocusAndTheBackKeyInsideIt) {
+    int back = 0, ok = 0;
+    Button& panelBack = MakeButton("Back", canvas, {20, 20, 100, 50}, back);
+    Image& shade = MakeImage("Shade", canvas, {0, 0, 800, 600});
+    Button& dialogOk = MakeButton("Ok", shade, {350, 250, 100, 60}, ok);
+    nav->cancelButtons = {&dialogOk, &panelBack};
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(UiNavigator::CanReach(*grid[0][0]));
+    nav->Move({1, 0});
+    EXPECT_EQ(Selectable::focused(), &dialogOk);
+    nav->Move({-1, 0});
+    EXPECT_EQ(Selectable::focused(), &dialogOk) << "nothing else can be reached";
+    nav->Cancel();
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(back, 0);
+
+    shade.object().SetActive(false);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(Selectable::focused(), nullptr) << "the focus went with the dialog";
+    Key(Key::Escape);
+    EXPECT_EQ(back, 1);
+}
+
+TEST_F(NavigationTest, DisabledControlsAreSkippedAndShowTheirState) {
+    grid[0][1]->interactable = false;
+    nav->Move({1, 0});
+    nav->Move({1, 0});
+    EXPECT_EQ(Selectable::focused(), grid[0][2]);
+    EXPECT_EQ(grid[0][1]->state(), SelectionState::Disabled);
+}
+
+TEST_F(NavigationTest, TheMouseHighlightsWhatItRestsOn) {
+    events.PointerHover({450, 430});
+    EXPECT_EQ(grid[0][2]->state(), SelectionState::Highlighted);
+    EXPECT_EQ(grid[0][1]->state(), SelectionState::Normal);
+    events.ClearHover();
+    EXPECT_EQ(grid[0][2]->state(), SelectionState::Normal);
+}
+
+}  // namespace
+}  // namespace furrow::test
