@@ -157,7 +157,7 @@ TEST_F(FrontendFlow, ALevelStartedFromTheMenuPaysAndUnlocksTheNextOneOnTheWayBac
     changer->OnMainMenuClick(true);
     ASSERT_GT(run.SecondsUntil("MainMenu 1", 1), 0);
     run.engine.Step(kFrame);
-    char coins[8];
+    char coins[16];
     std::snprintf(coins, sizeof coins, "%04d", before + won);
     EXPECT_EQ(run.Find("MenuCanvas/Coins/CoinText")->GetComponent<Text>()->text, coins);
     EXPECT_FALSE(run.Shown("MenuCanvas/PrivacyPanel")) << "accepted once, gone for good";

@@ -18,8 +18,11 @@ protected:
             for (int col = 0; col < 3; ++col) {
                 const float x = 100 + 150.0f * static_cast<float>(col);
                 const float y = 400 - 110.0f * static_cast<float>(row);
-                grid[row][col] = &MakeButton("B" + std::to_string(row) + std::to_string(col),
-                                             canvas, {x, y, 100, 60}, clicks[row][col]);
+                // Built by appending: GCC 12 warns falsely on "B" + std::string under -Werror.
+                std::string name = "B";
+                name += std::to_string(row);
+                name += std::to_string(col);
+                grid[row][col] = &MakeButton(name, canvas, {x, y, 100, 60}, clicks[row][col]);
             }
         }
         nav = &scene().CreateObject("Nav").AddComponent<UiNavigator>();
