@@ -611,6 +611,61 @@ bool Autoplay::Succeeded() const {
                                             [](const AutoplayReport& r) { return r.completed; });
 }
 
+bool Autoplay::FrontEnd(InputFeed& feed) {
+    if (_tapFrame >= 0) {
+        if (_frame > _tapFrame) {
+            feed.EndTouch(kTouchId, _tapAt);
+            _tapFrame = -1;
+            _tapWait = 20;
+        }
+        return true;
+    }
+    if (_tapWait > 0) {
+        --_tapWait;
+        return true;
+    }
+    const Scene& scene = Engine::Current().scenes().active();
+    auto shown = [&](const char* path) -> SceneObject* {
+        SceneObject* o = scene.Find(path);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    };
+    auto tap = [&](SceneObject& button) {
+        _tapAt = CentreOf(button);
+        feed.BeginTouch(kTouchId, _tapAt);
+        _tapFrame = _frame;
+    };
+    // The player's road through the front end: agree to the terms, accept the privacy
+    // panel, open the level list, pick the level and start it. Anything else on screen (the
+    // splash's wait, the loading bar) is waited out.
+    if (SceneObject* yes = shown("SplashCanvas/TermsPanel/TermsCard/Yes")) {
+        tap(*yes);
+        return true;
+    }
+    if (scene.name() != SceneNames::MainMenu) {
+        return scene.name() == "Splash";
+    }
+    if (shown("MenuCanvas/LoadingScreen")) {
+        return true;
+    }
+    const int level = _onlyLevel.value_or(_reports.empty() ? 0 : _reports.back().level + 1);
+    const std::string pick = "MenuCanvas/LevelSelection/LevelCard/Level" + std::to_string(level);
+    if (SceneObject* accept = shown("MenuCanvas/PrivacyPanel/PrivacyCard/Accept")) {
+        tap(*accept);
+    } else if (SceneObject* levelButton = shown(pick.c_str()); levelButton && !_picked) {
+        tap(*levelButton);
+        _picked = true;
+    } else if (SceneObject* start = shown("MenuCanvas/LevelSelection/LevelCard/StartLevel");
+               start && _picked) {
+        tap(*start);
+        _picked = false;
+    } else if (SceneObject* play = shown("MenuCanvas/Home/HomeCard/Play")) {
+        tap(*play);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void Autoplay::Report(AutoplayReport r) {
     if (onReport) {
         onReport(r);
@@ -626,8 +681,11 @@ bool Autoplay::BeforeFrame(InputFeed& feed, float dt) {
     Level_Changer* lc = Level_Changer::instance();
     Level_Manager* lm = Level_Manager::instance();
     if (!lc || !lm) {
-        // Between scenes; for long, a level whose file could not be used.
-        if (!_run && _frame > 600) {
+        // The splash and the menu on the way in, or between scenes; for long, a level whose
+        // file could not be used.
+        if (FrontEnd(feed)) {
+            _idleFrames = 0;
+        } else if (++_idleFrames > kStuckFrames) {
             AutoplayReport r;
             r.level = Level_Manager::levels;
             r.problem = "the level did not open (see the log)";
@@ -636,6 +694,7 @@ bool Autoplay::BeforeFrame(InputFeed& feed, float dt) {
         }
         return !_finished;
     }
+    _idleFrames = 0;
     if (!_run || _run->changer.Get() != lc) {
         // A level that just opened (or opened again): its plan comes from its file.
         auto run = std::make_unique<LevelRun>();

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace furrow {
 
 class InputFeed;
@@ -52,12 +54,22 @@ public:
 private:
     struct LevelRun;
     void Report(AutoplayReport r);
+    // One frame on the splash or the menu: taps the way to the level. False when there is
+    // nothing to do there.
+    bool FrontEnd(InputFeed& feed);
+    // Frames with nothing to do outside a level before the run gives up.
+    static constexpr int kStuckFrames = 60 * 60;
     std::filesystem::path _levelsDir;
     std::optional<int> _onlyLevel;
     std::unique_ptr<LevelRun> _run;
     std::vector<AutoplayReport> _reports;
     bool _finished = false;
     int _frame = 0;
+    int _idleFrames = 0;
+    int _tapFrame = -1;
+    int _tapWait = 0;
+    bool _picked = false;
+    Vec2 _tapAt{};
 };
 
 }  // namespace furrow

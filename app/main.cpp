@@ -40,7 +40,6 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/services/EngineServices.h"
 #include "game/ads/AdvertSetup.h"
-#include "game/frontend/FirstRunDefaults.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
 
@@ -153,13 +152,10 @@ int main(int argc, char** argv) {
         std::unique_ptr<Autoplay> autoplay;
         // With no scene or level asked for, the game opens as a player meets it.
         std::string first = opt.scene.value_or(std::string(content::kSplashScene));
-        // --scene with --autoplay plays that scene's level (the town delivery, say).
-        if (opt.level || (opt.autoplay && !opt.scene)) {
-            if (opt.autoplay && !opt.level) {
-                // From a fresh start, as the menu leaves the saved state, level by level.
-                ApplyFirstRunDefaults();
-            }
-            Level_Manager::levels = opt.level.value_or(0);
+        // --autoplay alone goes in through the splash and the menu, as a player does; with
+        // --level it plays that level, with --scene that scene's (the town delivery, say).
+        if (opt.level) {
+            Level_Manager::levels = *opt.level;
             first = std::string(SceneNames::Gameplay);
             // A level that cannot be played says why before anything opens.
             const content::LevelLoadResult check =
