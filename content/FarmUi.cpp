@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/FarmAssets.h"
+#include "content/MenuTheme.h"
 #include "content/TouchButton.h"
 #include "content/TouchJoystick.h"
 #include "content/TouchPad.h"
@@ -35,8 +36,9 @@ namespace furrow::content::detail {
 
 namespace {
 
-constexpr Vec4 kPanel{0.08f, 0.1f, 0.12f, 0.85f};
-constexpr Vec4 kButton{0.93f, 0.62f, 0.12f, 1};
+// The HUD wears the menu's theme: its palette, rounded shapes and icons.
+constexpr Vec4 kPanel = theme::kInk;
+constexpr Vec4 kButton = theme::kWheat;
 constexpr Vec4 kWhite{1, 1, 1, 1};
 constexpr Vec4 kClear{0, 0, 0, 0};
 
@@ -89,6 +91,13 @@ Image& Paint(SceneObject& o, Vec4 colour, bool catchesPointer = false, SpritePtr
     return image;
 }
 
+// The theme's rounded corners on an image that already has its colour.
+Image& Rounded(Image& image) {
+    image.sprite = theme::RoundedBody();
+    image.type = ImageType::Sliced;
+    return image;
+}
+
 Text& Label(Scene& s, SceneObject& parent, std::string name, std::string text, float fontSize,
             TextAnchor alignment = TextAnchor::MiddleCenter, const Place& place = Fill()) {
     SceneObject& o = Element(s, std::move(name), parent, place);
@@ -103,9 +112,11 @@ Text& Label(Scene& s, SceneObject& parent, std::string name, std::string text, f
 SceneObject& PanelButton(Scene& s, SceneObject& panel, std::string name, std::string caption,
                          Vec2 position, std::function<void()> onClick) {
     SceneObject& o = Element(s, name, panel, At({0.5f, 0.5f}, {0.5f, 0.5f}, position, {300, 64}));
-    Paint(o, kButton, true);
-    o.AddComponent<Button>().onClick.AddListener(std::move(onClick));
-    Label(s, o, name + "Label", std::move(caption), 26);
+    Rounded(Paint(o, kButton, true));
+    auto& button = o.AddComponent<Button>();
+    button.onClick.AddListener(std::move(onClick));
+    Label(s, o, name + "Label", std::move(caption), 26).color = theme::kDarkText;
+    theme::StyleStates(s, button);
     return o;
 }
 
@@ -115,12 +126,12 @@ SceneObject& TouchControl(Scene& s, SceneObject& parent, std::string name, std::
                           std::string caption, const Place& place, Vec4 colour,
                           SpritePtr icon = {}) {
     SceneObject& o = Element(s, name, parent, place);
-    Paint(o, colour, true);
+    Rounded(Paint(o, {colour.x, colour.y, colour.z, 0.88f}, true));
     o.AddComponent<TouchButton>().buttonName = std::move(input);
     if (icon) {
         SceneObject& i =
             Element(s, name + "Icon", o, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 14}, {64, 64}));
-        Paint(i, kWhite, false, std::move(icon));
+        Paint(i, kWhite, false, std::move(icon)).preserveAspect = true;
     }
     Label(s, o, name + "Label", std::move(caption), 22, TextAnchor::LowerCenter);
     return o;
@@ -130,7 +141,7 @@ SceneObject& TouchControl(Scene& s, SceneObject& parent, std::string name, std::
 Message Slot(Scene& s, SceneObject& parent, std::string name, const Place& place,
              const AnimatorControllerPtr& slide) {
     SceneObject& root = Element(s, name, parent, place);
-    Paint(root, kPanel);
+    Rounded(Paint(root, kPanel));
     auto& anim = root.AddComponent<Animator>();
     anim.controller = slide;
     SceneObject& icon = Element(s, name + "Icon", root, At({0, 0.5f}, {0, 0.5f}, {8, 0}, {44, 44}));
@@ -155,7 +166,7 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
 
     SceneObject& objective =
         Element(s, "ObjectiveBanner", banners, At({0.5f, 1}, {0.5f, 1}, {0, -24}, {760, 72}));
-    Paint(objective, kPanel);
+    Rounded(Paint(objective, kPanel));
     auto& clicker = objective.AddComponent<ObjectiveBanner>();
     clicker.timeDelay = 4;
     clicker.audio = &audio;
@@ -164,7 +175,7 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
 
     SceneObject& tutorial =
         Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {760, 72}));
-    Paint(tutorial, kPanel);
+    Rounded(Paint(tutorial, kPanel));
     level.TutorialBanner = {&tutorial, &Label(s, tutorial, "TutorialText", "", 24)};
     tutorial.SetActive(false);
 
@@ -209,20 +220,19 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     Paint(pad, {1, 1, 1, 0}, true);
     pad.AddComponent<TouchPad>();
     SceneObject& stick = Element(s, "Joystick", controls, At({0, 0}, {0, 0}, {40, 40}, {240, 240}));
-    Paint(stick, {1, 1, 1, 0.18f}, true);
+    Paint(stick, {1, 1, 1, 0.18f}, true, theme::Disc());
     auto& joystick = stick.AddComponent<TouchJoystick>();
     SceneObject& knob = Element(s, "Knob", stick, At({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {96, 96}));
-    Paint(knob, {1, 1, 1, 0.5f});
+    Paint(knob, {1, 1, 1, 0.5f}, false, theme::Disc());
     joystick.knob = knob.GetComponent<RectTransform>();
-    SceneObject& mount =
-        TouchControl(s, controls, "MountButton", "Mount", "MOUNT",
-                     At({1, 0}, {1, 0}, {-40, 40}, {150, 150}), kButton, assets.mountIcon);
+    SceneObject& mount = TouchControl(s, controls, "MountButton", "Mount", "MOUNT",
+                                      At({1, 0}, {1, 0}, {-40, 40}, {150, 150}), kButton,
+                                      theme::Icon(theme::IconId::Hitch));
     SceneObject& start = TouchControl(s, controls, "StartButton", "Start", "START",
-                                      At({1, 0}, {1, 0}, {-210, 40}, {150, 150}),
-                                      {0.3f, 0.7f, 0.3f, 1}, assets.startIcon);
-    SceneObject& brake =
-        TouchControl(s, controls, "BrakeButton", "Brake", "BRAKE",
-                     At({1, 0}, {1, 0}, {-40, 210}, {150, 90}), {0.75f, 0.2f, 0.2f, 1});
+                                      At({1, 0}, {1, 0}, {-210, 40}, {150, 150}), theme::kLeaf,
+                                      theme::Icon(theme::IconId::Start));
+    SceneObject& brake = TouchControl(s, controls, "BrakeButton", "Brake", "BRAKE",
+                                      At({1, 0}, {1, 0}, {-40, 210}, {150, 90}), theme::kBarn);
     // Attention cues for the connect and start prompts; they pulse only when asked to.
     for (SceneObject* control : {&mount, &start}) {
         control->AddComponent<ScalePulse>().SetEnabled(false);
@@ -231,7 +241,8 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     mobile.touchPad = &pad;
     mobile.attack1 = &mount;
     mobile.attack2 = &start;
-    mobile.attacksIcons = {{"Mount", assets.mountIcon}, {"Start", assets.startIcon}};
+    mobile.attacksIcons = {{"Mount", theme::Icon(theme::IconId::Hitch)},
+                           {"Start", theme::Icon(theme::IconId::Start)}};
     level.playerMobileControls = &mobile;
 
     SceneObject& flash = Element(s, "DamageFlash", root, Fill());
@@ -259,23 +270,30 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     Paint(Element(s, "Bottom", border, {{0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 0}}), {0, 0, 0, 1});
     hud.cinematicsBorder = &borderAnim;
 
-    SceneObject& change =
-        Element(s, "ChangeVehicle", root, At({1, 0.5f}, {1, 0.5f}, {-24, 120}, {110, 80}));
-    Paint(change, kWhite, true, assets.vehicleIcons[0]);
+    // The button's own image is the icon of the vehicle driven (the HUD swaps it), so its
+    // rounded body is a separate element drawn first.
+    const Place changePlace = At({1, 0.5f}, {1, 0.5f}, {-24, 120}, {126, 96});
+    Rounded(Paint(Element(s, "ChangeVehicleBody", root, changePlace), kPanel));
+    SceneObject& change = Element(s, "ChangeVehicle", root, changePlace);
+    Paint(change, theme::kCream, true, theme::Icon(theme::IconId::Tractor)).preserveAspect = true;
     change.AddComponent<TouchButton>().buttonName = "ChangeVehicle";
+    Label(s, change, "ChangeVehicleLabel", "VEHICLE", 18, TextAnchor::LowerCenter,
+          {{0, 1}, {1, 1}, {0.5f, 0}, {0, 4}, {40, 26}});
     hud.changeVehicle = &change;
     for (int i = 0; i < kVehicleKinds; ++i) {
         const float x = -24.0f - 38.0f * static_cast<float>(kVehicleKinds - 1 - i);
         SceneObject& mark = Element(s, "Selected" + std::to_string(i), root,
                                     At({1, 0.5f}, {1, 0.5f}, {x, 68}, {30, 10}));
-        Paint(mark, kWhite);
+        Rounded(Paint(mark, theme::kWheat));
         hud.vehicleSelection.emplace_back(&mark);
-        hud.vehicleSprites.push_back(assets.vehicleIcons[static_cast<size_t>(i)]);
+        constexpr theme::IconId kIcons[] = {theme::IconId::Tractor, theme::IconId::WheatHarvester,
+                                            theme::IconId::CornHarvester};
+        hud.vehicleSprites.push_back(theme::Icon(kIcons[static_cast<size_t>(i) % 3]));
     }
 
     auto indicator = [&](std::string name, std::string caption, float y, Vec4 colour) {
         SceneObject& o = Element(s, name, root, At({1, 0}, {1, 0}, {-380, y}, {130, 48}));
-        Paint(o, colour);
+        Rounded(Paint(o, colour));
         Label(s, o, name + "Label", std::move(caption), 20);
         o.SetActive(false);
         return &o;
@@ -316,9 +334,11 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     auto barButton = [&](std::string name, std::string caption, float x,
                          std::function<void()> onClick) {
         SceneObject& o = Element(s, name, bar, At({1, 1}, {1, 1}, {x, -20}, {80, 56}));
-        Paint(o, kButton, true);
-        o.AddComponent<Button>().onClick.AddListener(std::move(onClick));
-        Label(s, o, name + "Label", std::move(caption), 26);
+        Rounded(Paint(o, kButton, true));
+        auto& button = o.AddComponent<Button>();
+        button.onClick.AddListener(std::move(onClick));
+        Label(s, o, name + "Label", std::move(caption), 26).color = theme::kDarkText;
+        theme::StyleStates(s, button);
     };
     barButton("PauseButton", "II", -24, call(&Level_Changer::OnPauseClick));
     barButton("HelpButton", "?", -440, call(&Level_Changer::OnHelpClick));
@@ -330,7 +350,7 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
 
     auto panel = [&](std::string name, std::string title, const Place& place) -> SceneObject& {
         SceneObject& p = Element(s, name, canvas, place);
-        Paint(p, kPanel, true);
+        Rounded(Paint(p, kPanel, true));
         Label(s, p, name + "Title", std::move(title), 34, TextAnchor::UpperCenter,
               {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
         p.SetActive(false);
