@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "app/RaceDriver.h"
 #include "app/Steering.h"
 #include "content/FarmAssets.h"
 #include "content/GateControl.h"
@@ -678,6 +679,25 @@ bool Autoplay::BeforeFrame(InputFeed& feed, float dt) {
         return false;
     }
     ++_frame;
+    if (RaceDriver::InRaceScenes()) {
+        // The legacy checkpoint race: its own driver, one race, one line.
+        if (!_race) {
+            _race = std::make_unique<RaceDriver>();
+        }
+        if (const std::optional<RaceDriver::Result> r = _race->Step(feed, _frame)) {
+            AutoplayReport report;
+            report.level = r->level;
+            report.completed = r->finished;
+            report.seconds = r->seconds;
+            report.frames = _frame;
+            if (!r->finished) {
+                report.problem = "the race failed: the clock ran out";
+            }
+            Report(std::move(report));
+            _finished = true;
+        }
+        return !_finished;
+    }
     Level_Changer* lc = Level_Changer::instance();
     Level_Manager* lm = Level_Manager::instance();
     if (!lc || !lm) {

@@ -21,6 +21,7 @@
 namespace furrow {
 
 class InputFeed;
+class RaceDriver;
 
 struct AutoplayReport {
     int level = 0;
@@ -53,6 +54,7 @@ public:
 
 private:
     struct LevelRun;
+    std::unique_ptr<RaceDriver> _race;
     void Report(AutoplayReport r);
     // One frame on the splash or the menu: taps the way to the level. False when there is
     // nothing to do there.

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "app/Autoplay.h"
+#include "content/LegacyScenes.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -121,6 +122,21 @@ TEST_F(CityAutoplayTest, DeliversTheTrolleyToTheMarket) {
     ASSERT_EQ(driver.reports().size(), 1u);
     ASSERT_TRUE(driver.reports()[0].completed) << driver.reports()[0].problem;
     EXPECT_EQ(driver.reports()[0].coins, 200 + MissionDescription::rewards[2]);
+}
+
+class RaceAutoplayTest : public HeadlessGame {};
+
+// The legacy title menu's PLAY, then the checkpoint race driven gate after gate to its finish.
+TEST_F(RaceAutoplayTest, DrivesTheRaceThroughItsCheckpoints) {
+    Prefs::SetInt("Levels", 3);
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(content::kLegacyMenuScene));
+    Autoplay driver(kLevels, 0);
+    ASSERT_TRUE(Play(driver, 60 * 200));
+    ASSERT_EQ(driver.reports().size(), 1u);
+    const AutoplayReport& r = driver.reports()[0];
+    EXPECT_TRUE(r.completed) << r.problem;
+    EXPECT_EQ(r.level, 3);
+    EXPECT_EQ(Prefs::GetInt("chk", -1), 0) << "every gate counted off";
 }
 
 enum class Leave { Restart, Next, Menu };
