@@ -15,20 +15,28 @@ float WrapDegrees(float d) {
 }  // namespace
 
 Vec3 Quat::EulerAngles() const {
-    // Inverse of Euler(): q = Ry * Rx * Rz.
-    float sinX = 2.0f * (w * x - y * z);
-    sinX = std::clamp(sinX, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sinX) > 0.9999f) {
-        ex = std::copysign(90.0f, sinX);
-        ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRad2Deg;
-        ez = 0;
+    // Inverse of Euler(): q = Ry * Rx * Rz. Read through half-angle sums and differences of
+    // yaw and roll, each scaled by a factor that only vanishes at its own pole; the usual
+    // asin of the pitch sine is flat near the poles and lost half a degree there.
+    const float plus = std::hypot(w + x, y - z);   // grows toward pitch +90
+    const float minus = std::hypot(w - x, y + z);  // grows toward pitch -90
+    const float pitch = 2.0f * std::atan2(plus, minus) - 0.5f * kPi;
+    constexpr float kPole = 1e-6f;
+    float halfSum = 0, halfDiff = 0;
+    if (minus < kPole) {
+        // Straight down: only yaw minus roll is defined; roll reads as 0.
+        halfDiff = std::atan2(y - z, w + x);
+        halfSum = halfDiff;
+    } else if (plus < kPole) {
+        // Straight up: only yaw plus roll is defined.
+        halfSum = std::atan2(y + z, w - x);
+        halfDiff = halfSum;
     } else {
-        ex = std::asin(sinX) * kRad2Deg;
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRad2Deg;
-        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRad2Deg;
+        halfDiff = std::atan2(y - z, w + x);
+        halfSum = std::atan2(y + z, w - x);
     }
-    return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
+    return {WrapDegrees(pitch * kRad2Deg), WrapDegrees((halfSum + halfDiff) * kRad2Deg),
+            WrapDegrees((halfSum - halfDiff) * kRad2Deg)};
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
@@ -210,7 +218,17 @@ Mat4 Mat4::Inverse() const {
     o[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
             a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
     float det = a[0] * o[0] + a[1] * o[4] + a[2] * o[8] + a[3] * o[12];
-    if (std::fabs(det) < 1e-12f) {
+    // Singular when the determinant is small beside the product of the column (or row)
+    // lengths, its largest possible size: a fixed floor would call a finely scaled object
+    // singular while it is merely small.
+    float colBound = 1, rowBound = 1;
+    for (int i = 0; i < 4; ++i) {
+        colBound *=
+            std::hypot(std::hypot(a[i * 4], a[i * 4 + 1]), std::hypot(a[i * 4 + 2], a[i * 4 + 3]));
+        rowBound *= std::hypot(std::hypot(a[i], a[i + 4]), std::hypot(a[i + 8], a[i + 12]));
+    }
+    const float bound = std::min(colBound, rowBound);
+    if (!(bound > 0) || std::fabs(det) <= 1e-7f * bound) {
         return Mat4{};
     }
     float inv_det = 1.0f / det;

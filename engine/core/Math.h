@@ -138,10 +138,13 @@ struct Quat {
 inline float Dot(Quat a, Quat b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
-// Angle in degrees between two rotations.
+// Angle in degrees between two rotations, the short way round. Taken from the relative
+// rotation's vector part and w rather than acos of the dot product, which is flat near 1 and
+// reads a hundredth of a degree as 0 in single precision.
 inline float Angle(Quat a, Quat b) {
-    float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-    return 2.0f * std::acos(d) * kRad2Deg;
+    Quat r = a.Inverse() * b;
+    float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(v, std::fabs(r.w)) * kRad2Deg;
 }
 
 // Column-major 4x4 matrix, as the renderer uploads it.
