@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/Utf8.h"
+
 namespace furrow {
 namespace {
 
@@ -58,60 +60,6 @@ std::string_view Unquote(std::string_view v) {
 
 }  // namespace
 
-std::u32string RichTextMarkup::Decode(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80           ? 0
-                    : (b >> 5) == 0x6  ? 1
-                    : (b >> 4) == 0xE  ? 2
-                    : (b >> 3) == 0x1E ? 3
-                                       : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto cont = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cont & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (cont & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
-void RichTextMarkup::AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 RichTextMarkup::Parsed RichTextMarkup::Parse(std::string_view text, bool rich) {
     Parsed out;
     int boldDepth = 0;
@@ -120,7 +68,7 @@ RichTextMarkup::Parsed RichTextMarkup::Parse(std::string_view text, bool rich) {
     Style style;
 
     auto emit = [&](std::string_view run) {
-        for (char32_t c : Decode(run)) {
+        for (char32_t c : Utf8::Decode(run)) {
             StyledChar sc;
             sc.c = c;
             sc.absoluteSize = style.absoluteSize;
@@ -131,7 +79,7 @@ RichTextMarkup::Parsed RichTextMarkup::Parse(std::string_view text, bool rich) {
             sc.color = style.color;
             sc.link = style.link;
             out.chars.push_back(sc);
-            AppendUtf8(out.visibleText, c);
+            Utf8::Append(out.visibleText, c);
         }
     };
     // Applies one tag body (between < and >); false when it is not markup we know.

@@ -37,9 +37,6 @@ public:
 
     // With `rich` false the text is shown as written, tags included.
     static Parsed Parse(std::string_view text, bool rich);
-    // UTF-8 to code points; a broken sequence becomes U+FFFD.
-    static std::u32string Decode(std::string_view utf8);
-    static void AppendUtf8(std::string& out, char32_t c);
 };
 
 }  // namespace furrow

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -38,21 +39,6 @@ void SetActiveIfSet(const Ref<SceneObject>& obj, bool value) {
     if (SceneObject* o = obj.Get()) {
         o->SetActive(value);
     }
-}
-
-// Length in bytes of the UTF-8 sequence that starts with `lead`, so a banner never shows
-// half a letter.
-size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    if (lead >= 0xC0) {
-        return 2;
-    }
-    return 1;
 }
 
 }  // namespace
@@ -196,12 +182,13 @@ Routine Level_Manager::Show_UI_Banners_Co(std::optional<std::string> obj,
             text->text.clear();
         }
         const std::string& typed = *obj;
+        // One letter at a time, never half of one; a broken sequence types as U+FFFD.
         for (size_t i = 0; i < typed.size();) {
-            const size_t n = Utf8Length(static_cast<unsigned char>(typed[i]));
+            const Utf8::Step letter = Utf8::Next(typed, i);
             if (Text* text = ObjBanner.msg.Get()) {
-                text->text.append(typed, i, n);
+                Utf8::Append(text->text, letter.c);
             }
-            i += n;
+            i += letter.length;
             if (AudioManager* a = audio.Get()) {
                 a->PlayButtonSound("Typing");
             }

@@ -151,6 +151,14 @@ TEST_F(BannerSequence, TypesMultiByteLettersWhole) {
     EXPECT_EQ(CountPlayed("Typing"), 3);
 }
 
+TEST_F(BannerSequence, TypesABrokenSequenceAsOneReplacementLetter) {
+    // A cut three-byte letter must not take the "k" after it, and an overlong slash is no "/".
+    Manager().ShowUI_Banners("o\xE2\x82k\xC0\xAF");
+    Run(1);
+    EXPECT_EQ(ObjText(), "o\xEF\xBF\xBDk\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(CountPlayed("Typing"), 5);
+}
+
 TEST_F(BannerSequence, SingleBannersShowTheirText) {
     Level_Manager& m = Manager();
     m.ShowObjective_Banner("Plough");
