@@ -1,11 +1,14 @@
 #include "content/FarmSceneBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "content/FarmAssets.h"
 #include "content/FarmUi.h"
 #include "content/PlayerControls.h"
+#include "content/VehicleFootprint.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +25,7 @@
 #include "game/audio/MachineWorkSound.h"
 #include "game/audio/VehicleEngineSound.h"
 #include "game/camera/CameraController.h"
+#include "game/camera/CameraFraming.h"
 #include "game/farming/Crop_Entity.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
@@ -84,6 +88,39 @@ constexpr Vec3 kHarvesterBodySize{3.0f, 3.0f, 4.6f};
 constexpr Vec3 kHeaderZoneCentre{0, 0.4f, 3.0f};
 constexpr Vec3 kHeaderZoneSize{3.8f, 0.8f, 1.4f};
 constexpr Vec3 kArrowInView{0, -1.4f, 5};
+// A parked machine is solid from just behind its drawbar back: a tractor driving up to the
+// hitch stops against it with its body well inside the hitch zone.
+constexpr float kParkedBodyFrontZ = -0.6f;
+constexpr float kParkedBodyMinWidth = 1.8f;
+// The fixed camera's views: over the bonnet of the tractor, from the harvesters' cab over
+// the header. Local position, and the downward tilt in degrees.
+constexpr Vec3 kTractorView{0, 2.7f, 0.6f};
+constexpr float kTractorViewTilt = 12;
+constexpr Vec3 kHarvesterView{0, 4.1f, 1.2f};
+constexpr float kHarvesterViewTilt = 22;
+constexpr std::string_view kCabViewName = "CabView";
+
+// The chase views look over the vehicle at the ground ahead. The tractor's machine trails
+// behind it, in view from a moderate height; a harvester's header sits low in front of a
+// tall body and is only seen over the cab from high up.
+CameraSmoothFollowSettings ChaseView(bool overTheCab) {
+    CameraSmoothFollowSettings chase;
+    chase.distance = overTheCab ? 8.0f : 11.0f;
+    chase.height = overTheCab ? 12.0f : 8.0f;
+    chase.viewHeightRatio = 0;
+    chase.lookAhead = 9;
+    chase.keepBehindInReverse = true;
+    return chase;
+}
+
+// No view goes under the ground or into the buildings.
+void FrameTheWork(CameraController& camera) {
+    camera.smoothFollowSettings = ChaseView(false);
+    camera.orbitSettings.minVerticalAngle = 5;
+    camera.fixedAnchorName = std::string(kCabViewName);
+    camera.minHeightAboveGround = 1.5f;
+    camera.solidLayers = 1u << kObstacleLayer;
+}
 
 MeshRenderer& Show(SceneObject& o, const std::shared_ptr<Mesh>& mesh,
                    const std::shared_ptr<Material>& material) {
@@ -276,6 +313,14 @@ private:
         part._machineryPart = m.type;
         obj.AddComponent<BoxCollider>(kHitchZoneCentre, kHitchZoneSize, true);
         Show(obj, assets.implement[static_cast<size_t>(m.model)], assets.painted);
+        // Solid on its own child: the hitch zone above stays a trigger on the machine itself.
+        const float back = m.zoneCentre.z - m.zoneSize.z * 0.5f;
+        SceneObject& body = Place(s, "Body", {}, 0, &obj);
+        body.SetLayer(kObstacleLayer);
+        body.AddComponent<BoxCollider>(
+            Vec3{0, 0.8f, (kParkedBodyFrontZ + back) * 0.5f},
+            Vec3{std::max(m.zoneSize.x, kParkedBodyMinWidth), 1.2f, kParkedBodyFrontZ - back},
+            false);
 
         SceneObject& highlight = Place(s, "Highlight", {0, 4.2f, -1.5f}, 0, &obj);
         highlight.transform().SetLocalRotation(Quat::Euler(90, 0, 0));
@@ -293,7 +338,12 @@ private:
         v.object = &obj;
         v.controller = &obj.AddComponent<VehicleController>();
         v.controller->obstacleProbe = SolidObstacleProbe(1u << kObstacleLayer);
-        v.controller->length = bodySize.z;
+        // The body box may sit off the pivot; the footprint is centred on it.
+        v.controller->length = bodySize.z + 2 * std::fabs(bodyCentre.z);
+        v.controller->width = bodySize.x;
+        auto& footprint = obj.AddComponent<VehicleFootprint>();
+        footprint.vehicle = v.controller;
+        footprint.bodyWidth = bodySize.x;
         v.machinery = &obj.AddComponent<FarmingMachinery>();
         // Vehicles move: they meet the zones they stand in from the first step.
         obj.AddComponent<BoxCollider>(bodyCentre, bodySize, false).movesFromStart = true;
@@ -361,11 +411,16 @@ private:
             }
             working.SetActive(false);
             main.SetActive(false);
+            v.object->GetComponent<VehicleFootprint>()->parts.push_back(
+                {&main, art::kTractorHitchZ + m.zoneCentre.z - m.zoneSize.z * 0.5f, m.zoneSize.x});
             MachineryEquipment& record = *machinery.Equipment(m.type);
             record.MainObject = &main;
             record.InteractingObject = &working;
         }
         obj.AddComponent<tigger_objects>();
+        CabView(obj, kTractorView, kTractorViewTilt);
+        obj.AddComponent<CameraFraming>().smoothFollowSettings = ChaseView(false);
+        v.object->GetComponent<VehicleFootprint>()->Apply();
         out.tractor = v;
     }
 
@@ -384,7 +439,18 @@ private:
         WorkSound(header, opts.sounds.workHarvester);
         header.SetActive(false);
         v.machinery->InteractingObject = &header;
+        v.object->GetComponent<VehicleFootprint>()->parts.push_back(
+            {&header, kHeaderZoneCentre.z + kHeaderZoneSize.z * 0.5f, kHeaderZoneSize.x});
+        v.object->GetComponent<VehicleFootprint>()->Apply();
+        CabView(*v.object, kHarvesterView, kHarvesterViewTilt);
+        v.object->AddComponent<CameraFraming>().smoothFollowSettings = ChaseView(true);
         return v;
+    }
+
+    // The anchor the fixed camera takes on this vehicle.
+    void CabView(SceneObject& vehicle, Vec3 at, float tilt) {
+        SceneObject& view = Place(s, std::string(kCabViewName), at, 0, &vehicle);
+        view.transform().SetLocalRotation(Quat::Euler(tilt, 0, 0));
     }
 
     void Marker() {
@@ -403,6 +469,7 @@ private:
         auto& follow = rig.AddComponent<FollowCamera>();
         follow.SetEnabled(false);
         out.cameraController = &rig.AddComponent<CameraController>();
+        FrameTheWork(*out.cameraController);
         auto& lens = rig.AddComponent<Camera>();
         lens.farClipPlane = 600;
         lens.backgroundColor = opts.sky;

@@ -118,6 +118,24 @@ void VehicleController::ReadControls() {
     }
 }
 
+bool VehicleController::Blocked(Vec3 from, float fromYaw, Vec3 to, float toYaw,
+                                bool forward) const {
+    const float reach = forward ? length * 0.5f + frontOverhang : -(length * 0.5f + rearOverhang);
+    const Vec3 lift{0, 0.5f, 0};
+    const Vec3 a = from + Ahead(fromYaw) * reach + lift;
+    const Vec3 b = to + Ahead(toYaw) * reach + lift;
+    if (width <= 0) {
+        return obstacleProbe(a, b);
+    }
+    // The paths of both corners and of the middle of the leading edge, and the edge itself
+    // where the step would leave it: together they meet anything thicker than one step that
+    // the edge would sweep through.
+    const Vec3 fromSide = Ahead(fromYaw + 90) * (width * 0.5f);
+    const Vec3 toSide = Ahead(toYaw + 90) * (width * 0.5f);
+    return obstacleProbe(a, b) || obstacleProbe(a - fromSide, b - toSide) ||
+           obstacleProbe(a + fromSide, b + toSide) || obstacleProbe(b - toSide, b + toSide);
+}
+
 float VehicleController::TopSpeedAhead() const {
     return std::max(_speed >= 0 ? maxSpeed : maxReverseSpeed, 0.01f);
 }
@@ -134,7 +152,9 @@ void VehicleController::StepSpeed(float dt) {
     _load = 0;
     if (_brake) {
         v = MoveToward(v, 0, brakeDeceleration * dt);
-    } else if (_throttle != 0) {
+    } else if (std::fabs(_throttle) < releasedThrottle) {
+        v = MoveToward(v, 0, engineBraking * dt);
+    } else {
         bool against = (v > 0 && _throttle < 0) || (v < 0 && _throttle > 0);
         if (against) {
             v = MoveToward(v, 0, brakeDeceleration * std::fabs(_throttle) * dt);
@@ -179,18 +199,13 @@ void VehicleController::Step(float dt) {
     _yaw = WrapDegrees(_yaw + turn * kRad2Deg);
     Vec3 pivot = rear + Ahead(_yaw) * (base * 0.5f);
     const Vec3 next{pivot.x, _position.y, pivot.z};
-    if (obstacleProbe && travel != 0) {
-        const float reach = (travel > 0 ? 1.0f : -1.0f) * length * 0.5f;
-        const Vec3 lift{0, 0.5f, 0};
-        if (obstacleProbe(start + Ahead(startYaw) * reach + lift,
-                          next + Ahead(_yaw) * reach + lift)) {
-            _yaw = startYaw;
-            _speed = 0;
-            StepEngine(dt);
-            WritePose();
-            _velocity = {};
-            return;
-        }
+    if (obstacleProbe && travel != 0 && Blocked(start, startYaw, next, _yaw, travel > 0)) {
+        _yaw = startYaw;
+        _speed = 0;
+        StepEngine(dt);
+        WritePose();
+        _velocity = {};
+        return;
     }
     _position = next;
 

@@ -12,6 +12,8 @@
 // Controls are read only while `canControl` is set (the game sets it on exactly one vehicle):
 // "Vertical" is throttle forward / reverse (against the direction of travel it brakes
 // first), "Horizontal" steers, "Brake" brakes. A vehicle without control brakes to a stop.
+// With the throttle released the engine holds the vehicle back (`engineBraking`), so a farm
+// vehicle comes to rest within a few metres instead of rolling on.
 //
 // Placing by hand: Teleport(), or writing the transform directly (hitching does this). Either
 // way the vehicle takes the new pose as it is and stands still there: speed and wheel angle
@@ -44,6 +46,8 @@ public:
     float brakeDeceleration = 8.0f;      // m/s² with the brake (or full opposite throttle)
     float rollingResistance = 0.4f;      // m/s² whenever the wheels roll
     float drag = 0.004f;                 // 1/m: the deceleration drag × speed² adds
+    float engineBraking = 3.0f;          // m/s² while the throttle is released
+    float releasedThrottle = 0.05f;      // |throttle| below this counts as released
     float wheelbase = 2.6f;              // m between the axles
     float maxSteerAngle = 35.0f;         // degrees of wheel angle at standstill
     float highSpeedSteerFactor = 0.35f;  // share of maxSteerAngle left at top speed
@@ -53,10 +57,15 @@ public:
     // Ground height (y) under a world point, or nothing where there is no ground.
     std::function<std::optional<float>(Vec3)> groundProbe;
     // Whether something solid stands on the straight path between two world points. A
-    // step whose leading end (nose going forward, tail in reverse) would cross an obstacle
-    // is not taken: the vehicle stops against it.
+    // step whose leading edge (nose going forward, tail in reverse) would cross an obstacle
+    // anywhere across the footprint's width is not taken: the vehicle stops against it.
     std::function<bool(Vec3 from, Vec3 to)> obstacleProbe;
-    float length = 4.0f;  // m from nose to tail, for the obstacle check
+    float length = 4.0f;  // m from nose to tail of the body, centred on the pivot
+    float width = 0;      // m across; 0 checks along the centre line only
+    // What sticks out beyond the body (a header in front, a hitched machine behind), in m;
+    // the game sets them as parts come and go.
+    float frontOverhang = 0;
+    float rearOverhang = 0;
 
     // Read-outs of the last step.
     float speed() const { return _speed; }             // m/s along the heading, < 0 reversing
@@ -92,6 +101,7 @@ private:
     void TakePose();
     void WritePose();
     float TopSpeedAhead() const;
+    bool Blocked(Vec3 from, float fromYaw, Vec3 to, float toYaw, bool forward) const;
 
     Vec3 _position;
     float _yaw = 0;

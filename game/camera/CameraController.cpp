@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/camera/CameraFraming.h"
 
 namespace furrow {
 
@@ -58,6 +60,7 @@ void CameraController::Step(bool fromFrame) {
             DoMouseOrbit();
             break;
     }
+    KeepClear();
 }
 
 void CameraController::FollowVehicleTarget() {
@@ -69,12 +72,28 @@ void CameraController::FollowVehicleTarget() {
     if (target.Get() != vehicle) {
         // A new vehicle: start the chase from it, not from where the old one stood.
         target = vehicle;
+        if (const auto* framing = vehicle->GetComponent<CameraFraming>()) {
+            smoothFollowSettings = framing->smoothFollowSettings;
+        }
         ResetSmoothFollow();
     }
 }
 
+SceneObject* CameraController::FixedAnchor() const {
+    if (targetFixedPosition) {
+        return targetFixedPosition.Get();
+    }
+    SceneObject* t = target.Get();
+    if (t && !fixedAnchorName.empty()) {
+        if (Transform* child = t->transform().Find(fixedAnchorName)) {
+            return &child->object();
+        }
+    }
+    return t;
+}
+
 void CameraController::DoFixedCamera() {
-    SceneObject* anchor = targetFixedPosition ? targetFixedPosition.Get() : target.Get();
+    SceneObject* anchor = FixedAnchor();
     if (!anchor) {
         return;
     }
@@ -106,6 +125,10 @@ void CameraController::DoSmoothFollow() {
         Vec3 v = (targetPos - m_smoothLastPos) / dt;
         m_smoothLastPos = targetPos;
         v.y = 0;
+        if (s.keepBehindInReverse && Dot(v, t->transform().forward()) < 0) {
+            // Backing up: the heading the camera wants is still the one the nose points.
+            v = v * -1.0f;
+        }
         if (v.Length() > 1.0f) {
             m_smoothVelocity += (v - m_smoothVelocity) * Clamp01(s.velocityDamping * dt);
             m_smoothTargetAngle = std::atan2(m_smoothVelocity.x, m_smoothVelocity.z) * kRadToDeg;
@@ -123,7 +146,48 @@ void CameraController::DoSmoothFollow() {
     Vec3 pos = targetPos - (rot * Vec3::Forward()) * s.distance;
     pos.y = newHeight;
     m_transform->SetPosition(pos);
-    m_transform->LookAt(targetPos + Vec3::Up() * (s.height * s.viewHeightRatio), Vec3::Up());
+    const Vec3 ahead = (rot * Vec3::Forward()) * s.lookAhead;
+    m_transform->LookAt(targetPos + ahead + Vec3::Up() * (s.height * s.viewHeightRatio),
+                        Vec3::Up());
+}
+
+void CameraController::KeepClear() {
+    SceneObject* t = target.Get();
+    if (!t || (minHeightAboveGround <= 0 && solidLayers == 0)) {
+        return;
+    }
+    const Vec3 targetPos = t->transform().position();
+    Vec3 pos = m_transform->position();
+    // Seen from a point above the target's pivot, which is never inside the target's ground.
+    const Vec3 focus = targetPos + Vec3::Up() * std::max(minHeightAboveGround, 1.0f);
+    bool moved = false;
+    if (solidLayers != 0) {
+        if (PhysicsWorld* world = PhysicsWorld::Current()) {
+            const Vec3 d = pos - focus;
+            const float length = d.Length();
+            RaycastHit hit;
+            if (length > 1e-4f && world->Raycast(focus, d / length, length + solidMargin,
+                                                 solidLayers, hit, TriggerQuery::Ignore)) {
+                pos = focus + d / length * std::max(hit.distance - solidMargin, 0.0f);
+                moved = true;
+            }
+        }
+    }
+    if (minHeightAboveGround > 0) {
+        std::optional<float> ground = groundProbe ? groundProbe(pos) : std::nullopt;
+        const float floor = ground.value_or(targetPos.y) + minHeightAboveGround;
+        if (pos.y < floor) {
+            pos.y = floor;
+            moved = true;
+        }
+    }
+    if (moved) {
+        // Still aimed where the mode aimed: at the target when the lens had to move.
+        const Vec3 aim = m_transform->position() +
+                         m_transform->forward() * std::max((targetPos - pos).Length(), 1.0f);
+        m_transform->SetPosition(pos);
+        m_transform->LookAt(mode == Mode::MouseOrbit ? targetPos : aim, Vec3::Up());
+    }
 }
 
 void CameraController::InitializeMouseOrbit() {
@@ -140,8 +204,8 @@ void CameraController::DoMouseOrbit() {
     }
     CameraOrbitSettings& s = orbitSettings;
     const float dt = Time::deltaTime;
-    m_orbitX += Input::GetAxis("Mouse X") * s.horizontalSpeed;
-    m_orbitY -= Input::GetAxis("Mouse Y") * s.verticalSpeed;
+    m_orbitX += Input::GetAxis("Mouse X") * s.horizontalSpeed * (invertHorizontal ? -1.0f : 1.0f);
+    m_orbitY -= Input::GetAxis("Mouse Y") * s.verticalSpeed * (invertVertical ? -1.0f : 1.0f);
     s.distance -= Input::GetAxis("Mouse ScrollWheel") * s.distanceSpeed;
     m_orbitY = std::clamp(m_orbitY, s.minVerticalAngle, s.maxVerticalAngle);
     s.distance = std::clamp(s.distance, s.minDistance, s.maxDistance);

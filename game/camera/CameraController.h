@@ -1,6 +1,18 @@
 #pragma once
 // The game's camera: after every frame update it places the camera relative to its target,
 // as a fixed copy of an anchor, a damped chase camera, or an orbit under pointer input.
+//
+// Beyond the three modes a scene may ask for (all off by default):
+// - a chase view that aims past the target (`lookAhead`) and stays behind its heading while
+//   it reverses (`keepBehindInReverse`), so the controls never read mirrored on screen;
+// - a fixed anchor per vehicle: a child of the target named `fixedAnchorName`;
+// - clearance: every mode ends above the ground (`minHeightAboveGround`, over `groundProbe`
+//   or else the target's own height) and in front of solid scenery on `solidLayers`.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/core/Objects.h"
 #include "engine/input/Key.h"
@@ -30,6 +42,8 @@ struct CameraSmoothFollowSettings {
     float rotationDamping = 3;
     bool followVelocity = true;
     float velocityDamping = 5;
+    float lookAhead = 0;  // m ahead of the target along the chase heading where it aims
+    bool keepBehindInReverse = false;
 };
 
 class CameraController : public Component {
@@ -52,6 +66,15 @@ public:
     float m_orbitY = 0;
     float m_orbitDistance = 0;
 
+    std::string fixedAnchorName;     // empty: no per-target anchor
+    float minHeightAboveGround = 0;  // 0: no ground check
+    std::function<std::optional<float>(Vec3)> groundProbe;
+    uint32_t solidLayers = 0;  // 0: no scenery check
+    float solidMargin = 0.3f;  // m kept between the lens and what it would enter
+    // The player's settings: pointer and stick look directions.
+    bool invertHorizontal = false;
+    bool invertVertical = false;
+
     void OnEnable() override;
     void OnAfterUpdate() override;
 
@@ -67,6 +90,8 @@ private:
     void DoSmoothFollow();
     void InitializeMouseOrbit();
     void DoMouseOrbit();
+    void KeepClear();
+    SceneObject* FixedAnchor() const;
 
     // When the rig carries a vehicle follow camera, its target vehicle is ours.
     Ref<FollowCamera> _followCamera;

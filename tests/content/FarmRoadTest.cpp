@@ -152,6 +152,9 @@ namespace furrow::content::test {
 
 TEST_F(FarmTest, TheTractorStopsAtTheNorthFenceInsteadOfDrivingThroughIt) {
     Open();
+    // Between the parked plough and land clearer, which are solid too.
+    farm.tractor.controller->Teleport({4, 0, 0}, Quat::Identity());
+    Step();
     EXPECT_FALSE(DriveUntil(
         farm.tractor, [&] { return Z(farm.tractor) > 40; }, 15));
     const float nose = Z(farm.tractor) + farm.tractor.controller->length / 2;

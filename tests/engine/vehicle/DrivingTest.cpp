@@ -67,11 +67,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TopSpeed,
                                            TopSpeedCase{"harvester reverse", 6, 2.5f, 1.5f, -1}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+enum class Holds { Brakes, Engine };
 struct StopCase {
     const char* what;
     float throttle;
     bool brake;
-    bool brakes;  // decelerates at brakeDeceleration rather than by resistance alone
+    Holds by;  // what decelerates it besides the resistance: the brakes or the engine
 };
 void PrintTo(const StopCase& c, std::ostream* os) {
     *os << c.what;
@@ -98,7 +99,7 @@ TEST_P(Stopping, TakesTheDistanceItsDecelerationGives) {
     const float distance = v.transform().position().z - z0;
     const float resist = v.rollingResistance + v.drag * v0 * v0;
     const float slack = v0 * Time::fixedDeltaTime;
-    const float decel = c.brakes ? v.brakeDeceleration : 0.0f;
+    const float decel = c.by == Holds::Brakes ? v.brakeDeceleration : v.engineBraking;
     EXPECT_GE(distance, v0 * v0 / (2 * (decel + resist)) - slack) << c.what;
     EXPECT_LE(distance, v0 * v0 / (2 * (decel + v.rollingResistance)) + slack) << c.what;
 
@@ -107,13 +108,13 @@ TEST_P(Stopping, TakesTheDistanceItsDecelerationGives) {
     EXPECT_FLOAT_EQ(v.speed(), settled) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Stopping,
-                         ::testing::Values(StopCase{"coasting", 0, false, false},
-                                           StopCase{"brake button", 0, true, true},
-                                           StopCase{"brake over full throttle", 1, true, true},
-                                           StopCase{"full reverse brakes, then reverses", -1, false,
-                                                    true}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Stopping,
+    ::testing::Values(StopCase{"throttle let go", 0, false, Holds::Engine},
+                      StopCase{"brake button", 0, true, Holds::Brakes},
+                      StopCase{"brake over full throttle", 1, true, Holds::Brakes},
+                      StopCase{"full reverse brakes, then reverses", -1, false, Holds::Brakes}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 struct SteerCase {
     float throttle;
@@ -214,6 +215,91 @@ TEST_F(VehicleFixture, EngineReadoutsFollowTheDrive) {
     EXPECT_EQ(v.speed(), 0.0f);
     EXPECT_NEAR(v.engineRpm(), 0.0f, 1e-3f);
 }
+
+}  // namespace
+}  // namespace furrow::test
+
+namespace furrow::test {
+namespace {
+
+// A post across the path, from x0 to x1 and 0.3 m deep around z = 10: a probe segment that
+// touches it is blocked.
+struct Post {
+    float x0, x1;
+    bool Crossed(Vec3 a, Vec3 b) const {
+        // Clip the segment against the post's slabs in x and z.
+        float t0 = 0, t1 = 1;
+        const float lo[2] = {x0, 9.85f}, hi[2] = {x1, 10.15f};
+        const float from[2] = {a.x, a.z}, d[2] = {b.x - a.x, b.z - a.z};
+        for (int k = 0; k < 2; ++k) {
+            if (std::fabs(d[k]) < 1e-9f) {
+                if (from[k] < lo[k] || from[k] > hi[k]) {
+                    return false;
+                }
+                continue;
+            }
+            float u = (lo[k] - from[k]) / d[k], w = (hi[k] - from[k]) / d[k];
+            if (u > w) {
+                std::swap(u, w);
+            }
+            t0 = std::max(t0, u);
+            t1 = std::min(t1, w);
+        }
+        return t0 <= t1;
+    }
+};
+
+struct FootprintCase {
+    const char* what;
+    float width, frontOverhang, rearOverhang;
+    float throttle;  // + drives north from z = 0 to the post, - backs up to it from z = 20
+    Post post;
+    bool stops;
+    float stopsAt;  // when it stops: how far from the post the pivot stands (m)
+};
+void PrintTo(const FootprintCase& c, std::ostream* os) {
+    *os << c.what;
+}
+class Footprint : public VehicleFixture, public ::testing::WithParamInterface<FootprintCase> {};
+
+TEST_P(Footprint, StopsWhereverTheLeadingEdgeMeetsAnObstacle) {
+    const FootprintCase& c = GetParam();
+    const bool forward = c.throttle > 0;
+    VehicleController& v = MakeVehicle("Harvester", {0, 0, forward ? 0.0f : 20.0f});
+    v.length = 4;
+    v.width = c.width;
+    v.frontOverhang = c.frontOverhang;
+    v.rearOverhang = c.rearOverhang;
+    v.obstacleProbe = [post = c.post](Vec3 a, Vec3 b) { return post.Crossed(a, b); };
+    Controls(c.throttle);
+    Run(8);
+    const float z = v.transform().position().z;
+    if (!c.stops) {
+        EXPECT_TRUE(forward ? z > 12 : z < 8) << c.what << ": stopped at " << z;
+        return;
+    }
+    EXPECT_EQ(v.speed(), 0.0f) << c.what;
+    EXPECT_NEAR(std::fabs(10 - z), c.stopsAt, 0.2f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Footprint,
+    ::testing::Values(
+        FootprintCase{"on the centre line", 0, 0, 0, 1, {-0.1f, 0.1f}, true, 2.15f},
+        FootprintCase{"beside a line-only vehicle", 0, 0, 0, 1, {0.9f, 1.1f}, false, 0},
+        FootprintCase{"under the vehicle's side", 2.4f, 0, 0, 1, {0.9f, 1.1f}, true, 2.15f},
+        FootprintCase{"just past its side", 2.4f, 0, 0, 1, {1.3f, 1.5f}, false, 0},
+        FootprintCase{"a header in front", 3.8f, 1.7f, 0, 1, {1.5f, 1.7f}, true, 3.85f},
+        FootprintCase{"a machine behind", 2.4f, 0, 2.5f, -1, {-0.1f, 0.1f}, true, 4.65f},
+        FootprintCase{"what sticks out behind is not in front",
+                      2.4f,
+                      0,
+                      2.5f,
+                      1,
+                      {-0.1f, 0.1f},
+                      true,
+                      2.15f}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace furrow::test

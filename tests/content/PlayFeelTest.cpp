@@ -1,0 +1,375 @@
+// How the sandbox feels to drive and to look at: vehicles come to rest when the throttle is
+// let go, parked machines and fences are solid to everything a vehicle carries, and every
+// camera mode frames the work from above the ground.
+
+#include <algorithm>
+#include <limits>
+
+#include "content/Scenes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "game/camera/CameraController.h"
+#include "game/farming/FarmingMachinery.h"
+#include "game/farming/FarmingMachineryPart.h"
+#include "tests/content/FarmFixture.h"
+
+namespace furrow::content::test {
+namespace {
+
+using Mode = CameraController::Mode;
+
+class PlayFeelTest : public FarmTest {
+protected:
+    Level_Manager& OpenSandbox() {
+        RegisterScenes(engine.scenes());
+        EXPECT_TRUE(engine.scenes().LoadSceneNow(std::string(kFarmScene)));
+        Step(2);
+        return *Level_Manager::instance();
+    }
+    static FarmVehicle VehicleOf(SceneObject& o) {
+        return {&o, o.GetComponent<VehicleController>(), o.GetComponent<FarmingMachinery>()};
+    }
+    FarmVehicle Driven() {
+        Level_Manager& level = *Level_Manager::instance();
+        return VehicleOf(*level.playerVehicles[static_cast<size_t>(Level_Manager::vehicle)]);
+    }
+    FarmingMachineryPart& Parked(MachineType machine) {
+        return *Level_Manager::instance()
+                    ->playerTools[static_cast<size_t>(machine) - 2]
+                    ->GetComponent<FarmingMachineryPart>();
+    }
+    void Throttle(float t) { feed().SetAxis("Vertical", InputSources::Script, t); }
+    // Seconds until the vehicle stands still, at most `limit`.
+    float RollOut(const FarmVehicle& v, float limit = 20) {
+        float t = 0;
+        while (std::fabs(v.controller->speed()) > 0.001f && t < limit) {
+            Step();
+            t += kFrame;
+        }
+        return t;
+    }
+    CameraController& Cam() { return *FindObjectOfType<CameraController>(); }
+    Camera& Lens() { return *Camera::main(); }
+    Vec3 CamPos() { return Cam().transform().position(); }
+    static Vec3 Ahead(const Transform& t) {
+        Vec3 f = t.forward();
+        f.y = 0;
+        return f.Normalized();
+    }
+    // Whether the point is seen, not only in the frame: nothing solid on the way (scenery,
+    // parked machines) and the driven vehicle's own body, as drawn, not in front of it.
+    bool InSight(Vec3 point) {
+        const Vec3 from = CamPos();
+        const Vec3 d = point - from;
+        const float length = d.Length() - 0.05f;
+        RaycastHit hit;
+        if (PhysicsWorld::Current()->Raycast(from, d.Normalized(), length, 1u << kObstacleLayer,
+                                             hit, TriggerQuery::Ignore)) {
+            return false;
+        }
+        const SceneObject& body = *Driven().object;
+        const Mesh& mesh = *body.GetComponent<MeshRenderer>()->mesh;
+        const Mat4 toWorld = body.transform().localToWorldMatrix();
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const Vec3 a = toWorld.TransformPoint(mesh.vertices[mesh.indices[i]].position);
+            const Vec3 b = toWorld.TransformPoint(mesh.vertices[mesh.indices[i + 1]].position);
+            const Vec3 c = toWorld.TransformPoint(mesh.vertices[mesh.indices[i + 2]].position);
+            if (SegmentHitsTriangle(from, d.Normalized(), length, a, b, c)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static bool SegmentHitsTriangle(Vec3 o, Vec3 dir, float length, Vec3 a, Vec3 b, Vec3 c) {
+        const Vec3 e1 = b - a, e2 = c - a;
+        const Vec3 p = Cross(dir, e2);
+        const float det = Dot(e1, p);
+        if (std::fabs(det) < 1e-8f) {
+            return false;
+        }
+        const Vec3 t = o - a;
+        const float u = Dot(t, p) / det;
+        const Vec3 q = Cross(t, e1);
+        const float v = Dot(dir, q) / det;
+        const float along = Dot(e2, q) / det;
+        return u >= 0 && v >= 0 && u + v <= 1 && along > 0 && along < length;
+    }
+    bool OnScreen(Vec3 point) {
+        const Vec2 size{1280, 720};
+        const Vec3 p = Lens().WorldToScreenPoint(point, size);
+        return p.z > 0 && p.x >= 0 && p.x <= size.x && p.y >= 0 && p.y <= size.y;
+    }
+};
+
+TEST_F(PlayFeelTest, ALetGoThrottleBringsTheVehiclesToRestWithinAFewMetres) {
+    OpenSandbox();
+    for (int vehicle = 0; vehicle < 3; ++vehicle) {
+        if (vehicle > 0) {
+            Press("ChangeVehicle");
+        }
+        const FarmVehicle v = Driven();
+        ASSERT_TRUE(v.controller->canControl);
+        // Out in the open, away from the yard and the fields.
+        v.controller->Teleport({-10.0f * static_cast<float>(vehicle), 0, -30},
+                               Quat::Euler(0, 90, 0));
+        Step();
+        Throttle(1);
+        Run(1.3f);
+        const float speed = v.controller->speed();
+        ASSERT_GT(speed, 2.5f);
+        const Vec3 released = v.object->transform().position();
+        Throttle(0);
+        const float seconds = RollOut(v);
+        const float rolled = (v.object->transform().position() - released).Length();
+        EXPECT_LT(rolled, 3.0f) << v.object->name() << " rolled on from " << speed << " m/s";
+        EXPECT_LT(seconds, 1.5f) << v.object->name();
+    }
+}
+
+// Driving up to a machine and letting go of the throttle as the prompt appears leaves the
+// tractor standing in the hitch zone, with no brake, and the machine can be hitched there.
+struct HitchCase {
+    MachineType machine;
+    bool fromTheHitchSide;  // facing the machine's drawbar, rather than coming up behind it
+};
+void PrintTo(const HitchCase& c, std::ostream* os) {
+    *os << static_cast<int>(c.machine) << (c.fromTheHitchSide ? " from the hitch side" : "");
+}
+class HitchStop : public PlayFeelTest, public ::testing::WithParamInterface<HitchCase> {};
+
+TEST_P(HitchStop, LettingGoInTheHitchZoneStopsThereWithoutTheBrake) {
+    OpenSandbox();
+    const HitchCase& c = GetParam();
+    const FarmVehicle tractor = Driven();
+    FarmingMachineryPart& parked = Parked(c.machine);
+    const Vec3 at = parked.transform().position();
+    if (c.fromTheHitchSide) {
+        tractor.controller->Teleport(at + Vec3{0, 0, 9}, Quat::Euler(0, 180, 0));
+    } else {
+        tractor.controller->Teleport(at - Vec3{0, 0, 9}, Quat::Identity());
+    }
+    Step();
+    Throttle(1);
+    for (int i = 0; i < 600 && !parked.inTrigger; ++i) {
+        Step();
+    }
+    ASSERT_TRUE(parked.inTrigger);
+    Throttle(0);
+    // Coming to rest on its own, not by running into the machine.
+    float last = tractor.controller->speed();
+    float hardest = 0;
+    for (int i = 0; i < 600 && std::fabs(last) > 0.001f; ++i) {
+        Step();
+        hardest = std::max(hardest, last - tractor.controller->speed());
+        last = tractor.controller->speed();
+    }
+    EXPECT_LT(hardest, 0.2f) << "the tractor stopped against the machine";
+    Step(2);
+    EXPECT_TRUE(parked.inTrigger) << "rolled out of the zone";
+    Press("Mount");
+    EXPECT_EQ(tractor.machinery->_machineType, c.machine);
+}
+
+// The trolley is too long to come up behind: its zone ends close behind its bed, which a
+// tractor arriving from that side runs into (and stops against, still in the zone).
+INSTANTIATE_TEST_SUITE_P(Machines, HitchStop,
+                         ::testing::Values(HitchCase{MachineType::Plowing_Machine, false},
+                                           HitchCase{MachineType::Plowing_Machine, true},
+                                           HitchCase{MachineType::Spraying_Machine, false},
+                                           HitchCase{MachineType::Trolly, true}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Full throttle at a parked machine from every side: the tractor stops against it.
+struct ThroughCase {
+    const char* what;
+    Vec3 from;  // in the machine's space
+    float yaw;  // of the tractor, relative to the machine's
+};
+void PrintTo(const ThroughCase& c, std::ostream* os) {
+    *os << c.what;
+}
+class ParkedIsSolid : public PlayFeelTest, public ::testing::WithParamInterface<ThroughCase> {};
+
+TEST_P(ParkedIsSolid, TheTractorCannotDriveThroughAParkedMachine) {
+    OpenSandbox();
+    const ThroughCase& c = GetParam();
+    const FarmVehicle tractor = Driven();
+    FarmingMachineryPart& parked = Parked(MachineType::Plowing_Machine);
+    const Transform& m = parked.transform();
+    tractor.controller->Teleport(m.TransformPoint(c.from), Quat::Euler(0, c.yaw, 0));
+    Step();
+    const Vec3 start = tractor.object->transform().position();
+    const Vec3 toMachine = (m.position() + m.rotation() * Vec3{0, 0, -1.5f}) - start;
+    Throttle(1);
+    Run(6);
+    Throttle(0);
+    const Vec3 travelled = tractor.object->transform().position() - start;
+    const float along = Dot(travelled, toMachine.Normalized());
+    EXPECT_LT(along, toMachine.Length()) << "the tractor's pivot reached the machine's middle";
+    EXPECT_LT(tractor.controller->speed(), 0.5f) << "still moving: it passed the machine";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, ParkedIsSolid,
+    ::testing::Values(ThroughCase{"from behind", {0, 0, -12}, 0},
+                      ThroughCase{"from the hitch side", {0, 0, 10}, 180},
+                      ThroughCase{"from the left", {-8, 0, -1.5f}, 90},
+                      // Off the centre line: only the side of the tractor meets the machine.
+                      ThroughCase{"grazing it", {1.9f, 0, 10}, 180}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A fence stops what sticks out of a vehicle, not only its body.
+TEST_F(PlayFeelTest, AWorkingHeaderAndAHitchedMachineStopAtTheFence) {
+    OpenSandbox();
+    // FenceNorth runs along z = 36, 0.3 m thick.
+    constexpr float kFenceSouth = 36 - 0.15f;
+    Press("ChangeVehicle");
+    const FarmVehicle harvester = Driven();
+    harvester.controller->Teleport({-30, 0, 20}, Quat::Identity());
+    Step();
+    harvester.machinery->InteractingObject->SetActive(true);  // the header, lowered
+    Throttle(1);
+    Run(8);
+    Throttle(0);
+    const float headerFront = harvester.object->transform().position().z + 3.7f;
+    EXPECT_LE(headerFront, kFenceSouth + 0.05f) << "the header went through the fence";
+
+    Press("ChangeVehicle");
+    Press("ChangeVehicle");
+    const FarmVehicle tractor = Driven();
+    FarmingMachineryPart& plough = Parked(MachineType::Plowing_Machine);
+    tractor.controller->Teleport(plough.transform().position() + Vec3{0, 0, 2}, Quat::Identity());
+    Step(2);
+    Press("Mount");
+    ASSERT_EQ(tractor.machinery->_machineType, MachineType::Plowing_Machine);
+    // Backing up to the fence with the plough behind.
+    tractor.controller->Teleport({-6, 0, 26}, Quat::Euler(0, 180, 0));
+    Step();
+    Throttle(-1);
+    Run(8);
+    Throttle(0);
+    const float ploughEnd = tractor.object->transform().position().z + 2.1f + 2.35f;
+    EXPECT_LE(ploughEnd, kFenceSouth + 0.05f) << "the hitched plough went through the fence";
+    EXPECT_GT(ploughEnd, kFenceSouth - 1.0f) << "stopped short of the fence";
+}
+
+TEST_F(PlayFeelTest, TheChaseViewShowsTheMachineAheadAndTheHeaderAtWork) {
+    OpenSandbox();
+    const FarmVehicle tractor = Driven();
+    FarmingMachineryPart& plough = Parked(MachineType::Plowing_Machine);
+    // Coming up to the plough: its body and the ground just past it are in sight.
+    tractor.controller->Teleport(plough.transform().position() - Vec3{0, 0, 12}, Quat::Identity());
+    Step();
+    Throttle(0.5f);
+    Run(2);
+    Throttle(0);
+    Run(1);
+    // The top of its body.
+    const Vec3 machine = plough.transform().position() + Vec3{0, 1.45f, -1.5f};
+    EXPECT_TRUE(OnScreen(machine));
+    EXPECT_TRUE(InSight(machine)) << "the cab hides the machine being approached";
+    const Vec3 beyond = plough.transform().position() + Vec3{0, 0.1f, 6};
+    EXPECT_TRUE(OnScreen(beyond)) << "the road past the machine is off screen";
+
+    // A harvester working: both ends of the header, which is wider than the harvester, and
+    // the crop just ahead of it are in sight.
+    Press("ChangeVehicle");
+    const FarmVehicle harvester = Driven();
+    Press("Start");
+    ASSERT_TRUE(harvester.machinery->isReady);
+    Throttle(1);
+    Run(3);
+    const Transform& h = harvester.object->transform();
+    for (const Vec3 local : {Vec3{-1.8f, 0.6f, 3.6f}, Vec3{1.8f, 0.6f, 3.6f}, Vec3{0, 0, 10}}) {
+        const Vec3 p = h.TransformPoint(local);
+        EXPECT_TRUE(OnScreen(p)) << local.x << ", " << local.z;
+        EXPECT_TRUE(InSight(p)) << "hidden behind the cab: " << local.x << ", " << local.z;
+    }
+}
+
+TEST_F(PlayFeelTest, ReversingKeepsTheChaseCameraBehindTheHeading) {
+    OpenSandbox();
+    const FarmVehicle tractor = Driven();
+    tractor.controller->Teleport({-10, 0, -10}, Quat::Euler(0, 90, 0));
+    Step();
+    // Out along the heading, to a stop, and back the way it came.
+    Throttle(1);
+    Run(2);
+    Throttle(0);
+    Run(2);
+    Throttle(-1);
+    for (int i = 0; i < 240; ++i) {
+        Step();
+        const Vec3 heading = Ahead(tractor.object->transform());
+        const Vec3 view = Ahead(Cam().transform());
+        ASSERT_GT(Dot(heading, view), 0.8f) << "frame " << i << ": the view turned round";
+        const Vec3 behind = tractor.object->transform().position() - CamPos();
+        ASSERT_GT(Dot(heading, behind), 0.0f) << "frame " << i;
+    }
+    EXPECT_LT(tractor.controller->speed(), -2.0f);
+}
+
+// Tilting and scrolling the orbit every way it goes: the lens stays above the ground and
+// outside the barn the tractor stands beside.
+TEST_F(PlayFeelTest, TheOrbitNeverGoesUnderTheGroundOrIntoTheScenery) {
+    OpenSandbox();
+    const FarmVehicle tractor = Driven();
+    // The barn stands at (-22, -22), 8 wide and 12 deep.
+    tractor.controller->Teleport({-15, 0, -22}, Quat::Euler(0, 0, 0));
+    Step();
+    Cam().mode = Mode::MouseOrbit;
+    std::vector<Bounds> solids;
+    for (BoxCollider* c : FindObjectsOfType<BoxCollider>()) {
+        if (!c->isTrigger() && c->object().layer() == kObstacleLayer) {
+            solids.push_back(c->bounds());
+        }
+    }
+    ASSERT_FALSE(solids.empty());
+    float lowest = std::numeric_limits<float>::max();
+    const float pitches[] = {-40, -10, 0, 10, 40};
+    const float yaws[] = {0, 20, -35};
+    const float scrolls[] = {-3, 0, 3};
+    for (float scroll : scrolls) {
+        for (float yaw : yaws) {
+            for (float pitch : pitches) {
+                for (int i = 0; i < 30; ++i) {
+                    feed().AddAxisDelta("Mouse X", yaw / 5);
+                    feed().AddAxisDelta("Mouse Y", pitch / 5);
+                    feed().AddScroll(scroll);
+                    Step();
+                    const Vec3 p = CamPos();
+                    lowest = std::min(lowest, p.y);
+                    for (const Bounds& b : solids) {
+                        ASSERT_FALSE(b.Contains(p)) << "the lens is inside scenery at " << p.x
+                                                    << ", " << p.y << ", " << p.z;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(lowest, 1.0f) << "the orbit went under the ground";
+}
+
+TEST_F(PlayFeelTest, TheFixedViewSitsAboveEachVehicleLookingAhead) {
+    OpenSandbox();
+    Cam().mode = Mode::Fixed;
+    for (int vehicle = 0; vehicle < 3; ++vehicle) {
+        if (vehicle > 0) {
+            Press("ChangeVehicle");
+        }
+        Step();
+        const Transform& v = Driven().object->transform();
+        const Vec3 p = CamPos();
+        const Vec3 local = v.InverseTransformPoint(p);
+        EXPECT_GT(local.y, 2.4f) << v.object().name() << ": the view is not above the body";
+        EXPECT_LT(std::fabs(local.x), 0.5f) << v.object().name();
+        const Vec3 look = Cam().transform().forward();
+        EXPECT_GT(Dot(look, v.forward()), 0.85f) << v.object().name() << " looks elsewhere";
+        EXPECT_LT(look.y, -0.1f) << v.object().name() << ": the view shows the sky";
+        // The ground a few metres ahead is in the picture.
+        EXPECT_TRUE(OnScreen(v.TransformPoint({0, 0, 12}))) << v.object().name();
+    }
+}
+
+}  // namespace
+}  // namespace furrow::content::test
