@@ -59,6 +59,7 @@ std::unique_ptr<Desktop> Desktop::Create(Engine& engine, const DesktopOptions& o
     }
     d->_render = &engine.AddSystem(std::make_unique<RenderSystem>(std::move(renderer)));
     engine.AddSystem(std::make_unique<UiOverlaySystem>(*d->_renderer));
+    d->SetMaxFrameRate(options.maxFrameRate);
     d->Resized();
     return d;
 }
@@ -71,6 +72,14 @@ Desktop::~Desktop() {
     }
     _input.reset();
     _window.reset();
+}
+
+void Desktop::SetMaxFrameRate(int fps) {
+    if (fps == 0) {
+        const int refresh = _window->refreshRate();
+        fps = refresh > 0 ? refresh : 60;
+    }
+    _pacer.SetRate(fps);
 }
 
 void Desktop::Resized() {
@@ -98,7 +107,8 @@ bool Desktop::RunFrame(float dt) {
     }
 
     auto now = std::chrono::steady_clock::now();
-    if (dt <= 0) {
+    const bool realTime = dt <= 0;
+    if (realTime) {
         dt = _lastFrame ? std::chrono::duration<float>(now - *_lastFrame).count() : 1.0f / 60.0f;
     }
     _lastFrame = now;
@@ -111,6 +121,9 @@ bool Desktop::RunFrame(float dt) {
         Vec2 size = _window->drawableSize();
         _renderer->Present(static_cast<int>(size.x), static_cast<int>(size.y));
         _window->SwapBuffers();
+        if (realTime) {
+            _pacer.Wait();
+        }
     }
     return !Application::QuitRequested();
 }

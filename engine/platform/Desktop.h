@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/OpenAlAudioDevice.h"
 #include "engine/platform/SdlWindow.h"
 
@@ -35,6 +36,10 @@ struct DesktopOptions {
     WindowOptions window;
     bool audio = true;  // false plays through the silent device
     OpenAlOptions audioDevice;
+    // Frames per second the real-time loop may run at most: 0 takes the display's refresh
+    // rate (60 when it does not say), below 0 leaves it uncapped. Frames stepped by a fixed
+    // time (scripted runs) are never held back.
+    int maxFrameRate = 0;
 };
 
 class Desktop {
@@ -60,6 +65,9 @@ public:
     GlRenderBackend& renderer() { return *_renderer; }
     RenderSystem& render() { return *_render; }
     AudioSystem& audio() { return *_audio; }
+    double frameRateCap() const { return _pacer.rate(); }
+    // As DesktopOptions::maxFrameRate.
+    void SetMaxFrameRate(int fps);
 
 private:
     Desktop() = default;
@@ -73,6 +81,7 @@ private:
     RenderSystem* _render = nullptr;
     AudioSystem* _audio = nullptr;
     std::optional<std::chrono::steady_clock::time_point> _lastFrame;
+    FramePacer _pacer;
 };
 
 }  // namespace furrow

@@ -323,8 +323,11 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             Vec2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             Vec2 scale = ToPixels(1, 0) - ToPixels(0, 1);  // pixels per point, both positive
             _feed.SetPointer(p);
-            _feed.AddPointerMotion({static_cast<float>(e.motion.xrel) * scale.x,
-                                    -static_cast<float>(e.motion.yrel) * scale.y});
+            // Looking around is a drag: a pointer on its way to a button must not swing the view.
+            if (_lookButtonsHeld != 0) {
+                _feed.AddPointerMotion({static_cast<float>(e.motion.xrel) * scale.x,
+                                        -static_cast<float>(e.motion.yrel) * scale.y});
+            }
             if (_ui && _mouseLeftDown) {
                 _ui->PointerMove(p, 0);
             }
@@ -341,6 +344,10 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             _feed.SetPointer(p);
             if (index >= 0) {
                 _feed.SetMouseButton(index, down);
+            }
+            if (index >= 0 && index <= 2) {
+                const unsigned bit = 1u << index;
+                _lookButtonsHeld = down ? (_lookButtonsHeld | bit) : (_lookButtonsHeld & ~bit);
             }
             if (index == 0 && down != _mouseLeftDown) {
                 _mouseLeftDown = down;
@@ -428,6 +435,7 @@ void SdlInput::ReleaseAll() {
     }
     _fingers.clear();
     _mouseLeftDown = false;
+    _lookButtonsHeld = 0;
 }
 
 }  // namespace furrow

@@ -10,6 +10,9 @@
 // "Mouse X" / "Mouse Y", A "Mount", B "Brake", X "Start", Y "ChangeVehicle", Start
 // "Pause", Back "CameraMode". Each pad writes as its own source, so unplugging one lets
 // go of exactly what it held.
+//
+// Mouse motion moves the pointer always, but feeds "Mouse X" / "Mouse Y" only while the left,
+// right or middle button is held: the view turns under a drag, not under every movement.
 
 #include <cstdint>
 #include <map>
@@ -83,6 +86,7 @@ private:
     Vec2 _windowSize;
     Vec2 _drawableSize;
     bool _mouseLeftDown = false;
+    unsigned _lookButtonsHeld = 0;  // left, right, middle: pointer motion is a look drag
     std::map<int32_t, Pad> _pads;
     std::map<int64_t, int> _fingers;  // SDL finger id to our small id
 };

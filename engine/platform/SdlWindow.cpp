@@ -69,9 +69,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         // The window is created per attempt: on some systems the pixel format chosen for
         // one kind of context does not suit the other.
-        w->_window =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(options.width, 1), std::max(options.height, 1), flags);
+        const int x = options.position ? static_cast<int>(options.position->x)
+                                       : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        const int y = options.position ? static_cast<int>(options.position->y)
+                                       : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        w->_window = SDL_CreateWindow(options.title.c_str(), x, y, std::max(options.width, 1),
+                                      std::max(options.height, 1), flags);
         if (!w->_window) {
             error = std::string("cannot open a window on the \"") + w->_driver +
                     "\" video driver: " + SDL_GetError();
@@ -205,6 +208,20 @@ Vec2 SdlWindow::windowSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(_window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlWindow::windowPosition() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(_window, &mode) != 0) {
+        return 0;
+    }
+    return std::max(mode.refresh_rate, 0);
 }
 
 Vec2 SdlWindow::drawableSize() const {

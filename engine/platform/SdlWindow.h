@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -19,6 +20,8 @@ struct WindowOptions {
     std::string title = "Furrow";
     int width = 1280;  // screen points
     int height = 720;
+    // Where the window opens, in screen points; empty centres it.
+    std::optional<Vec2> position;
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
@@ -60,7 +63,10 @@ public:
     // For GlRenderBackend::Create.
     static void* GetProcAddress(const char* name);
 
-    Vec2 windowSize() const;    // screen points
+    Vec2 windowSize() const;      // screen points
+    Vec2 windowPosition() const;  // screen points, of the top-left corner
+    // The display's refresh rate in Hz, or 0 when the system does not say.
+    int refreshRate() const;
     Vec2 drawableSize() const;  // pixels
     // Drawable pixels per screen point (2 on a typical high-DPI display).
     float pixelScale() const;

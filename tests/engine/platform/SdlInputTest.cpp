@@ -130,12 +130,15 @@ TEST_F(SdlInputTest, KeyRepeatsAreNotPresses) {
 }
 
 TEST_F(SdlInputTest, TheMouseReportsBottomLeftPixels) {
+    Button(SDL_BUTTON_RIGHT, true, 90, 45);
     Motion(100, 50, 10, 5);
     feed.Latch();
     EXPECT_EQ(feed.pointer(), (Vec2{200, 500}));
     // Ten points right and five down are twenty pixels right and ten down (y up here).
     EXPECT_NEAR(feed.Axis("Mouse X"), 20 * feed.pointerAxisScale, 1e-5f);
     EXPECT_NEAR(feed.Axis("Mouse Y"), -10 * feed.pointerAxisScale, 1e-5f);
+    Button(SDL_BUTTON_RIGHT, false, 100, 50);
+    feed.Latch();
 
     struct Case {
         Uint8 sdl;
@@ -165,6 +168,35 @@ TEST_F(SdlInputTest, TheMouseReportsBottomLeftPixels) {
     input.HandleEvent(wheel);
     feed.Latch();
     EXPECT_NEAR(feed.Axis("Mouse ScrollWheel"), -feed.scrollAxisScale, 1e-5f);
+}
+
+// Moving to a button moves the pointer only; a drag with any of the three buttons looks around.
+TEST_F(SdlInputTest, ThePointerTurnsTheViewOnlyWhileAButtonIsHeld) {
+    Motion(100, 50, 30, -20);
+    feed.Latch();
+    EXPECT_EQ(feed.pointer(), (Vec2{200, 500}));
+    EXPECT_EQ(feed.Axis("Mouse X"), 0);
+    EXPECT_EQ(feed.Axis("Mouse Y"), 0);
+    for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) {
+        Button(button, true, 100, 50);
+        Motion(110, 50, 10, 0);
+        feed.Latch();
+        EXPECT_NEAR(feed.Axis("Mouse X"), 20 * feed.pointerAxisScale, 1e-5f) << int(button);
+        Button(button, false, 110, 50);
+        Motion(130, 50, 20, 0);
+        feed.Latch();
+        EXPECT_EQ(feed.Axis("Mouse X"), 0) << "released " << int(button);
+    }
+    // A side button is no drag, and letting go of everything (focus lost) ends one.
+    Button(SDL_BUTTON_X1, true);
+    Motion(140, 50, 10, 0);
+    feed.Latch();
+    EXPECT_EQ(feed.Axis("Mouse X"), 0);
+    Button(SDL_BUTTON_RIGHT, true);
+    input.ReleaseAll();
+    Motion(150, 50, 10, 0);
+    feed.Latch();
+    EXPECT_EQ(feed.Axis("Mouse X"), 0);
 }
 
 TEST_F(SdlInputTest, MouseEventsMadeFromTouchesAreIgnored) {
