@@ -181,7 +181,8 @@ void BuildMainMenuScene(Scene& s) {
     sun.transform().SetRotation(Quat::Euler(45, -30, 0));
     sun.AddComponent<Light>();
     SceneObject& ground = s.CreateObject("Yard");
-    ground.transform().SetLocalScale({0.4f, 1, 0.4f});
+    // Wide enough that no stand shows the yard's edge in its orbit.
+    ground.transform().SetPosition({40, 0, 0});
     {
         auto& r = ground.AddComponent<MeshRenderer>();
         r.mesh = assets.farmGround;
@@ -198,12 +199,6 @@ void BuildMainMenuScene(Scene& s) {
         auto& r = model.AddComponent<MeshRenderer>();
         r.mesh = models[i];
         r.SetSharedMaterial(assets.painted);
-        SceneObject& plinth = s.CreateObject("Plinth", &stand.transform());
-        plinth.transform().SetLocalPosition({0, -0.02f, 0});
-        plinth.transform().SetLocalScale({0.12f, 1, 0.12f});
-        auto& pr = plinth.AddComponent<MeshRenderer>();
-        pr.mesh = assets.farmGround;
-        pr.SetSharedMaterial(assets.road ? assets.road : assets.grass);
         stands.emplace_back(&stand);
     }
     SceneObject& camObj = s.CreateObject("MenuCamera");
@@ -281,7 +276,7 @@ void BuildMainMenuScene(Scene& s) {
     // 1: level selection.
     SceneObject& levels = panel("LevelSelection");
     SceneObject& levelCard =
-        Element(s, "LevelCard", levels, At({0.5f, 0.5f}, {0, -20}, {1180, 600}));
+        Element(s, "LevelCard", levels, At({0.5f, 0.5f}, {0, -44}, {1180, 600}));
     RoundedPanel(levelCard, kInk);
     Label(s, levelCard, "Heading", "CHOOSE A FIELD", kHeadingSize, TextAnchor::MiddleLeft,
           At({0, 1}, {40, -46}, {600, 56}, {0, 0.5f}), kWheat);
@@ -532,7 +527,7 @@ void BuildMainMenuScene(Scene& s) {
     Label(s, loading, "Tip", "Tip: press MOUNT beside a parked machine to hitch it.", kSmallSize,
           TextAnchor::MiddleCenter, At({0.5f, 0}, {0, 190}, {900, 34}), kDimText);
     SceneObject& track = Element(s, "LoadingBar", loading, At({0.5f, 0}, {0, 120}, {800, 34}));
-    RoundedPanel(track, kBark, false);
+    RoundedPanel(track, {0.14f, 0.09f, 0.06f, 1}, false);
     SceneObject& fill = Element(s, "Fill", track, {{0, 0}, {0, 1}, {0, 0.5f}, {}, {}});
     RoundedPanel(fill, kWheat, false);
     auto& bar = track.AddComponent<Slider>();

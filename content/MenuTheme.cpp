@@ -103,8 +103,10 @@ Shape ShapeOf(IconId id) {
     switch (id) {
         case IconId::Coin:
             return [](float u, float v) {
-                return InRing(u, v, 0.5f, 0.5f, 0.30f, 0.44f) ||
-                       InBox(u, v, 0.44f, 0.28f, 0.56f, 0.72f);
+                // A rimmed coin with a stamped centre.
+                return (InCircle(u, v, 0.5f, 0.5f, 0.44f) &&
+                        !InRing(u, v, 0.5f, 0.5f, 0.30f, 0.35f) &&
+                        !InCircle(u, v, 0.5f, 0.5f, 0.14f));
             };
         case IconId::Lock:
             return [](float u, float v) {
