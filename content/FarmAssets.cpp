@@ -179,6 +179,7 @@ void FarmAssets::MakeMeshes() {
     gateBar = art::GateBarModel(kGateWidth);
     zoneBay = Mesh::Box({1, 0.04f, 1}, {0.98f, 0.82f, 0.15f, 1});
     zoneBay->name = "ZoneBay";
+    zoneSign = art::ZoneSignModel();
     arrow = art::ArrowModel();
     marker = art::MarkerModel();
 

@@ -70,6 +70,7 @@ public:
     std::shared_ptr<Mesh> gateBar;
     // A unit square of yellow paint: where an objective zone asks the player to stop.
     std::shared_ptr<Mesh> zoneBay;
+    std::shared_ptr<Mesh> zoneSign;
     std::shared_ptr<Mesh> arrow;
     std::shared_ptr<Mesh> marker;
     std::shared_ptr<Mesh> dust;

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/LookAtCamera.h"
 #include "game/hud/CutsceneActivity.h"
 #include "game/missions/Default_Script.h"
 #include "game/missions/DetectTrigger.h"
@@ -114,6 +115,11 @@ private:
         bay.transform().SetLocalPosition({0, 0.03f, 0});
         bay.transform().SetLocalScale({layout.size.x, 1, layout.size.z});
         Show(bay, assets.zoneBay, assets.painted);
+        // Its sign turns to face whoever looks, so it reads from any side of the bay.
+        SceneObject& sign = s.CreateObject(layout.name + "Sign", &o.transform());
+        sign.transform().SetLocalPosition({0, 3.4f, 0});
+        Show(sign, assets.zoneSign, assets.painted);
+        sign.AddComponent<LookAtCamera>();
         o.SetActive(false);
         return o;
     }

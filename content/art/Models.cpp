@@ -274,6 +274,15 @@ std::shared_ptr<Mesh> CratesModel() {
     return m.Build("Crates");
 }
 
+std::shared_ptr<Mesh> ZoneSignModel() {
+    MeshComposer m;
+    m.Box({3.2f, 1.6f, 0.08f}, {0, 0, 0}, kDarkSteel);
+    m.Box({2.9f, 1.3f, 0.1f}, {0, 0, 0.01f}, kYellow);
+    m.Box({0.4f, 0.7f, 0.12f}, {0, 0.15f, 0.02f}, kDarkSteel);
+    m.Wedge({1.0f, 0.45f, 0.12f}, {0, -0.35f, 0.02f}, kDarkSteel, Quat::Euler(0, 0, 180));
+    return m.Build("ZoneSign");
+}
+
 std::shared_ptr<Mesh> GatePostsModel(float width) {
     MeshComposer m;
     for (float x : {-width / 2, width / 2}) {

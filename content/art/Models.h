@@ -45,6 +45,9 @@ std::shared_ptr<Mesh> ShopModel();
 // the grain bay in front (+Z) where a trolley unloads.
 std::shared_ptr<Mesh> MarketModel();
 std::shared_ptr<Mesh> CratesModel();
+// The sign over an objective zone: a yellow board, its face toward +Z, with a dark border and
+// an arrow pointing down at the bay.
+std::shared_ptr<Mesh> ZoneSignModel();
 // The gate's two posts, `width` apart along X, and the bar that swings up from the left one.
 std::shared_ptr<Mesh> GatePostsModel(float width);
 std::shared_ptr<Mesh> GateBarModel(float width);
