@@ -19,6 +19,7 @@ struct FontFace::Face {
     float ascent = 0, descent = 0, lineGap = 0;  // font units
     std::array<float, 128> asciiAdvance{};       // ems
     int glyphCount = 0;
+    bool kerning = false;
 
     // The glyph for a character; the missing-glyph box (0) for one the font lacks, and for an
     // id out of range that a damaged character map might give, which would be read past the
@@ -45,6 +46,27 @@ struct TableSpan {
     uint64_t length = 0;
     bool present = false;
 };
+
+// The directory entry of `tag` in the face at `face`, whose directory has been checked.
+TableSpan FindTable(const std::vector<unsigned char>& d, uint64_t face, const char* tag) {
+    const uint64_t tableCount = U16(d, face + 4);
+    for (uint64_t rec = face + 12; rec < face + 12 + 16 * tableCount; rec += 16) {
+        if (std::equal(tag, tag + 4, d.begin() + static_cast<std::ptrdiff_t>(rec))) {
+            return {U32(d, rec + 8), U32(d, rec + 12), true};
+        }
+    }
+    return {};
+}
+
+// Whether the pair list of a 'kern' table lies inside it: the rasteriser searches it by the
+// count in its header and no length.
+bool KernTableFits(const std::vector<unsigned char>& d, const TableSpan& kern) {
+    if (!kern.present || kern.length < 18) {
+        return false;
+    }
+    const uint64_t pairs = U16(d, kern.offset + 10);
+    return 18 + 6 * pairs <= kern.length;
+}
 
 // The character-map subtables the rasteriser can look codes up in, each checked so every
 // lookup stays inside the 'cmap' table.
@@ -333,6 +355,14 @@ std::unique_ptr<FontFace::Face> FontFace::ReadFace(const std::string& path) {
         return nullptr;
     }
     face->glyphCount = face->info.numGlyphs;
+    // Kerning comes from the 'kern' pair list, checked here. Lookups in 'GPOS' follow chains
+    // of offsets that nothing checks, so that table is never read.
+    face->info.gpos = 0;
+    face->kerning =
+        KernTableFits(face->data, FindTable(face->data, static_cast<uint64_t>(offset), "kern"));
+    if (!face->kerning) {
+        face->info.kern = 0;
+    }
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
     face->ascent = static_cast<float>(ascent);
@@ -416,6 +446,15 @@ float FontFace::Advance(char32_t c, float fontSize, bool bold) const {
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&f.info, f.GlyphFor(c), &advance, &bearing);
     return static_cast<float>(advance) / f.unitsPerEm * fontSize;
+}
+
+float FontFace::Kerning(char32_t left, char32_t right, float fontSize, bool bold) const {
+    const Face& f = FaceFor(bold);
+    if (!f.kerning) {
+        return 0;
+    }
+    const int units = stbtt_GetGlyphKernAdvance(&f.info, f.GlyphFor(left), f.GlyphFor(right));
+    return static_cast<float>(units) / f.unitsPerEm * fontSize;
 }
 
 float FontFace::LineHeight(float fontSize) const {

@@ -52,6 +52,7 @@ public:
 
     float Advance(char32_t c, float fontSize, bool bold) const override;
     float LineHeight(float fontSize) const override;
+    float Kerning(char32_t left, char32_t right, float fontSize, bool bold) const override;
     // How far the baseline lies below the top of a line.
     float Ascent(float fontSize) const;
     bool hasBold() const { return _bold != nullptr; }

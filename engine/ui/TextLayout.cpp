@@ -25,6 +25,17 @@ TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const Tex
         const StyledChar& c = chars[i];
         return c.c == '\n' ? 0.0f : metrics.Advance(c.c, c.SizeFor(s.fontSize), c.bold);
     };
+    // The shift of character i against the one before it on its line; only a pair of one size
+    // and weight has a kerning entry to speak of.
+    auto kern = [&](size_t i) {
+        const StyledChar& a = chars[i - 1];
+        const StyledChar& b = chars[i];
+        const float size = b.SizeFor(s.fontSize);
+        if (a.c == '\n' || b.c == '\n' || a.bold != b.bold || a.SizeFor(s.fontSize) != size) {
+            return 0.0f;
+        }
+        return metrics.Kerning(a.c, b.c, size, b.bold);
+    };
 
     std::vector<Line> lines;
     auto finish = [&](size_t begin, size_t end) {
@@ -37,7 +48,7 @@ TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const Tex
         float tallest = 0;
         for (size_t i = begin; i < end; ++i) {
             if (i < visibleEnd) {
-                l.width += advance(i);
+                l.width += advance(i) + (i > begin ? kern(i) : 0.0f);
             }
             tallest = std::max(tallest, chars[i].SizeFor(s.fontSize));
         }
@@ -57,7 +68,7 @@ TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const Tex
             x = 0;
             continue;
         }
-        float adv = advance(i);
+        float adv = advance(i) + (i > lineStart ? kern(i) : 0.0f);
         if (s.wrap && c != ' ' && i > lineStart && x + adv > area.width + kSlack) {
             // Break after the last space of the line, or inside a word that alone is too
             // wide.
@@ -67,8 +78,9 @@ TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const Tex
             lastSpace = std::string::npos;
             x = 0;
             for (size_t k = lineStart; k < i; ++k) {
-                x += advance(k);
+                x += advance(k) + (k > lineStart ? kern(k) : 0.0f);
             }
+            adv = advance(i) + (i > lineStart ? kern(i) : 0.0f);
         }
         x += adv;
         if (c == ' ') {
@@ -106,6 +118,9 @@ TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const Tex
         for (size_t i = l.begin; i < l.end; ++i) {
             if (chars[i].c == '\n') {
                 continue;
+            }
+            if (i > l.begin) {
+                pen += kern(i);
             }
             float adv = advance(i);
             PlacedGlyph g;

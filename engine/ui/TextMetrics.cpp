@@ -23,6 +23,10 @@ float FixedAdvanceMetrics::Advance(char32_t c, float fontSize, bool bold) const 
     return fontSize * (bold ? boldAdvanceEm : advanceEm);
 }
 
+float TextMetrics::Kerning(char32_t, char32_t, float, bool) const {
+    return 0;
+}
+
 const TextMetrics& TextMetrics::Current() {
     static const FixedAdvanceMetrics fallback;
     const auto& m = State().metrics;

@@ -14,6 +14,9 @@ public:
     // In the units of fontSize (canvas units).
     virtual float Advance(char32_t c, float fontSize, bool bold) const = 0;
     virtual float LineHeight(float fontSize) const = 0;
+    // How much closer (negative) or further apart `right` sits after `left` than their
+    // advances say, for a pair of one size and weight.
+    virtual float Kerning(char32_t left, char32_t right, float fontSize, bool bold) const;
 
     static const TextMetrics& Current();
     // nullptr brings back the fixed-advance default.

@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FontFace.h"
 #include "engine/platform/GlyphAtlas.h"
+#include "engine/ui/RichTextMarkup.h"
+#include "engine/ui/TextLayout.h"
 #include "tests/engine/BadFileCases.h"
 
 namespace furrow {
@@ -29,6 +31,29 @@ TEST(FontFaceTest, MeasuresLikeTheTypeface) {
     EXPECT_LT(font->Ascent(100), font->LineHeight(100));
     // Beyond ASCII the lookup goes through the face's own tables.
     EXPECT_GT(font->Advance(U'\u00C4', 20, false), 0);
+}
+
+TEST(FontFaceTest, KernedPairsAreNarrowerThanTheirAdvances) {
+    auto font = FontFace::LoadDefault();
+    ASSERT_NE(font, nullptr);
+    const TextLayoutSettings settings{40, TextAnchor::UpperLeft, false, 1};
+    const Rect area{0, 0, 1000, 100};
+    for (const char* pair : {"AV", "To", "Ty", "LT"}) {
+        SCOPED_TRACE(pair);
+        const float kern = font->Kerning(pair[0], pair[1], 40, false);
+        EXPECT_LT(kern, -0.5f) << "the face pulls this pair together";
+        const float advances =
+            font->Advance(pair[0], 40, false) + font->Advance(pair[1], 40, false);
+        auto layout = TextLayout::Build(RichTextMarkup::Parse(pair, false), settings, area, *font);
+        ASSERT_EQ(layout.glyphs.size(), 2u);
+        EXPECT_LT(layout.extent.x, advances);
+        EXPECT_NEAR(layout.extent.x, advances + kern, 1e-3f);
+        EXPECT_NEAR(layout.glyphs[1].box.x, font->Advance(pair[0], 40, false) + kern, 1e-3f);
+    }
+    // Kerning scales with the size, and a pair the face does not list keeps its advances.
+    EXPECT_NEAR(font->Kerning('A', 'V', 80, false), 2 * font->Kerning('A', 'V', 40, false), 1e-3f);
+    EXPECT_FLOAT_EQ(font->Kerning('o', 'o', 40, false), 0);
+    EXPECT_LT(font->Kerning('A', 'V', 40, true), 0) << "the bold face has its own pairs";
 }
 
 TEST(FontFaceTest, AMissingFileIsReportedNotFatal) {
@@ -98,6 +123,35 @@ TEST(FontFaceTest, DamagedTablesAreRefusedOrSafeToDraw) {
     }
     // Most single-byte damage lands in outlines that are still sound; some must be caught.
     EXPECT_GT(refused, 0);
+}
+
+// The rasteriser searches the kerning pairs by the count in their header: a count larger than
+// the table must switch kerning off, not send the search past the table.
+TEST(FontFaceTest, AKerningTableThatOverstatesItsPairsIsNotRead) {
+    std::string bytes = testing::ReadAll(FontFace::DefaultCandidates().front().regular);
+    auto u16 = [&](size_t at) {
+        return static_cast<size_t>(static_cast<unsigned char>(bytes[at]) << 8 |
+                                   static_cast<unsigned char>(bytes[at + 1]));
+    };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    size_t kern = 0;
+    for (size_t rec = 12; rec < 12 + 16 * u16(4); rec += 16) {
+        if (bytes.compare(rec, 4, "kern") == 0) {
+            kern = u32(rec + 8);
+        }
+    }
+    ASSERT_NE(kern, 0u) << "the default face has a kerning table";
+    bytes[kern + 10] = static_cast<char>(0xFF);
+    bytes[kern + 11] = static_cast<char>(0xFF);
+    testing::BadFileFolder folder("fontkern");
+    LogCapture log;
+    auto font = FontFace::Load(folder.Write("overstated.ttf", bytes).string());
+    ASSERT_NE(font, nullptr) << "the face itself is still sound";
+    for (char32_t right = 32; right < 128; ++right) {
+        EXPECT_FLOAT_EQ(font->Kerning('A', right, 40, false), 0);
+        EXPECT_FLOAT_EQ(font->Kerning(right, 0x2122, 40, false), 0);
+    }
+    EXPECT_GT(font->Advance('A', 40, false), 0);
 }
 
 TEST(FontFaceTest, ADamagedFontGivesWayToTheNextCandidate) {

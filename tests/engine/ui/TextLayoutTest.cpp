@@ -95,6 +95,72 @@ TEST(TextLayoutTest, LinesBreakAtSpacesAndAlign) {
     EXPECT_FALSE(overflow.fits);
 }
 
+// Every character 10 wide at size 20; "A" then "V" of one size and weight sit 4 closer.
+class KernedAV : public FixedAdvanceMetrics {
+public:
+    float Kerning(char32_t left, char32_t right, float size, bool) const override {
+        return left == U'A' && right == U'V' ? -0.2f * size : 0.0f;
+    }
+};
+
+TEST(TextLayoutTest, KerningMovesTheSecondOfAPairAndCountsInTheWidth) {
+    KernedAV metrics;
+    const Rect wide{0, 0, 200, 100};
+    auto layout = TextLayout::Build(RichTextMarkup::Parse("AVAV", false),
+                                    {20, TextAnchor::UpperLeft, true, 1}, wide, metrics);
+    ASSERT_EQ(layout.glyphs.size(), 4u);
+    const float xs[] = {0, 6, 16, 22};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(layout.glyphs[i].box.x, xs[i]) << i;
+        EXPECT_FLOAT_EQ(layout.glyphs[i].box.width, 10) << "the box keeps the advance";
+    }
+    EXPECT_FLOAT_EQ(layout.extent.x, 32);
+
+    // Centring and right alignment go by the kerned width.
+    auto right = TextLayout::Build(RichTextMarkup::Parse("AV", false),
+                                   {20, TextAnchor::UpperRight, true, 1}, wide, metrics);
+    EXPECT_FLOAT_EQ(right.glyphs[0].box.x, 200 - 16);
+
+    // Kerned, "AVAV" fits in 32 units where its advances alone (40) would not.
+    auto tight = TextLayout::Build(RichTextMarkup::Parse("AVAV", false),
+                                   {20, TextAnchor::UpperLeft, true, 1}, {0, 0, 32, 100}, metrics);
+    EXPECT_EQ(tight.lineCount, 1);
+    EXPECT_TRUE(tight.fits);
+}
+
+TEST(TextLayoutTest, KerningStopsAtLineBreaksAndStyleChanges) {
+    KernedAV metrics;
+    const TextLayoutSettings settings{20, TextAnchor::UpperLeft, true, 1};
+    struct Case {
+        const char* text;
+        bool rich;
+        float secondX;  // where the character after the first one starts
+    };
+    const Case cases[] = {
+        {"AV", false, 6},
+        {"<b>A</b>V", true, 11},  // a bold A is 11 wide and has no pair with a regular V
+        {"A<size=30>V</size>", true, 10},
+        {"<color=red>A</color>V", true, 6},  // colour alone does not part a pair
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto layout = TextLayout::Build(RichTextMarkup::Parse(c.text, c.rich), settings,
+                                        {0, 0, 200, 100}, metrics);
+        ASSERT_EQ(layout.glyphs.size(), 2u);
+        EXPECT_FLOAT_EQ(layout.glyphs[1].box.x, c.secondX);
+    }
+    // A pair split over two lines is no pair: the V starts its line at the left edge.
+    for (const char* text : {"A\nV", "AV"}) {
+        SCOPED_TRACE(text);
+        auto layout = TextLayout::Build(RichTextMarkup::Parse(text, false), settings,
+                                        {0, 0, 12, 100}, metrics);
+        EXPECT_EQ(layout.lineCount, 2);
+        ASSERT_EQ(layout.glyphs.size(), 2u);
+        EXPECT_FLOAT_EQ(layout.glyphs[1].box.x, 0);
+        EXPECT_FLOAT_EQ(layout.extent.x, 10);
+    }
+}
+
 class TextComponentTest : public UiTest {
 protected:
     TextComponentTest() : canvas(MakeCanvas("Canvas")) {}
