@@ -10,6 +10,7 @@ namespace {
 struct LogState {
     std::FILE* file = nullptr;
     bool quiet = false;
+    std::optional<LogLevel> echo;
     std::vector<LogCapture*> captures;
 };
 
@@ -50,8 +51,15 @@ void Log::Write(LogLevel level, std::string_view text) {
                          "stderr from here\n%s%.*s\n",
                          std::strerror(error), Prefix(level), static_cast<int>(text.size()),
                          text.data());
+        } else if (s.file && s.echo && level >= *s.echo && !s.quiet) {
+            std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()),
+                         text.data());
         }
     }
+}
+
+void Log::EchoToStderr(std::optional<LogLevel> fromLevel) {
+    State().echo = fromLevel;
 }
 
 bool Log::OpenFile(const std::string& path) {

@@ -4,6 +4,7 @@
 // ("[prefs] ..."). Tests capture lines with LogCapture and assert on them.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     // stop taking lines later, the log says so on stderr and carries on there.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
+    // While a file takes the log, lines of this level and above are also shown on stderr
+    // (warnings and errors for a player's terminal; Info for everything). Default: none.
+    static void EchoToStderr(std::optional<LogLevel> fromLevel);
     // Silences stderr output (captures still see every line); used by benchmarks.
     static void SetQuiet(bool quiet);
 };

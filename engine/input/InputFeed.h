@@ -33,6 +33,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
 #include "engine/input/KeyBindings.h"
+#include "engine/input/PadBindings.h"
 #include "engine/input/PressState.h"
 #include "engine/input/Touch.h"
 
@@ -89,6 +90,9 @@ public:
     // Replaces the bindings; keys held now take effect under the new table at once.
     void SetBindings(KeyBindings bindings);
     const KeyBindings& bindings() const { return _bindings; }
+    // What each game-controller button presses; pad backends read it for every press.
+    void SetPadBindings(PadBindings bindings) { _padBindings = std::move(bindings); }
+    const PadBindings& padBindings() const { return _padBindings; }
 
     float pointerAxisScale = 0.1f;  // axis units per pixel of pointer motion
     float scrollAxisScale = 0.1f;   // axis units per scroll notch
@@ -148,6 +152,7 @@ private:
     std::map<Key, PressState> _keys;
     std::array<PressState, kMouseButtons> _mouseButtons{};
     KeyBindings _bindings;
+    PadBindings _padBindings = PadBindings::Defaults();
     uint64_t _stamp = 0;
     Vec2 _pointer;
     Vec2 _latchedPointer;

@@ -126,6 +126,67 @@ void KeyBindings::BindAxis(Key key, std::string name, float direction) {
     _entries.push_back({key, std::move(name), direction});
 }
 
+namespace {
+
+bool SameAction(const KeyBinding& b, std::string_view name, float axisDirection) {
+    return b.name == name && (b.axisDirection > 0) == (axisDirection > 0) &&
+           (b.axisDirection < 0) == (axisDirection < 0);
+}
+
+std::string ActionText(const KeyBinding& b) {
+    if (!b.isAxis()) {
+        return b.name;
+    }
+    return b.name + (b.axisDirection > 0 ? " +" : " -");
+}
+
+}  // namespace
+
+std::optional<std::string> KeyBindings::Rebind(std::string_view name, float axisDirection,
+                                               Key key) {
+    for (const KeyBinding& b : _entries) {
+        if (b.key == key && !SameAction(b, name, axisDirection)) {
+            return std::string(KeyName(key)) + " is already " + ActionText(b);
+        }
+    }
+    // The key may already be a second key of this very action: it becomes the first.
+    std::erase_if(_entries, [&](const KeyBinding& b) {
+        return b.key == key && SameAction(b, name, axisDirection);
+    });
+    for (KeyBinding& b : _entries) {
+        if (SameAction(b, name, axisDirection)) {
+            b.key = key;
+            return std::nullopt;
+        }
+    }
+    _entries.push_back({key, std::string(name), axisDirection});
+    return std::nullopt;
+}
+
+std::vector<Key> KeyBindings::KeysOf(std::string_view name, float axisDirection) const {
+    std::vector<Key> keys;
+    for (const KeyBinding& b : _entries) {
+        if (SameAction(b, name, axisDirection)) {
+            keys.push_back(b.key);
+        }
+    }
+    return keys;
+}
+
+std::string KeyBindings::ToText() const {
+    std::string text;
+    for (const KeyBinding& b : _entries) {
+        text += std::string(KeyName(b.key)) + " " + b.name;
+        if (b.isAxis()) {
+            text += b.axisDirection == 1    ? " +"
+                    : b.axisDirection == -1 ? " -"
+                                            : " " + std::to_string(b.axisDirection);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 void KeyBindings::Unbind(Key key) {
     std::erase_if(_entries, [key](const KeyBinding& b) { return b.key == key; });
 }

@@ -3,6 +3,7 @@
 // keys only; the feed applies this table (as the writer InputSources::Keyboard), so keys
 // can be rebound, from code or from a text file, without touching game code.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,16 @@ public:
     void BindAxis(Key key, std::string name, float direction);
     // Drops every binding of the key.
     void Unbind(Key key);
+
+    // Remapping, as a settings screen does it. An action is a button name (direction 0) or
+    // one direction of an axis. Its first key becomes `key` (the others stay: arrows beside
+    // W/A/S/D). A key that already does another action is refused: the answer names it
+    // ("E is already Mount"), and nothing changes.
+    std::optional<std::string> Rebind(std::string_view name, float axisDirection, Key key);
+    // The keys of an action, in binding order.
+    std::vector<Key> KeysOf(std::string_view name, float axisDirection = 0) const;
+    // What Parse reads back.
+    std::string ToText() const;
 
     const std::vector<KeyBinding>& entries() const { return _entries; }
 

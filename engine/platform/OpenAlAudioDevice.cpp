@@ -4,9 +4,14 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +20,45 @@
 #include "engine/core/Log.h"
 
 namespace furrow {
+namespace {
+
+// Points stderr at /dev/null while it lives. OpenAL's own log is turned off for good (unless
+// the player set ALSOFT_LOGLEVEL), but ALSA prints straight to stderr as it probes the cards.
+class QuietStderr {
+public:
+    explicit QuietStderr(bool on) {
+        if (!on) {
+            return;
+        }
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        std::fflush(stderr);
+        _saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) {
+            Restore();
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~QuietStderr() { Restore(); }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    void Restore() {
+        if (_saved >= 0) {
+            std::fflush(stderr);
+            dup2(_saved, STDERR_FILENO);
+            close(_saved);
+            _saved = -1;
+        }
+    }
+    int _saved = -1;
+};
+
+}  // namespace
+
 namespace {
 
 // Our world is left-handed (z forward); OpenAL's is right-handed (-z forward).
@@ -286,6 +330,7 @@ bool OpenAlAudioDevice::Open() {
         attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                       ALC_FLOAT_SOFT,           ALC_FREQUENCY,   o.loopbackSampleRate};
     } else {
+        QuietStderr quiet(o.quietLibraries);
         d.device = alcOpenDevice(o.deviceName.empty() ? nullptr : o.deviceName.c_str());
     }
     if (!d.device) {

@@ -28,6 +28,10 @@ struct OpenAlOptions {
     float referenceDistance = 3;
     float maxDistance = 300;
     float rolloff = 1;
+    // Keeps what the sound libraries print themselves (ALSA's and OpenAL's own complaints about
+    // a missing sound card) off the terminal while the device opens: the game says it in its
+    // one line instead.
+    bool quietLibraries = true;
 };
 
 class OpenAlAudioDevice : public AudioDevice {

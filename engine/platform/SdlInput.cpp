@@ -18,22 +18,39 @@ SDL_GameController* AsController(void* p) {
     return static_cast<SDL_GameController*>(p);
 }
 
-const char* ButtonName(int button) {
+// SDL's standard pad layout to ours, by position.
+std::optional<PadButton> PadButtonOf(int button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
-            return "Mount";
+            return PadButton::A;
         case SDL_CONTROLLER_BUTTON_B:
-            return "Brake";
+            return PadButton::B;
         case SDL_CONTROLLER_BUTTON_X:
-            return "Start";
+            return PadButton::X;
         case SDL_CONTROLLER_BUTTON_Y:
-            return "ChangeVehicle";
-        case SDL_CONTROLLER_BUTTON_START:
-            return "Pause";
+            return PadButton::Y;
         case SDL_CONTROLLER_BUTTON_BACK:
-            return "CameraMode";
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return PadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
         default:
-            return nullptr;
+            return std::nullopt;
     }
 }
 
@@ -412,8 +429,9 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            if (const char* name = ButtonName(e.cbutton.button)) {
-                _feed.SetButton(name, PadFor(e.cbutton.which).source,
+            const std::optional<PadButton> button = PadButtonOf(e.cbutton.button);
+            if (const std::string* name = button ? _feed.padBindings().NameOf(*button) : nullptr) {
+                _feed.SetButton(*name, PadFor(e.cbutton.which).source,
                                 e.type == SDL_CONTROLLERBUTTONDOWN);
             }
             break;

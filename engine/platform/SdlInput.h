@@ -7,8 +7,9 @@
 // Game controllers (any pad SDL's game-controller database knows, plugged in at any
 // time): left stick "Horizontal" / "Vertical", right trigger forward and left trigger
 // back on "Vertical" (against the direction of travel that brakes), right stick
-// "Mouse X" / "Mouse Y", A "Mount", B "Brake", X "Start", Y "ChangeVehicle", Start
-// "Pause", Back "CameraMode". Each pad writes as its own source, so unplugging one lets
+// "Mouse X" / "Mouse Y"; the buttons press what the feed's pad bindings say (by default
+// A "Mount", B "Brake", X "Start", Y "ChangeVehicle", Start "Pause", Back "CameraMode"). Each
+// pad writes as its own source, so unplugging one lets
 // go of exactly what it held.
 //
 // Mouse motion moves the pointer always, but feeds "Mouse X" / "Mouse Y" only while the left,

@@ -199,6 +199,24 @@ TEST_F(SdlInputTest, ThePointerTurnsTheViewOnlyWhileAButtonIsHeld) {
     EXPECT_EQ(feed.Axis("Mouse X"), 0);
 }
 
+// A pad button remapped in the feed's table presses its new action.
+TEST_F(SdlInputTest, PadButtonsFollowTheRemappedTable) {
+    PadBindings pads = PadBindings::Defaults();
+    ASSERT_EQ(pads.Rebind("Brake", furrow::PadButton::RightShoulder), std::nullopt);
+    feed.SetPadBindings(pads);
+    for (auto [button, action] : {std::pair{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Brake"},
+                                  std::pair{SDL_CONTROLLER_BUTTON_A, "Mount"}}) {
+        PadButton(0, static_cast<Uint8>(button), true);
+        feed.Latch();
+        EXPECT_TRUE(feed.ButtonHeld(action)) << action;
+        PadButton(0, static_cast<Uint8>(button), false);
+        feed.Latch();
+    }
+    PadButton(0, SDL_CONTROLLER_BUTTON_B, true);
+    feed.Latch();
+    EXPECT_FALSE(feed.ButtonHeld("Brake")) << "B no longer brakes";
+}
+
 TEST_F(SdlInputTest, MouseEventsMadeFromTouchesAreIgnored) {
     Motion(100, 50, 10, 5, SDL_TOUCH_MOUSEID);
     Button(SDL_BUTTON_LEFT, true, 100, 50, SDL_TOUCH_MOUSEID);
