@@ -7,8 +7,8 @@
 #include "content/LegacyScenes.h"
 #include "content/FrontendScenes.h"
 #include "content/LevelScene.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
-#include "engine/platform/WavFile.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/platform/WavFile.h"
+#include "engine/audio/WavFile.h"
 #include "tests/engine/BadFileCases.h"
 
 namespace furrow {

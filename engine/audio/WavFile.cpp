@@ -1,4 +1,4 @@
-#include "engine/platform/WavFile.h"
+#include "engine/audio/WavFile.h"
 
 #include <algorithm>
 #include <filesystem>
