@@ -24,9 +24,9 @@ void BM_FrameStep(benchmark::State& state) {
     for (auto _ : state) {
         engine.Step(1 / 60.f);
     }
-    state.counters["per_component"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                           benchmark::Counter::kInvert);
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -54,8 +54,7 @@ void BM_RoutineResume(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRoutines);
     state.counters["per_resume"] = benchmark::Counter(
-        kRoutines,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        kRoutines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume);
 

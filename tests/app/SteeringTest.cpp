@@ -42,8 +42,7 @@ TEST(SteeringTest, KnownPathsHaveTheirTextbookLengths) {
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(ShortestTurningLength(c.from, c.to, r), c.length, 0.01f) << c.what;
-        EXPECT_NEAR(Length(ShortestTurningPath(c.from, c.to, r, 0.25f)), c.length, 0.05f)
-            << c.what;
+        EXPECT_NEAR(Length(ShortestTurningPath(c.from, c.to, r, 0.25f)), c.length, 0.05f) << c.what;
     }
 }
 
@@ -68,8 +67,7 @@ TEST(SteeringTest, EveryPathReachesItsGoalWithinTheTurningRadius) {
         const float lean = 0.5f / (2 * r) * 180 / 3.14159265f;
         EXPECT_LT(std::fabs(std::remainder(heading - to.yaw, 360.0f)), lean + 0.5f) << i;
         for (size_t k = 1; k < path.size(); ++k) {
-            EXPECT_LE(std::hypot(path[k].x - path[k - 1].x, path[k].y - path[k - 1].y), 0.51f)
-                << i;
+            EXPECT_LE(std::hypot(path[k].x - path[k - 1].x, path[k].y - path[k - 1].y), 0.51f) << i;
         }
         for (size_t k = 2; k < path.size(); ++k) {
             EXPECT_GE(RadiusThrough(path[k - 2], path[k - 1], path[k]), r * 0.97f) << i;

@@ -25,7 +25,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-float Luma(Vec4 c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
+float Luma(Vec4 c) {
+    return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z;
+}
 
 Vec4 MeanColour(const Texture& t, int cx, int cy, int radius) {
     Vec4 sum{};
@@ -170,8 +172,8 @@ TEST_F(SandboxRenderTest, AWorkedTileLooksDifferentFromAnUnworkedOne) {
     Vec4 cw = MeanColour(shot, static_cast<int>(pw.x), static_cast<int>(pw.y), 2);
     Vec4 cu = MeanColour(shot, static_cast<int>(pu.x), static_cast<int>(pu.y), 2);
     EXPECT_GT(ColourDistance(cw, cu), 0.05f)
-        << "worked (" << cw.x << ", " << cw.y << ", " << cw.z << ") vs unworked (" << cu.x
-        << ", " << cu.y << ", " << cu.z << ")";
+        << "worked (" << cw.x << ", " << cw.y << ", " << cw.z << ") vs unworked (" << cu.x << ", "
+        << cu.y << ", " << cu.z << ")";
 }
 
 TEST_F(SandboxRenderTest, RunsAndClosesCleanlyWithoutASoundCard) {
