@@ -134,6 +134,11 @@ struct Autoplay::LevelRun {
     bool pathSet = false;
     float stuckFor = 0;
     float reverseFor = 0;
+    bool backing = false;
+    // Where the tractor's origin stands when hitched, ahead of the machine's origin, and how
+    // far ahead of that it lines up before backing on.
+    static constexpr float kHitchedAhead = 2.0f;
+    static constexpr float kLineUp = 7.0f;
     std::set<std::pair<int, int>> lanesDone;
     int tapFrame = -1;
     Vec2 tapAt{};
@@ -259,6 +264,7 @@ struct Autoplay::LevelRun {
         attempts = 0;
         pathSet = false;
         stuckFor = 0;
+        backing = false;
         lanesDone.clear();
         follower.SetPath({}, 0, 0, true);
     }
@@ -465,25 +471,50 @@ struct Autoplay::LevelRun {
                 if (!parked) {
                     break;
                 }
-                if (!pathSet) {
-                    // The tractor stops with its hitch at the machine's, facing as it does.
-                    GroundPose at = PoseOf(*parked);
-                    const float yaw = at.yaw * kPi / 180;
-                    at.x += std::sin(yaw) * 2.0f;
-                    at.z += std::cos(yaw) * 2.0f;
-                    PathTo(*v, at, true);
-                }
-                if (follower.Arrived(*v)) {
-                    // Standing in its hitch zone; whatever else is hitched is put down here.
+                // As a driver does it: forward to a spot a few metres ahead of the drawbar,
+                // facing as the machine does, then straight back until the hitches meet. The
+                // machine's body, behind its drawbar, is solid.
+                const GroundPose machine = PoseOf(*parked);
+                const float yaw = machine.yaw * kPi / 180;
+                const Vec2 along{std::sin(yaw), std::cos(yaw)};
+                const Vec2 hitched{machine.x + along.x * kHitchedAhead,
+                                   machine.z + along.y * kHitchedAhead};
+                const GroundPose here = PoseOf(*driven);
+                const Vec2 d{here.x - hitched.x, here.z - hitched.y};
+                const float ahead = d.x * along.x + d.y * along.y;
+                const float side = d.x * along.y - d.y * along.x;  // + to the machine's right
+                const float turned = std::remainder(here.yaw - machine.yaw, 360.0f) * kPi / 180;
+                const bool lined = std::fabs(side) < 0.8f && std::fabs(turned) < 0.35f &&
+                                   ahead > -1.0f && ahead < kLineUp + 2;
+                if (lined && ahead <= 0.4f) {
+                    // Hitch to hitch; whatever else was hitched is put down here.
                     Hold(feed);
-                    feed.PressButton("Mount");
-                    ++attempts;
-                    wait = 10;
-                    if (attempts > 3) {
-                        pathSet = false;
-                        attempts = 0;
+                    if (std::fabs(v->speed()) < 0.3f) {
+                        feed.PressButton("Mount");
+                        ++attempts;
+                        wait = 10;
+                        if (attempts > 3) {
+                            pathSet = false;
+                            attempts = 0;
+                        }
                     }
+                } else if (lined && (backing || follower.Arrived(*v, 1.0f))) {
+                    backing = true;
+                    // Back along the line: in reverse the steering works the other way.
+                    const float steer = std::clamp(-0.6f * side + 2.0f * turned, -1.0f, 1.0f);
+                    const float wanted = -std::clamp(ahead, 0.6f, 1.8f);
+                    feed.SetAxis("Vertical", kSource,
+                                 std::clamp((wanted - v->speed()) * 0.8f, -1.0f, 1.0f));
+                    feed.SetAxis("Horizontal", kSource, steer);
+                    feed.SetButton("Brake", kSource, false);
                 } else {
+                    backing = false;
+                    if (!pathSet) {
+                        PathTo(*v,
+                               {hitched.x + along.x * kLineUp, hitched.y + along.y * kLineUp,
+                                machine.yaw},
+                               true);
+                    }
                     Drive(feed, *v, dt);
                 }
                 break;
