@@ -7,6 +7,7 @@
 
 #include "content/FarmAssets.h"
 #include "content/MenuTheme.h"
+#include "content/ShaderWarmUp.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -64,14 +65,6 @@ public:
     }
 };
 
-// The camera of a UI-only scene: it clears to the backdrop colour.
-void Backdrop(Scene& s, Vec4 colour) {
-    SceneObject& cam = s.CreateObject("Camera");
-    cam.SetTag("MainCamera");
-    cam.AddComponent<Camera>().backgroundColor = colour;
-    cam.AddComponent<AudioListener>();
-}
-
 // A card with a title: the frame of every dialog.
 SceneObject& Card(Scene& s, SceneObject& parent, std::string name, std::string title, Vec2 size,
                   Vec2 position = {}) {
@@ -117,7 +110,9 @@ const char* kPolicy =
 }  // namespace
 
 void BuildSplashScene(Scene& s) {
-    Backdrop(s, kSoil);
+    // No camera: the splash's first frame draws its picture alone, with the UI's shaders
+    // only, so it shows at once; the farm's shaders are prepared behind it afterwards.
+    ShaderWarmUp::Build(s);
     SceneObject& canvas = MakeCanvas(s, "SplashCanvas", 0);
     SceneObject& root = s.CreateObject("Splash");
     root.SetActive(false);
