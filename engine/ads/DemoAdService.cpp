@@ -10,7 +10,7 @@ namespace furrow {
 DemoAdService::DemoAdService(Vec2 screenSize, std::string name)
     : AdService(std::move(name)), _screenSize(screenSize) {}
 
-std::string DemoAdService::Caption(std::string text) const {
+std::string DemoAdService::Caption(const std::string& text) const {
     return network.empty() ? text : network + ": " + text;
 }
 

@@ -64,7 +64,7 @@ private:
     };
 
     AdRect BannerRect(const BannerView& banner) const;
-    std::string Caption(std::string text) const;
+    std::string Caption(const std::string& text) const;
     void EndFullScreen(bool completed);
 
     Vec2 _screenSize;

@@ -222,7 +222,7 @@ Mat4 Mat4::Inverse() const {
     // lengths, its largest possible size: a fixed floor would call a finely scaled object
     // singular while it is merely small.
     float colBound = 1, rowBound = 1;
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         colBound *=
             std::hypot(std::hypot(a[i * 4], a[i * 4 + 1]), std::hypot(a[i * 4 + 2], a[i * 4 + 3]));
         rowBound *= std::hypot(std::hypot(a[i], a[i + 4]), std::hypot(a[i + 8], a[i + 12]));

@@ -49,6 +49,9 @@ public:
     Ref(const Ref& other) : _life(other._life), _ptr(other._ptr) { Track(); }
     Ref(Ref&& other) noexcept = default;
     Ref& operator=(const Ref& other) {
+        if (this == &other) {
+            return *this;
+        }
         _life = other._life;
         _ptr = other._ptr;
         return *this;

@@ -5,8 +5,8 @@ namespace furrow {
 bool GlApi::Load(ProcLoader loader, std::string& error) {
     std::string missing;
 #define FURROW_GL_LOAD(type, name)                                      \
-    name = reinterpret_cast<type>(loader(#name));                       \
-    if (!name) {                                                        \
+    (name) = reinterpret_cast<type>(loader(#name));                     \
+    if (!(name)) {                                                      \
         missing += missing.empty() ? #name : std::string(", ") + #name; \
     }
     FURROW_GL_FUNCTIONS(FURROW_GL_LOAD)

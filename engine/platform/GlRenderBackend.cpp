@@ -39,7 +39,7 @@ constexpr std::string_view kHitpoint = "Hitpoint";
 std::shared_ptr<const Texture> MakeDissolveNoise() {
     constexpr int kSize = 128;
     constexpr int kCells = 16;
-    std::vector<float> lattice(kCells * kCells);
+    std::vector<float> lattice(static_cast<size_t>(kCells) * kCells);
     uint32_t state = 0x9e3779b9u;
     for (float& v : lattice) {
         state ^= state << 13;
@@ -48,7 +48,7 @@ std::shared_ptr<const Texture> MakeDissolveNoise() {
         v = static_cast<float>(state & 0xFFFF) / 65535.0f;
     }
     auto at = [&](int x, int y) {
-        return lattice[static_cast<size_t>(((y % kCells) * kCells) + (x % kCells))];
+        return lattice[static_cast<size_t>(y % kCells) * kCells + static_cast<size_t>(x % kCells)];
     };
     auto t = std::make_shared<Texture>("DissolveNoise", kSize, kSize);
     t->Generate([&](int x, int y) {

@@ -288,6 +288,7 @@ void GlUiRenderer::DrawImage(const UiDrawItem& item, uint64_t frame) {
         }
         std::vector<Vec2> fan = RadialFan(image, draw);
         std::vector<Vec2> uv;
+        uv.reserve(fan.size());
         for (Vec2 p : fan) {
             uv.push_back(UvOf(p, draw, uvRect));
         }

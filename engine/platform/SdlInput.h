@@ -61,7 +61,7 @@ public:
     // SDL_GAMECONTROLLERCONFIG_FILE is read at construction). Returns how many were added,
     // or -1 after one "[input]" line when the file cannot be read.
     static int AddControllerMappingsFromFile(const std::string& path);
-    static constexpr size_t kMaxMappingFileBytes = 4 * 1024 * 1024;
+    static constexpr size_t kMaxMappingFileBytes = size_t{4} * 1024 * 1024;
     // The engine's key for an SDL scancode; nothing for keys the game does not know.
     static std::optional<Key> KeyFromScancode(int scancode);
     // 0 left, 1 right, 2 middle, 3 and 4 the side buttons; -1 for others.

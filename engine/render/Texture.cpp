@@ -48,8 +48,8 @@ Vec4 Texture::GetPixel(int x, int y) const {
         return {};
     }
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4;
-    return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f,
-            _pixels[i + 3] / 255.0f};
+    auto unit = [&](size_t k) { return static_cast<float>(_pixels[k]) / 255.0f; };
+    return {unit(i), unit(i + 1), unit(i + 2), unit(i + 3)};
 }
 
 void Texture::Fill(Vec4 c) {

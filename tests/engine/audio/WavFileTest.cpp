@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
 #include "tests/engine/BadFileCases.h"
 
 namespace furrow {
