@@ -176,13 +176,21 @@ std::vector<Key> KeyBindings::KeysOf(std::string_view name, float axisDirection)
 std::string KeyBindings::ToText() const {
     std::string text;
     for (const KeyBinding& b : _entries) {
-        text += std::string(KeyName(b.key)) + " " + b.name;
+        // Appended piece by piece: GCC 12 warns falsely on a + b of short strings.
+        text += KeyName(b.key);
+        text += ' ';
+        text += b.name;
         if (b.isAxis()) {
-            text += b.axisDirection == 1    ? " +"
-                    : b.axisDirection == -1 ? " -"
-                                            : " " + std::to_string(b.axisDirection);
+            text += ' ';
+            if (b.axisDirection == 1) {
+                text += '+';
+            } else if (b.axisDirection == -1) {
+                text += '-';
+            } else {
+                text += std::to_string(b.axisDirection);
+            }
         }
-        text += "\n";
+        text += '\n';
     }
     return text;
 }
