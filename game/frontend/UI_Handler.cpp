@@ -51,14 +51,6 @@ AdManager* Ads() {
     return AdManager::instance.Get();
 }
 
-// The native slot is the ad manager's newer call; it is reached by name so the menu runs
-// the same whether or not the manager serves it.
-void AskAds(std::string_view call) {
-    if (AdManager* ads = Ads()) {
-        SendCall(ads->object(), call, {}, Receiver::Optional);
-    }
-}
-
 void OpenPage(const std::string& url) {
     if (!url.empty()) {
         Application::OpenURL(url);
@@ -251,8 +243,8 @@ void UI_Handler::LoadLevel() {
     }
     SetShown(loadingImage, true);
     StartRoutine(Loading());
-    AskAds("ShowNativeTopLeft");
     if (AdManager* ads = Ads()) {
+        ads->ShowNativeTopLeft();
         ads->ShowMediationInterstitailAds();
     }
 }
@@ -280,7 +272,9 @@ Routine UI_Handler::Loading() {
         if (!released && _loading->progress >= 0.9f && full) {
             released = true;
             _loading->allowSceneActivation = true;
-            AskAds("RemoveNativeTopLeft");
+            if (AdManager* ads = Ads()) {
+                ads->RemoveNativeTopLeft();
+            }
         }
         if (_loading->failed) {
             Log::Error("[menu] the level cannot be loaded: there is no scene named " +

@@ -284,6 +284,8 @@ TEST_F(MainMenu, TheLoadingBarTakesTenSecondsHoweverFastTheLevelLoads) {
         menu.Onlevel_select();
     });
     ASSERT_TRUE(menu.loadingImage->activeSelf());
+    EXPECT_EQ(CallsStartingWith("CreateBanner unit/native 300x250"), 1)
+        << "the 300 x 250 slot shows while loading";
     int frames = 1;
     bool sawHalf = false;
     for (; alive.IsAlive() && frames < 20 * 64; ++frames) {
@@ -304,6 +306,8 @@ TEST_F(MainMenu, TheLoadingBarTakesTenSecondsHoweverFastTheLevelLoads) {
     EXPECT_EQ(ActiveScene(), "Gameplay");
     EXPECT_EQ(gameplayBuilds, 1);
     EXPECT_TRUE(log.Contains("Pro :0"));
+    EXPECT_EQ(CallsStartingWith("Destroy banner unit/native"), 1)
+        << "the slot goes when the level is let in";
 }
 
 TEST_F(MainMenu, ASecondStartWhileLoadingStartsNoSecondLoad) {

@@ -56,6 +56,7 @@ MenuScene::MenuScene() {
     auto& manager = adsObj.AddComponent<AdManager>();
     manager.BannerAD_ID = "unit/banner";
     manager.Interstitial_ID = "unit/interstitial";
+    manager.NativeAdsId = "unit/native";
     manager.Fallback_AD_ID = "game/fallback";
     adsObj.SetActive(true);
     engine.Step(kFrame);
