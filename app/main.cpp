@@ -34,12 +34,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/DumpPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/services/EngineServices.h"
 #include "game/ads/AdvertSetup.h"
+#include "game/frontend/UI_Handler.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
 
@@ -199,6 +201,8 @@ int main(int argc, char** argv) {
                     break;
                 }
                 Stats::FrameTimer frameTimer(timing);
+                // Pads come and go: the settings panel and tilt steering ask every frame.
+                UI_Handler::tiltSensorAvailable = desktop->input().hasTiltSensor();
                 if (!desktop->RunFrame(dt)) {
                     break;
                 }

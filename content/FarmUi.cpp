@@ -6,6 +6,7 @@
 
 #include "content/FarmAssets.h"
 #include "content/MenuTheme.h"
+#include "content/TiltSteering.h"
 #include "content/TouchButton.h"
 #include "content/TouchJoystick.h"
 #include "content/TouchPad.h"
@@ -213,6 +214,7 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     // The controls come first so that the read-outs drawn over them never take their touches.
     SceneObject& controls = Element(s, "TouchControls", root, Fill());
     auto& mobile = controls.AddComponent<MobileControlsUI>();
+    controls.AddComponent<TiltSteering>();
     SceneObject& pad =
         Element(s, "TouchPad", controls, {{0.3f, 0.3f}, {0.78f, 0.88f}, {0.5f, 0.5f}, {}, {0, 0}});
     // Invisible: a clear graphic draws nothing but still takes the touches that orbit the

@@ -86,6 +86,34 @@ SdlInput::SdlInput(InputFeed& feed)
     } else if (!mappingFile.empty()) {
         AddControllerMappingsFromFile(mappingFile);
     }
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        for (int i = 0; i < SDL_NumSensors() && !_tiltSensor; ++i) {
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                _tiltSensor = SDL_SensorOpen(i);
+            }
+        }
+        if (_tiltSensor) {
+            Log::Info("[input] tilt steering can use the device's accelerometer");
+        }
+    }
+}
+
+bool SdlInput::hasTiltSensor() const {
+    if (_tiltSensor) {
+        return true;
+    }
+    for (const auto& [id, pad] : _pads) {
+        if (pad.accelerometer) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float SdlInput::TiltFromGravity(float sideways) {
+    // sin(30 degrees) of gravity turns the wheel all the way.
+    constexpr float kFullTilt = 0.5f * SDL_STANDARD_GRAVITY;
+    return std::clamp(sideways / kFullTilt, -1.0f, 1.0f);
 }
 
 int SdlInput::AddControllerMappingsFromFile(const std::string& path) {
@@ -116,6 +144,12 @@ SdlInput::~SdlInput() {
     }
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    if (_tiltSensor) {
+        SDL_SensorClose(static_cast<SDL_Sensor*>(_tiltSensor));
+    }
+    if (SDL_WasInit(SDL_INIT_SENSOR)) {
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
     }
 }
 
@@ -270,7 +304,10 @@ void SdlInput::Added(int deviceIndex) {
         return;
     }
     instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
-    PadFor(instance).controller = gc;
+    Pad& pad = PadFor(instance);
+    pad.controller = gc;
+    pad.accelerometer = SDL_GameControllerHasSensor(gc, SDL_SENSOR_ACCEL) &&
+                        SDL_GameControllerSetSensorEnabled(gc, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
     const char* name = SDL_GameControllerName(gc);
     Log::Info(std::string("[input] game controller connected: ") + (name ? name : "unnamed"));
 }
@@ -412,6 +449,21 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_SENSORUPDATE:
+            // Held sideways (landscape), the device turns about its screen's normal: gravity
+            // moves along its long axis.
+            if (_tiltSensor &&
+                e.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(_tiltSensor))) {
+                _feed.SetAxis("Tilt", kTiltSource, TiltFromGravity(e.sensor.data[1]));
+            }
+            break;
+        case SDL_CONTROLLERSENSORUPDATE:
+            if (e.csensor.sensor == SDL_SENSOR_ACCEL) {
+                // A pad rolled to the right lets gravity fall along its -x.
+                _feed.SetAxis("Tilt", PadFor(e.csensor.which).source,
+                              TiltFromGravity(-e.csensor.data[0]));
+            }
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             Added(e.cdevice.which);
             break;

@@ -12,6 +12,10 @@
 // pad writes as its own source, so unplugging one lets
 // go of exactly what it held.
 //
+// Tilt: the device's accelerometer (SDL's sensor API), or a pad's, writes the "Tilt" axis:
+// -1 to 1 as the device is turned like a steering wheel, full at about 30 degrees. The game
+// decides whether it steers.
+//
 // Mouse motion moves the pointer always, but feeds "Mouse X" / "Mouse Y" only while the left,
 // right or middle button is held: the view turns under a drag, not under every movement.
 
@@ -56,6 +60,11 @@ public:
     float triggerDeadZone = 0.08f;
 
     size_t controllerCount() const;
+    // Whether anything here senses tilt: the device itself or a plugged-in pad.
+    bool hasTiltSensor() const;
+    // The "Tilt" value for gravity's component along the steering axis, in m/s^2.
+    static float TiltFromGravity(float sideways);
+    static constexpr InputSourceId kTiltSource = 90;
 
     // Adds the pad mappings of a text file in SDL's mapping format (the one named by
     // SDL_GAMECONTROLLERCONFIG_FILE is read at construction). Returns how many were added,
@@ -72,6 +81,7 @@ private:
         void* controller = nullptr;  // SDL_GameController
         InputSourceId source = kFirstPadSource;
         float axes[6] = {};  // in SDL's axis order, -1..1 (triggers 0..1)
+        bool accelerometer = false;
     };
 
     Vec2 ToPixels(float x, float y) const;
@@ -89,6 +99,7 @@ private:
     bool _mouseLeftDown = false;
     unsigned _lookButtonsHeld = 0;  // left, right, middle: pointer motion is a look drag
     std::map<int32_t, Pad> _pads;
+    void* _tiltSensor = nullptr;      // SDL_Sensor of the device itself
     std::map<int64_t, int> _fingers;  // SDL finger id to our small id
 };
 

@@ -466,3 +466,21 @@ TEST(ControllerMappingFileTest, ReadsMappingsAndRefusesBadFilesWithOneLine) {
 
 }  // namespace
 }  // namespace furrow
+
+namespace furrow {
+namespace {
+
+TEST(SdlTilt, GravityAlongTheSteeringAxisTurnsTheWheelFullyAtThirtyDegrees) {
+    struct Case {
+        float sideways, tilt;
+    };
+    const float g = 9.80665f;
+    for (const Case& c : {Case{0, 0}, Case{0.5f * g, 1}, Case{-0.25f * g, -0.5f}, Case{g, 1},
+                          Case{-2 * g, -1}}) {
+        SCOPED_TRACE(c.sideways);
+        EXPECT_NEAR(SdlInput::TiltFromGravity(c.sideways), c.tilt, 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace furrow
