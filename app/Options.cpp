@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -22,109 +25,182 @@ bool ParseFloat(const std::string& text, float& out) {
     }
 }
 
+// The options that take a value, with what the value is, for "--x needs ...".
+struct ValueOption {
+    const char* name;
+    const char* what;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--frames", "a number of frames"},
+    {"--dt", "a frame time in seconds"},
+    {"--data-dir", "a path"},
+    {"--log-file", "a path"},
+    {"--scene", "a scene name"},
+    {"--screenshot", "a path"},
+    {"--level", "a level number"},
+    {"--ads", "none or demo"},
+    {"--width", "a width in screen points"},
+    {"--height", "a height in screen points"},
+};
+
+const ValueOption* FindValueOption(const std::string& name) {
+    for (const ValueOption& v : kValueOptions) {
+        if (name == v.name) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+// A value option at the end, or followed by another option, has no value: said the way the
+// game always said it.
+std::string MissingValue(const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const ValueOption* v = FindValueOption(args[i]);
+        if (v && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
+            return std::string(v->name) + " needs " + v->what;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
+const char* VersionText() {
+    return FURROW_VERSION;
+}
+
 const char* UsageText() {
-    return "Usage: furrow [options]\n"
+    return "Usage: furrow [options]   (--name value or --name=value)\n"
            "  --help             show this help and exit\n"
+           "  --version          print the version and exit\n"
            "  --headless         run without a window\n"
            "  --frames N         run N frames, then exit\n"
            "  --dt SECONDS       frame time of a headless run (default 1/60)\n"
            "  --scene NAME       start in the scene NAME (default: Farm)\n"
            "  --screenshot FILE  write the last frame to FILE (PNG) before exiting\n"
            "  --data-dir DIR     keep saved progress and settings in DIR\n"
-           "  --log-file FILE    write the developer log to FILE instead of stderr\n"
+           "  --log-file FILE    write the developer log to FILE (default: furrow.log in the\n"
+           "                     data folder; warnings and errors also go to stderr)\n"
+           "  --verbose          show every developer log line on stderr\n"
            "  --dump-prefs       print every saved key with its kind and value, then exit\n"
            "  --stats            print the start-up phases and the frame times at exit\n"
            "  --level N          play level N (0 to 9) of the gameplay scene\n"
            "  --autoplay         let the driver play: level N with --level, else every level\n"
            "                     in order from a fresh start, one line per level\n"
            "  --ads none|demo    where adverts come from: none fill (default), or demo\n"
-           "                     placeholders shown in the window\n";
+           "                     placeholders drawn in the window\n"
+           "  --fullscreen       open fullscreen (remembered for the next start)\n"
+           "  --windowed         open in a window (remembered for the next start)\n"
+           "  --width W          window width in screen points (remembered)\n"
+           "  --height H         window height in screen points (remembered)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                r.error = a + " needs " + what;
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--dump-prefs") {
-            o.dumpPrefs = true;
-        } else if (a == "--stats") {
-            o.stats = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--ads") {
-            const std::string* v = value("none or demo");
-            if (!v) {
+
+    CLI::App app("furrow", "furrow");
+    app.set_help_flag();
+    app.allow_windows_style_options(false);
+    std::optional<std::string> frames, dt, level, ads, width, height;
+    bool fullscreen = false, windowed = false;
+    app.add_flag("-h,--help", o.help);
+    app.add_flag("--version", o.version);
+    app.add_flag("--headless", o.headless);
+    app.add_flag("--dump-prefs", o.dumpPrefs);
+    app.add_flag("--stats", o.stats);
+    app.add_flag("--autoplay", o.autoplay);
+    app.add_flag("--verbose", o.verbose);
+    app.add_flag("--fullscreen", fullscreen);
+    app.add_flag("--windowed", windowed);
+    app.add_option("--frames", frames);
+    app.add_option("--dt", dt);
+    app.add_option("--level", level);
+    app.add_option("--ads", ads);
+    app.add_option("--width", width);
+    app.add_option("--height", height);
+    app.add_option("--data-dir", o.dataDir);
+    app.add_option("--log-file", o.logFile);
+    app.add_option("--scene", o.scene);
+    app.add_option("--screenshot", o.screenshot);
+
+    // CLI11 reads the last argument first; it gets them the way main has them.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ExtrasError&) {
+        for (const std::string& a : args) {
+            const std::string name = a.substr(0, a.find('='));
+            if (a.rfind("-", 0) != 0 ||
+                (!FindValueOption(name) && !app.get_option_no_throw(name))) {
+                r.error = "unknown option '" + a + "'";
                 return r;
             }
-            if (*v != "none" && *v != "demo") {
-                r.error = "--ads needs none or demo, not '" + *v + "'";
-                return r;
-            }
-            o.ads = *v;
-        } else if (a == "--level") {
-            const std::string* v = value("a level number");
-            int n = 0;
-            if (!v) {
-                return r;
-            }
-            if (!ParseInt(*v, n) || n < 0 || n > 9) {
-                r.error = "--level needs a level number from 0 to 9, not '" + *v + "'";
-                return r;
-            }
-            o.level = n;
-        } else if (a == "--frames") {
-            const std::string* v = value("a number of frames");
-            int n = 0;
-            if (!v) {
-                return r;
-            }
-            if (!ParseInt(*v, n) || n < 0) {
-                r.error = "--frames needs a whole number of 0 or more, not '" + *v + "'";
-                return r;
-            }
-            o.frames = n;
-        } else if (a == "--dt") {
-            const std::string* v = value("a frame time in seconds");
-            if (!v) {
-                return r;
-            }
-            if (!ParseFloat(*v, o.dt) || o.dt <= 0 || o.dt > 1) {
-                r.error = "--dt needs seconds between 0 and 1, not '" + *v + "'";
-                return r;
-            }
-        } else if (a == "--data-dir" || a == "--log-file" || a == "--scene" ||
-                   a == "--screenshot") {
-            const std::string* v = value(a == "--scene" ? "a scene name" : "a path");
-            if (!v) {
-                return r;
-            }
-            if (v->empty()) {
-                r.error = a + " needs a non-empty value";
-                return r;
-            }
-            std::optional<std::string>& target = a == "--data-dir"   ? o.dataDir
-                                                 : a == "--log-file" ? o.logFile
-                                                 : a == "--scene"    ? o.scene
-                                                                     : o.screenshot;
-            target = *v;
-        } else {
-            r.error = "unknown option '" + a + "'";
+        }
+        r.error = "unexpected argument";
+        return r;
+    } catch (const CLI::ParseError& e) {
+        r.error = MissingValue(args);
+        if (r.error.empty()) {
+            r.error = e.what();
+        }
+        return r;
+    }
+
+    if (ads) {
+        if (*ads != "none" && *ads != "demo") {
+            r.error = "--ads needs none or demo, not '" + *ads + "'";
             return r;
         }
+        o.ads = *ads;
+    }
+    if (level) {
+        int n = 0;
+        if (!ParseInt(*level, n) || n < 0 || n > 9) {
+            r.error = "--level needs a level number from 0 to 9, not '" + *level + "'";
+            return r;
+        }
+        o.level = n;
+    }
+    if (frames) {
+        int n = 0;
+        if (!ParseInt(*frames, n) || n < 0) {
+            r.error = "--frames needs a whole number of 0 or more, not '" + *frames + "'";
+            return r;
+        }
+        o.frames = n;
+    }
+    if (dt && (!ParseFloat(*dt, o.dt) || o.dt <= 0 || o.dt > 1)) {
+        r.error = "--dt needs seconds between 0 and 1, not '" + *dt + "'";
+        return r;
+    }
+    for (auto [text, target, name] :
+         {std::tuple{&width, &o.width, "--width"}, std::tuple{&height, &o.height, "--height"}}) {
+        if (*text) {
+            int n = 0;
+            if (!ParseInt(**text, n) || n < 160 || n > 16384) {
+                r.error =
+                    std::string(name) + " needs a size from 160 to 16384, not '" + **text + "'";
+                return r;
+            }
+            *target = n;
+        }
+    }
+    for (auto [value, name] :
+         {std::pair{&o.dataDir, "--data-dir"}, std::pair{&o.logFile, "--log-file"},
+          std::pair{&o.scene, "--scene"}, std::pair{&o.screenshot, "--screenshot"}}) {
+        if (*value && (*value)->empty()) {
+            r.error = std::string(name) + " needs a non-empty value";
+            return r;
+        }
+    }
+    if (fullscreen && windowed) {
+        r.error = "--fullscreen and --windowed: choose one";
+        return r;
+    }
+    if (fullscreen || windowed) {
+        o.fullscreen = fullscreen;
     }
     if (o.level && o.scene) {
         r.error = "--level opens the gameplay scene: drop --scene";

@@ -1,5 +1,6 @@
 #pragma once
-// The command line of the furrow executable.
+// The command line of the furrow executable, read with CLI11; the messages and the exit
+// codes are the game's own.
 
 #include <optional>
 #include <string>
@@ -27,6 +28,14 @@ struct Options {
     // Where adverts come from: "none" (nothing ever fills) or "demo" (placeholders drawn in
     // the window).
     std::string ads = "none";
+    bool version = false;  // print the version and exit
+    // Every developer log line on stderr, not only warnings and errors.
+    bool verbose = false;
+    // The window: fullscreen or not, and its size in screen points; unset keeps what the
+    // player chose last time.
+    std::optional<bool> fullscreen;
+    std::optional<int> width;
+    std::optional<int> height;
 };
 
 struct ParseResult {
@@ -34,7 +43,10 @@ struct ParseResult {
     std::string error;  // empty when the command line is valid
 };
 
+// Options may also be written --name=value.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 const char* UsageText();
+// The game's version, as the build names it.
+const char* VersionText();
 
 }  // namespace furrow

@@ -26,14 +26,19 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Stats.h"
+#include "app/WindowState.h"
 #include "content/FrontendScenes.h"
 #include "content/LevelFile.h"
+#include "content/PlayerSettings.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Objects.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/QualityPreset.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/DumpPrefs.h"
@@ -67,8 +72,8 @@ std::string ScreenshotPath(const std::filesystem::path& dataDir) {
 
 // The game's assets (the synthesised sounds, the level files): the folder named by
 // FURROW_ASSET_DIR in the environment wins (to try other assets without a rebuild); else the
-// build tree's, while it still exists; else the one beside the executable, where an installed
-// or moved game keeps it.
+// build tree's, while it still exists; else the installed one (share/furrow/assets beside
+// bin/), or the one beside the executable of a moved game.
 std::filesystem::path AssetDir(const char* argv0) {
     namespace fs = std::filesystem;
     if (const char* env = std::getenv("FURROW_ASSET_DIR"); env && *env) {
@@ -85,6 +90,12 @@ std::filesystem::path AssetDir(const char* argv0) {
     if (ec) {
         exe = fs::absolute(argv0, ec);
     }
+    // Installed: bin/furrow beside share/furrow/assets.
+    const fs::path installed =
+        (exe.parent_path() / ".." / "share" / "furrow" / "assets").lexically_normal();
+    if (fs::is_directory(installed, ec)) {
+        return installed;
+    }
     return (exe.parent_path() / ".." / "assets").lexically_normal();
 }
 
@@ -100,6 +111,10 @@ int main(int argc, char** argv) {
     const Options& opt = parsed.options;
     if (opt.help) {
         std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("furrow %s\n", VersionText());
         return 0;
     }
     if (opt.logFile && !Log::OpenFile(*opt.logFile)) {
@@ -120,6 +135,22 @@ int main(int argc, char** argv) {
         Prefs::SetStore(nullptr);
         return dumped;
     }
+    // The developer log goes to the data folder unless a file was named; the terminal shows
+    // what went wrong, or everything with --verbose.
+    if (!opt.logFile) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        Log::OpenFile((dataDir / "furrow.log").string());
+    }
+    Log::EchoToStderr(opt.verbose ? LogLevel::Info : LogLevel::Warning);
+
+    content::PlayerSettings settings = content::PlayerSettings::Load();
+    // Window choices on the command line are remembered, as if made in the settings.
+    if (opt.fullscreen) {
+        settings.fullscreen = *opt.fullscreen;
+    }
+    settings.windowWidth = opt.width.value_or(settings.windowWidth);
+    settings.windowHeight = opt.height.value_or(settings.windowHeight);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -131,7 +162,7 @@ int main(int argc, char** argv) {
         stats.BeginPhase(opt.headless ? "headless services" : "window and GL");
         if (!opt.headless) {
             std::string error;
-            desktop = Desktop::Create(engine, {}, error);
+            desktop = Desktop::Create(engine, DesktopFromSettings(settings), error);
             if (!desktop) {
                 std::fprintf(stderr,
                              "furrow: %s\nfurrow: run with --headless, or with "
@@ -140,6 +171,22 @@ int main(int argc, char** argv) {
                 Prefs::SetStore(nullptr);
                 return 1;
             }
+        }
+        if (desktop) {
+            ApplyQualityPreset(desktop->renderer().settings,
+                               static_cast<QualityPreset>(settings.quality));
+            // A pad mapping file in the data folder teaches SDL pads it does not know.
+            const std::filesystem::path mappings = dataDir / "gamecontrollerdb.txt";
+            std::error_code ec;
+            if (std::filesystem::exists(mappings, ec)) {
+                SdlInput::AddControllerMappingsFromFile(mappings.string());
+            }
+            content::PlayerSettings::applyToDesktop = [&desktop](const content::PlayerSettings& s) {
+                ApplyQualityPreset(desktop->renderer().settings,
+                                   static_cast<QualityPreset>(s.quality));
+                desktop->window().SetFullscreen(s.fullscreen);
+                desktop->SetMaxFrameRate(s.frameRateCap);
+            };
         }
         InstallEngineServices(engine);
         StartAdverts(engine, opt.ads == "demo" ? AdBackend::Demo : AdBackend::NoFill);
@@ -222,8 +269,7 @@ int main(int argc, char** argv) {
             // Without a frame count a headless run keeps real time, so it idles politely
             // until it is asked to quit; with one it runs as fast as the machine allows.
             const bool paced = !opt.frames && !autoplay;
-            const auto frameTime = std::chrono::duration<float>(opt.dt);
-            auto next = std::chrono::steady_clock::now();
+            FramePacer pacer(1.0 / static_cast<double>(opt.dt));
             for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
                 if (g_interrupted || Application::QuitRequested()) {
                     break;
@@ -236,15 +282,17 @@ int main(int argc, char** argv) {
                     engine.Step(opt.dt);
                 }
                 if (paced) {
-                    next +=
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
-                    std::this_thread::sleep_until(next);
+                    pacer.Wait();
                 }
             }
         }
         if (autoplay && !autoplay->Succeeded()) {
             exitCode = 1;
         }
+        if (desktop) {
+            RememberWindow(desktop->window());
+        }
+        content::PlayerSettings::applyToDesktop = nullptr;
         desktop.reset();
     }
     store->Flush();

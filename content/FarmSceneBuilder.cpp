@@ -7,6 +7,7 @@
 
 #include "content/FarmAssets.h"
 #include "content/FarmUi.h"
+#include "content/PauseMenu.h"
 #include "content/PlayerControls.h"
 #include "content/VehicleFootprint.h"
 #include "engine/audio/AudioListener.h"
@@ -100,15 +101,16 @@ constexpr Vec3 kHarvesterView{0, 4.1f, 1.2f};
 constexpr float kHarvesterViewTilt = 22;
 constexpr std::string_view kCabViewName = "CabView";
 
-// The chase views look over the vehicle at the ground ahead. The tractor's machine trails
-// behind it, in view from a moderate height; a harvester's header sits low in front of a
-// tall body and is only seen over the cab from high up.
+// The chase views look down over the vehicle at the ground ahead. The tractor's machine
+// trails behind it, so its view aims just ahead of it and keeps the machine in the picture;
+// a harvester's header sits low in front of a tall body and is only seen over the cab, from
+// high up and aiming farther ahead.
 CameraSmoothFollowSettings ChaseView(bool overTheCab) {
     CameraSmoothFollowSettings chase;
     chase.distance = overTheCab ? 8.0f : 11.0f;
-    chase.height = overTheCab ? 12.0f : 8.0f;
+    chase.height = overTheCab ? 12.0f : 10.0f;
     chase.viewHeightRatio = 0;
-    chase.lookAhead = 9;
+    chase.lookAhead = overTheCab ? 9.0f : 4.0f;
     chase.keepBehindInReverse = true;
     return chase;
 }
@@ -196,6 +198,9 @@ public:
         auto& player = controls.AddComponent<PlayerControls>();
         player.level = level;
         player.hud = out.hud;
+        if (!opts.withLevelFlow) {
+            player.pauseMenu = &detail::BuildPauseOverlay(s);
+        }
         out.controls = &player;
         // Saving trouble (a read-only or damaged save) is told on every farm-built scene.
         NoticeBanner::Build(s);

@@ -6,6 +6,8 @@
 
 #include "content/FarmAssets.h"
 #include "content/MenuTheme.h"
+#include "content/PauseMenu.h"
+#include "content/SettingsPanel.h"
 #include "content/TiltSteering.h"
 #include "content/TouchButton.h"
 #include "content/TouchJoystick.h"
@@ -432,6 +434,7 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
           22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {360, 260}));
     PanelButton(s, help, "Close", "CLOSE", {0, -170}, call(&Level_Changer::OnHelpClick));
 
+    AddSettingsAndQuit(s, pause, BuildSettingsPanel(s));
     changer.panels = {&pause, &failed, &complete, &objective, &help};
 
     SceneObject& loading = Element(s, "LoadingScreen", canvas, Fill());
@@ -452,6 +455,132 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     loading.SetActive(false);
 
     out.levelChanger = &changer;
+}
+
+SceneObject& BuildSettingsPanel(Scene& s) {
+    SceneObject& canvas = MakeCanvas(s, "SettingsCanvas", 40);
+    SceneObject& panel =
+        Element(s, "SettingsPanel", canvas, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1120, 660}));
+    Rounded(Paint(panel, kPanel, true));
+    Label(s, panel, "SettingsTitle", "SETTINGS", 34, TextAnchor::UpperCenter,
+          {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 56}});
+    auto& settings = panel.AddComponent<SettingsPanel>();
+    const Ref<SettingsPanel> sp = &settings;
+    // A small button whose label the panel rewrites.
+    auto control = [&](std::string name, Vec2 at, float width,
+                       std::function<void(SettingsPanel&)> onClick) -> Ref<Text> {
+        SceneObject& b = PanelButton(s, panel, name, "", at, [sp, onClick] {
+            if (SettingsPanel* p = sp.Get()) {
+                onClick(*p);
+            }
+        });
+        b.GetComponent<RectTransform>()->sizeDelta = {width, 46};
+        Text* label = b.transform().Find(name + "Label")->object().GetComponent<Text>();
+        label->fontSize = 20;
+        return label;
+    };
+    // Graphics, sound and look on the left; the keys on the right.
+    const float left = -300, right = 250;
+    settings.quality = control("Quality", {left, 220}, 440, [](auto& p) { p.CycleQuality(); });
+    settings.window = control("Window", {left, 164}, 440, [](auto& p) { p.ToggleFullscreen(); });
+    control("WindowSize", {left, 108}, 440, [](auto& p) { p.CycleWindowSize(); }).Get()->text =
+        "WINDOW SIZE";
+    settings.volume = control("Volume", {left, 52}, 260, [](auto&) {});
+    control("VolumeDown", {left + 180, 52}, 70, [](auto& p) { p.ChangeVolume(-0.1f); })
+        .Get()
+        ->text = "-";
+    control("VolumeUp", {left + 260 - 5, 52}, 70, [](auto& p) { p.ChangeVolume(0.1f); })
+        .Get()
+        ->text = "+";
+    settings.steering = control("Steering", {left, -4}, 260, [](auto&) {});
+    control("SteeringDown", {left + 180, -4}, 70, [](auto& p) { p.ChangeSteering(-0.25f); })
+        .Get()
+        ->text = "-";
+    control("SteeringUp", {left + 255, -4}, 70, [](auto& p) { p.ChangeSteering(0.25f); })
+        .Get()
+        ->text = "+";
+    settings.invertX = control("InvertX", {left, -60}, 440, [](auto& p) { p.ToggleInvertX(); });
+    settings.invertY = control("InvertY", {left, -116}, 440, [](auto& p) { p.ToggleInvertY(); });
+    control("ResetControls", {left, -172}, 440, [](auto& p) { p.ResetControls(); }).Get()->text =
+        "RESET CONTROLS";
+
+    struct Action {
+        const char* name;
+        float direction;
+        const char* caption;
+    };
+    constexpr Action kActions[] = {
+        {"Vertical", 1, "FORWARD"},
+        {"Vertical", -1, "BACK"},
+        {"Horizontal", -1, "LEFT"},
+        {"Horizontal", 1, "RIGHT"},
+        {"Brake", 0, "BRAKE"},
+        {"Mount", 0, "HITCH"},
+        {"Start", 0, "START MACHINE"},
+        {"ChangeVehicle", 0, "NEXT VEHICLE"},
+        {"CameraMode", 0, "CAMERA MODE"},
+        {"Pause", 0, "PAUSE"},
+    };
+    for (size_t i = 0; i < std::size(kActions); ++i) {
+        const Action& a = kActions[i];
+        Ref<Text> label =
+            control("Remap" + std::to_string(i), {right, 220 - 50 * static_cast<float>(i)}, 500,
+                    [i](auto& p) { p.BeginRemap(i); });
+        settings.remaps.push_back({a.name, a.direction, a.caption, label});
+    }
+    // Under the left column, beside the end of the key list.
+    settings.status = &Label(s, panel, "SettingsStatus", "", 20, TextAnchor::MiddleCenter,
+                             At({0.5f, 0.5f}, {0.5f, 0.5f}, {left, -230}, {460, 40}));
+    const Ref<SceneObject> self = &canvas;
+    PanelButton(s, panel, "Back", "BACK", {0, -280}, [self] {
+        if (SceneObject* c = self.Get()) {
+            c->SetActive(false);
+        }
+    });
+    canvas.SetActive(false);
+    return canvas;
+}
+
+void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings) {
+    const Ref<SceneObject> shown = &settings;
+    SceneObject& open = PanelButton(s, pausePanel, "Settings", "SETTINGS", {-80, 134}, [shown] {
+        if (SceneObject* p = shown.Get()) {
+            p->SetActive(true);
+        }
+    });
+    open.GetComponent<RectTransform>()->sizeDelta = {150, 52};
+    SceneObject& quit =
+        PanelButton(s, pausePanel, "Quit", "QUIT", {80, 134}, [] { PauseMenu::Quit(); });
+    quit.GetComponent<RectTransform>()->sizeDelta = {150, 52};
+}
+
+PauseMenu& BuildPauseOverlay(Scene& s) {
+    SceneObject& canvas = MakeCanvas(s, "PauseCanvas", 30);
+    SceneObject& holder = s.CreateObject("PauseMenu");
+    auto& menu = holder.AddComponent<PauseMenu>();
+    const Ref<PauseMenu> pm = &menu;
+    auto call = [pm](void (PauseMenu::*op)()) {
+        return [pm, op] {
+            if (PauseMenu* m = pm.Get()) {
+                (m->*op)();
+            }
+        };
+    };
+    SceneObject& dim = Element(s, "PauseDim", canvas, Fill());
+    Paint(dim, {0, 0, 0, 0.55f}, true);
+    SceneObject& panel =
+        Element(s, "PausePanel", dim, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 440}));
+    Rounded(Paint(panel, kPanel, true));
+    Label(s, panel, "PausePanelTitle", "PAUSED", 34, TextAnchor::UpperCenter,
+          {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
+    PanelButton(s, panel, "Resume", "RESUME", {0, 70}, call(&PauseMenu::Resume));
+    PanelButton(s, panel, "Restart", "RESTART", {0, -6}, call(&PauseMenu::Restart));
+    PanelButton(s, panel, "Settings", "SETTINGS", {0, -82}, call(&PauseMenu::OpenSettings));
+    PanelButton(s, panel, "Quit", "QUIT", {0, -158}, [] { PauseMenu::Quit(); });
+    menu.panel = &canvas;
+    menu.settingsPanel = &BuildSettingsPanel(s);
+    canvas.SetActive(false);
+    return menu;
 }
 
 }  // namespace furrow::content::detail

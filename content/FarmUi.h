@@ -9,7 +9,12 @@ namespace furrow {
 class AudioManager;
 class Level_Manager;
 class Scene;
+class SceneObject;
 }  // namespace furrow
+
+namespace furrow::content {
+class PauseMenu;
+}
 
 namespace furrow::content::detail {
 
@@ -24,5 +29,13 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out);
 // Level_Changer with the pause, failed, complete, objective and help panels, the mask, the
 // clock and coin texts and the loading screen. Fills out.levelChanger.
 void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out);
+
+// The settings panel on a canvas of its own, hidden; shown from a pause panel.
+SceneObject& BuildSettingsPanel(Scene& s);
+// Settings and quit buttons at the top of a pause panel.
+void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings);
+// The sandbox's pause overlay (resume, restart, settings, quit), hidden, with its settings
+// panel.
+PauseMenu& BuildPauseOverlay(Scene& s);
 
 }  // namespace furrow::content::detail

@@ -1,5 +1,9 @@
 #include "content/PlayerControls.h"
 
+#include "content/PauseMenu.h"
+#include "content/PlayerSettings.h"
+#include "content/SettingsPanel.h"
+#include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -9,6 +13,16 @@
 #include "game/level/Level_Manager.h"
 
 namespace furrow::content {
+
+void PlayerControls::OnStart() {
+    PlayerSettings::Load().ApplyToGame();
+}
+
+SettingsPanel* PlayerControls::OpenSettings() const {
+    // Only an open (active) panel is found.
+    const std::vector<SettingsPanel*> open = FindObjectsOfType<SettingsPanel>();
+    return open.empty() ? nullptr : open.front();
+}
 
 void PlayerControls::OnUpdate() {
     if (Input::GetButtonDown("Start")) {
@@ -23,15 +37,19 @@ void PlayerControls::OnUpdate() {
 }
 
 void PlayerControls::TogglePause() {
+    if (SettingsPanel* settings = OpenSettings()) {
+        // The remap takes the key itself; otherwise back to the pause panel.
+        if (!settings->waitingForKey()) {
+            settings->object().transform().root().object().SetActive(false);
+        }
+        return;
+    }
     if (Level_Changer* changer = Level_Changer::instance()) {
         changer->OnPauseClick();
         return;
     }
-    if (Time::timeScale > 0) {
-        _resumeScale = Time::timeScale;
-        Time::timeScale = 0;
-    } else {
-        Time::timeScale = _resumeScale;
+    if (PauseMenu* menu = pauseMenu.Get()) {
+        menu->Toggle();
     }
 }
 

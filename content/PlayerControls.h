@@ -13,9 +13,14 @@ class vHUDController;
 
 namespace furrow::content {
 
+class PauseMenu;
+class SettingsPanel;
+
 class PlayerControls : public Component {
 public:
     Ref<Level_Manager> level;
+    // The overlay of a scene without a level frame.
+    Ref<PauseMenu> pauseMenu;
     // Optional: the change-vehicle button's icon and highlights follow the driven vehicle.
     Ref<vHUDController> hud;
 
@@ -24,17 +29,19 @@ public:
     // Hands camera and control to the next vehicle; the other vehicles stay where they are.
     void ChangeVehicle();
 
-    // The level's pause panel; a scene without a level frame (the sandbox) freezes and
-    // resumes the game instead.
+    // The level's pause panel, or the pause overlay of a scene without a level frame (the
+    // sandbox). With the settings open, "Pause" closes them first.
     void TogglePause();
 
+    // The player's saved settings reach the scene's camera, vehicles and controls.
+    void OnStart() override;
     void OnUpdate() override;
 
     FURROW_CALLS(PlayerControls, FURROW_CALL(StartMachine), FURROW_CALL(ChangeVehicle),
                  FURROW_CALL(TogglePause))
 
 private:
-    float _resumeScale = 1;
+    SettingsPanel* OpenSettings() const;
 };
 
 }  // namespace furrow::content

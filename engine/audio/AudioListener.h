@@ -9,6 +9,8 @@ namespace furrow {
 class AudioListener : public Component {
 public:
     static inline float volume = 1;
+    // The player's master volume setting, over `volume` (which the sound on/off writes).
+    static inline float playerVolume = 1;
 
     void OnEnable() override;
     void OnDisable() override;

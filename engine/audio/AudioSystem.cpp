@@ -34,7 +34,7 @@ bool AudioSystem::Owns(const Voice& v, const AudioSource& s) const {
 
 VoiceParams AudioSystem::ParamsFor(const AudioSource& s, const Voice& v) const {
     VoiceParams p;
-    float master = Clamp01(AudioListener::volume);
+    float master = Clamp01(AudioListener::volume) * Clamp01(AudioListener::playerVolume);
     p.volume = s.mute ? 0.0f : Clamp01(s.volume) * std::max(v.volumeScale, 0.0f) * master;
     p.pitch = std::max(s.pitch, 0.0f);
     p.loop = v.main && s.loop;

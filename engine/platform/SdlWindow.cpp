@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -20,12 +21,58 @@ constexpr ContextKind kContexts[] = {
     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
 };
 
+// The game's icon, drawn rather than read from a file: sky, a red tractor, brown furrows;
+// the same picture as the installed icon, at window-icon size.
+void SetIcon(SDL_Window* window) {
+    constexpr int kSize = 64;
+    std::vector<Uint32> pixels(kSize * kSize);
+    auto rgba = [](int r, int g, int b) {
+        return static_cast<Uint32>(r) << 24 | static_cast<Uint32>(g) << 16 |
+               static_cast<Uint32>(b) << 8 | 0xffu;
+    };
+    auto inCircle = [](int x, int y, int cx, int cy, int r) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            Uint32 c =
+                y < 35 ? rgba(140, 196, 239) : (y % 8 < 3 ? rgba(122, 85, 53) : rgba(90, 59, 34));
+            if (x >= 19 && x < 39 && y >= 19 && y < 32) {
+                c = (x >= 23 && x < 35 && y >= 21 && y < 29) ? rgba(191, 227, 247)
+                                                             : rgba(211, 47, 47);
+            }
+            if (x >= 39 && x < 50 && y >= 24 && y < 32) {
+                c = rgba(211, 47, 47);
+            }
+            if (inCircle(x, y, 25, 35, 8)) {
+                c = inCircle(x, y, 25, 35, 3) ? rgba(224, 176, 32) : rgba(34, 34, 34);
+            }
+            if (inCircle(x, y, 47, 36, 5)) {
+                c = inCircle(x, y, 47, 36, 2) ? rgba(224, 176, 32) : rgba(34, 34, 34);
+            }
+            pixels[static_cast<size_t>(y * kSize + x)] = c;
+        }
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32,
+                                                           kSize * 4, SDL_PIXELFORMAT_RGBA8888);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
     if (!options.videoDriver.empty()) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str(),
                                 SDL_HINT_OVERRIDE);
+    }
+    if (!options.appId.empty()) {
+        // Read by SDL as the video subsystem starts; a value the user set is kept.
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+        SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     }
     int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!options.videoDriver.empty()) {
@@ -94,6 +141,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         return nullptr;
     }
     w->_id = SDL_GetWindowID(w->_window);
+    if (options.icon) {
+        SetIcon(w->_window);
+    }
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) {
         SDL_GL_SetSwapInterval(1);
     } else if (!options.vsync) {

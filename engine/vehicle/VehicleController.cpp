@@ -109,7 +109,7 @@ void VehicleController::WritePose() {
 void VehicleController::ReadControls() {
     if (canControl) {
         _throttle = std::clamp(Input::GetAxis(throttleAxis), -1.0f, 1.0f);
-        _steer = std::clamp(Input::GetAxis(steerAxis), -1.0f, 1.0f);
+        _steer = std::clamp(Input::GetAxis(steerAxis) * steerSensitivity, -1.0f, 1.0f);
         _brake = Input::GetButton(brakeButton);
     } else {
         _throttle = 0;

@@ -52,6 +52,7 @@ public:
     float maxSteerAngle = 35.0f;         // degrees of wheel angle at standstill
     float highSpeedSteerFactor = 0.35f;  // share of maxSteerAngle left at top speed
     float steerSpeed = 90.0f;            // degrees per second the wheels turn
+    float steerSensitivity = 1.0f;       // the player's setting: steering input × this
     float engineResponse = 5.0f;         // per second: how fast engineRpm follows the load
 
     // Ground height (y) under a world point, or nothing where there is no ground.

@@ -28,6 +28,38 @@ TEST(OptionsTest, ValidCommandLines) {
     EXPECT_EQ(ParseOptions({"--ads", "demo"}).options.ads, "demo");
 }
 
+// Every option that takes a value also takes it after "=", with the same checks.
+TEST(OptionsTest, NameEqualsValueReadsAsTwoArguments) {
+    ParseResult r = ParseOptions({"--frames=120", "--dt=0.02", "--data-dir=/tmp/x=y", "--level=3",
+                                  "--ads=demo", "--width=800", "--height=600"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_FLOAT_EQ(r.options.dt, 0.02f);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x=y") << "only the first = splits";
+    EXPECT_EQ(r.options.level, 3);
+    EXPECT_EQ(r.options.ads, "demo");
+    EXPECT_EQ(r.options.width, 800);
+    EXPECT_EQ(r.options.height, 600);
+    EXPECT_EQ(ParseOptions({"--frames=ten"}).error,
+              "--frames needs a whole number of 0 or more, not 'ten'");
+    EXPECT_EQ(ParseOptions({"--level=12"}).error,
+              "--level needs a level number from 0 to 9, not '12'");
+}
+
+TEST(OptionsTest, WindowAndLogOptions) {
+    EXPECT_FALSE(ParseOptions({}).options.fullscreen.has_value()) << "unset keeps the saved choice";
+    EXPECT_EQ(ParseOptions({"--fullscreen"}).options.fullscreen, true);
+    EXPECT_EQ(ParseOptions({"--windowed"}).options.fullscreen, false);
+    EXPECT_EQ(ParseOptions({"--fullscreen", "--windowed"}).error,
+              "--fullscreen and --windowed: choose one");
+    EXPECT_EQ(ParseOptions({"--width", "90"}).error,
+              "--width needs a size from 160 to 16384, not '90'");
+    EXPECT_EQ(ParseOptions({"--height"}).error, "--height needs a height in screen points");
+    EXPECT_TRUE(ParseOptions({"--verbose"}).options.verbose);
+    EXPECT_TRUE(ParseOptions({"--version"}).options.version);
+    EXPECT_STREQ(VersionText(), FURROW_EXPECTED_VERSION);
+}
+
 TEST(OptionsTest, BadCommandLinesNameTheProblem) {
     struct Case {
         std::vector<std::string> args;

@@ -30,6 +30,20 @@ check "a headless run without stats" 0 "$furrow" --headless --frames 5 --data-di
 check "help" 0 "$furrow" --help
 grep -q -- "--frames N" "$work/out" || { echo "FAIL: help does not list --frames"; fail=1; }
 
+check "the version" 0 "$furrow" --version
+grep -qx "furrow [0-9]*\.[0-9]*\.[0-9]*" "$work/out" ||
+    { echo "FAIL: --version does not print 'furrow X.Y.Z'"; cat "$work/out"; fail=1; }
+check "options written --name=value" 0 "$furrow" --headless --frames=3 --data-dir="$work/eq"
+[ -f "$work/eq/prefs.sqlite3" ] || { echo "FAIL: --data-dir=DIR was not taken"; fail=1; }
+# The developer log goes to the data folder; the terminal shows only what went wrong.
+[ -s "$work/eq/furrow.log" ] || { echo "FAIL: no developer log in the data folder"; fail=1; }
+if grep -v -e '^warning: ' -e '^error: ' "$work/err" | grep -q .; then
+    echo "FAIL: a plain run prints diagnostics that belong in the log file"; cat "$work/err"; fail=1
+fi
+check "a verbose run" 0 "$furrow" --headless --frames=3 --verbose --data-dir="$work/eq"
+grep -q -v -e '^warning: ' -e '^error: ' "$work/err" ||
+    { echo "FAIL: --verbose shows no more than warnings"; cat "$work/err"; fail=1; }
+
 check "an unknown option" 2 "$furrow" --bogus
 [ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL: unknown option should print one line"; fail=1; }
 grep -q "unknown option '--bogus'" "$work/err" || { echo "FAIL: the error names the option"; fail=1; }

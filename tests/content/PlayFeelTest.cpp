@@ -270,6 +270,29 @@ TEST_F(PlayFeelTest, TheChaseViewShowsTheMachineAheadAndTheHeaderAtWork) {
     EXPECT_TRUE(InSight(machine)) << "the cab hides the machine being approached";
     const Vec3 beyond = plough.transform().position() + Vec3{0, 0.1f, 6};
     EXPECT_TRUE(OnScreen(beyond)) << "the road past the machine is off screen";
+    // Still in sight over the cab once the tractor has rolled up into its hitch zone.
+    Throttle(0.5f);
+    for (int i = 0; i < 600 && !plough.inTrigger; ++i) {
+        Step();
+    }
+    Throttle(0);
+    Run(2);
+    ASSERT_TRUE(plough.inTrigger);
+    EXPECT_TRUE(InSight(machine)) << "the cab hides the machine about to be hitched";
+
+    // Hitched and at work: the plough behind the tractor and the field around are in the
+    // picture.
+    Press("Mount");
+    ASSERT_EQ(tractor.machinery->_machineType, MachineType::Plowing_Machine);
+    Press("Start");
+    Throttle(1);
+    Run(2);
+    const Transform& t = tractor.object->transform();
+    for (const Vec3 local : {Vec3{0, 0.3f, -3.7f}, Vec3{-2.5f, 0, -6}, Vec3{2.5f, 0, 8}}) {
+        EXPECT_TRUE(OnScreen(t.TransformPoint(local))) << local.x << ", " << local.z;
+    }
+    EXPECT_TRUE(InSight(t.TransformPoint({0, 0.3f, -3.7f}))) << "the plough at work is hidden";
+    Throttle(0);
 
     // A harvester working: both ends of the header, which is wider than the harvester, and
     // the crop just ahead of it are in sight.
