@@ -543,15 +543,18 @@ SceneObject& BuildSettingsPanel(Scene& s) {
 
 void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings) {
     const Ref<SceneObject> shown = &settings;
-    SceneObject& open = PanelButton(s, pausePanel, "Settings", "SETTINGS", {-80, 134}, [shown] {
+    // A small row between the title and the panel's first button.
+    auto small = [&](std::string name, std::string caption, float x, std::function<void()> click) {
+        SceneObject& b = PanelButton(s, pausePanel, name, caption, {x, 128}, std::move(click));
+        b.GetComponent<RectTransform>()->sizeDelta = {150, 42};
+        b.transform().Find(name + "Label")->object().GetComponent<Text>()->fontSize = 20;
+    };
+    small("Settings", "SETTINGS", -80, [shown] {
         if (SceneObject* p = shown.Get()) {
             p->SetActive(true);
         }
     });
-    open.GetComponent<RectTransform>()->sizeDelta = {150, 52};
-    SceneObject& quit =
-        PanelButton(s, pausePanel, "Quit", "QUIT", {80, 134}, [] { PauseMenu::Quit(); });
-    quit.GetComponent<RectTransform>()->sizeDelta = {150, 52};
+    small("Quit", "QUIT", 80, [] { PauseMenu::Quit(); });
 }
 
 PauseMenu& BuildPauseOverlay(Scene& s) {
