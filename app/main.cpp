@@ -36,7 +36,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
-#include "engine/platform/SdlInput.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/QualityPreset.h"
 #include "engine/platform/SdlInput.h"

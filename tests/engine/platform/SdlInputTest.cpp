@@ -475,8 +475,8 @@ TEST(SdlTilt, GravityAlongTheSteeringAxisTurnsTheWheelFullyAtThirtyDegrees) {
         float sideways, tilt;
     };
     const float g = 9.80665f;
-    for (const Case& c : {Case{0, 0}, Case{0.5f * g, 1}, Case{-0.25f * g, -0.5f}, Case{g, 1},
-                          Case{-2 * g, -1}}) {
+    for (const Case& c :
+         {Case{0, 0}, Case{0.5f * g, 1}, Case{-0.25f * g, -0.5f}, Case{g, 1}, Case{-2 * g, -1}}) {
         SCOPED_TRACE(c.sideways);
         EXPECT_NEAR(SdlInput::TiltFromGravity(c.sideways), c.tilt, 1e-4f);
     }
