@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/LoadedLibraries.h"
 
 namespace furrow {
 namespace {
@@ -25,7 +26,7 @@ constexpr ContextKind kContexts[] = {
 // the same picture as the installed icon, at window-icon size.
 void SetIcon(SDL_Window* window) {
     constexpr int kSize = 64;
-    std::vector<Uint32> pixels(kSize * kSize);
+    std::vector<Uint32> pixels(static_cast<size_t>(kSize) * kSize);
     auto rgba = [](int r, int g, int b) {
         return static_cast<Uint32>(r) << 24 | static_cast<Uint32>(g) << 16 |
                static_cast<Uint32>(b) << 8 | 0xffu;
@@ -50,7 +51,7 @@ void SetIcon(SDL_Window* window) {
             if (inCircle(x, y, 47, 36, 5)) {
                 c = inCircle(x, y, 47, 36, 2) ? rgba(224, 176, 32) : rgba(34, 34, 34);
             }
-            pixels[static_cast<size_t>(y * kSize + x)] = c;
+            pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)] = c;
         }
     }
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32,
@@ -140,6 +141,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         error = "cannot create a GL context (" + contextError + ")";
         return nullptr;
     }
+#ifdef FURROW_SANITIZED
+    // The context has just loaded the GL driver; see LoadedLibraries for why it must stay.
+    LoadedLibraries::KeepToExit();
+#endif
     w->_id = SDL_GetWindowID(w->_window);
     if (options.icon) {
         SetIcon(w->_window);

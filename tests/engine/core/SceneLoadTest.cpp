@@ -181,6 +181,7 @@ TEST_F(SceneLoadTest, LookupsDuringTeardownFindNothingOfTheDyingScene) {
         SceneObject& kept = CreateObject("Ads");
         kept.AddComponent<Service>();
         KeepAcrossLoads(kept);
+        const Ref<SceneObject> keptRef(kept);
         engine.RunFrames(2);
         ASSERT_NE(Manager::instance(), nullptr);
         LooksAround::seen = {};
@@ -205,7 +206,10 @@ TEST_F(SceneLoadTest, LookupsDuringTeardownFindNothingOfTheDyingScene) {
                       1)
                 << name;
         }
-        Destroy(kept);
+        // The engine's own teardown takes the kept object with everything else.
+        if (SceneObject* still = keptRef.Get()) {
+            Destroy(*still);
+        }
         engine.Step(1 / 60.f);
     }
 }
