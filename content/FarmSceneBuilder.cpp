@@ -9,6 +9,7 @@
 #include "content/FarmUi.h"
 #include "content/PauseMenu.h"
 #include "content/PlayerControls.h"
+#include "content/ShowMesh.h"
 #include "content/VehicleFootprint.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -122,14 +123,6 @@ void FrameTheWork(CameraController& camera) {
     camera.fixedAnchorName = std::string(kCabViewName);
     camera.minHeightAboveGround = 1.5f;
     camera.solidLayers = 1u << kObstacleLayer;
-}
-
-MeshRenderer& Show(SceneObject& o, const std::shared_ptr<Mesh>& mesh,
-                   const std::shared_ptr<Material>& material) {
-    auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = mesh;
-    r.SetSharedMaterial(material);
-    return r;
 }
 
 // Scenery that vehicles stop against: a solid box on the obstacle layer.

@@ -9,6 +9,7 @@
 #include "content/FarmAssets.h"
 #include "content/FarmSceneBuilder.h"
 #include "content/LegacyCheckpoint.h"
+#include "content/ShowMesh.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -89,14 +90,6 @@ void Load(std::string_view scene) {
 }
 
 // --- world
-
-MeshRenderer& Show(SceneObject& o, const std::shared_ptr<Mesh>& mesh,
-                   const std::shared_ptr<Material>& material) {
-    auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = mesh;
-    r.SetSharedMaterial(material);
-    return r;
-}
 
 SceneObject& Place(Scene& s, std::string name, Vec3 at, float yaw, SceneObject* parent = nullptr) {
     SceneObject& o = s.CreateObject(std::move(name), parent ? &parent->transform() : nullptr);

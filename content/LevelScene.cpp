@@ -8,6 +8,7 @@
 #include "content/FarmEffects.h"
 #include "content/FieldProgressCounter.h"
 #include "content/GateControl.h"
+#include "content/ShowMesh.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -50,14 +51,6 @@ int ObjectiveCount(std::string_view script) {
         return 1;
     }
     return 2;
-}
-
-MeshRenderer& Show(SceneObject& o, const std::shared_ptr<Mesh>& mesh,
-                   const std::shared_ptr<Material>& material) {
-    auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = mesh;
-    r.SetSharedMaterial(material);
-    return r;
 }
 
 class LevelBuilder {
