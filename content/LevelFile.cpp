@@ -477,7 +477,7 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& fileName) {
             Entry p(*parked, env.Sub("parked"));
             for (auto [name, type] : kMachines.names) {
                 if (IsAttachable(type) && p.Has(std::string(name).c_str())) {
-                    def.parked[static_cast<size_t>(type) - 2] =
+                    def.parked[static_cast<size_t>(ToolIndex(type))] =
                         Pose(p.Object(std::string(name).c_str()));
                 }
             }

@@ -169,4 +169,12 @@ T* Component::GetComponentInParent() const {
     return _object->GetComponentInParent<T>();
 }
 
+// Scene references may be unset or outlive their object; either way there is nothing to show
+// or hide.
+inline void SetActiveIfAlive(const Ref<SceneObject>& obj, bool active) {
+    if (SceneObject* o = obj.Get()) {
+        o->SetActive(active);
+    }
+}
+
 }  // namespace furrow

@@ -5,17 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
-#include "game/level/Level_Manager.h"
+#include "game/audio/SoundSetting.h"
 
 namespace furrow {
-
-namespace {
-
-bool SoundIsOff() {
-    return Prefs::GetInt(Level_Manager::isSound_Disable, 0) != 0;
-}
-
-}  // namespace
 
 void AudioManager::OnCreate() {
     SetVolume();
@@ -36,7 +28,7 @@ void AudioManager::OnStart() {
     }
     AttachedSource = GetComponent<AudioSource>();
     if (soundButton) {
-        if (SoundIsOff()) {
+        if (GameSoundIsOff()) {
             if (soundText) {
                 soundText->text = "Sounds : Off";
             }
@@ -52,7 +44,7 @@ void AudioManager::OnStart() {
 
 void AudioManager::OnUpdate() {
     if (backgroundMusic && BGsource) {
-        BGsource->volume = SoundIsOff() ? 0.0f : musicVolume;
+        BGsource->volume = GameSoundIsOff() ? 0.0f : musicVolume;
     }
     // Slow motion lowers the effects' pitch; a pause holds them.
     if (AttachedSource) {
@@ -131,19 +123,19 @@ void AudioManager::PlayButtonSound() {
 }
 
 void AudioManager::PlayButtonSound(const std::string& name) {
-    if (SoundIsOff()) {
+    if (GameSoundIsOff()) {
         return;
     }
     PlaySound(name, true);
 }
 
 void AudioManager::ToggleSound() {
-    if (SoundIsOff()) {
-        Prefs::SetInt(Level_Manager::isSound_Disable, 0);
+    if (GameSoundIsOff()) {
+        Prefs::SetInt(kSoundStatusKey, 0);
         ShowButtonImage(soundOn);
         AudioListener::volume = 1.0f;
     } else {
-        Prefs::SetInt(Level_Manager::isSound_Disable, 1);
+        Prefs::SetInt(kSoundStatusKey, 1);
         ShowButtonImage(soundOff);
         AudioListener::volume = 0.0f;
     }

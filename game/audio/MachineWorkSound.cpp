@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/audio/SoundSetting.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/audio/SoundSetting.h"
 

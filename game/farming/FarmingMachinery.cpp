@@ -58,7 +58,7 @@ void FarmingMachinery::Dismount_Machine() {
         const SceneObject* mounted = Equipment(old)->MainObject.Get();
         _machineType = MachineType::Tractor;
         const Level_Manager* level = Level_Manager::instance();
-        const size_t index = static_cast<size_t>(old) - static_cast<size_t>(2);
+        const auto index = static_cast<size_t>(ToolIndex(old));
         SceneObject* parked =
             level && index < level->playerTools.size() ? level->playerTools[index].Get() : nullptr;
         if (parked && mounted) {

@@ -22,4 +22,9 @@ constexpr bool IsAttachable(MachineType type) {
     return type >= MachineType::Watering_Machine && type <= MachineType::Trolly;
 }
 
+// An attachable machine's place in Level_Manager::playerTools and in the parked row.
+constexpr int ToolIndex(MachineType type) {
+    return static_cast<int>(type) - static_cast<int>(MachineType::Watering_Machine);
+}
+
 }  // namespace furrow

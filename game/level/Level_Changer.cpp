@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/SoundSetting.h"
 #include "game/frontend/UI_Handler.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
@@ -57,12 +58,6 @@ void SetText(const Ref<Text>& text, std::string value) {
     }
 }
 
-void SetShown(const Ref<SceneObject>& obj, bool active) {
-    if (SceneObject* o = obj.Get()) {
-        o->SetActive(active);
-    }
-}
-
 AdManager* Ads() {
     return AdManager::instance.Get();
 }
@@ -92,7 +87,7 @@ void Level_Changer::OnStart() {
     }
 
     if (level >= kLastLevel) {
-        SetShown(Next, false);
+        SetActiveIfAlive(Next, false);
     }
     if (objectiveText && !objectiveTexts.empty() && LevelInTables(level)) {
         objectiveText->text = MissionDescription::Objective_Text[static_cast<size_t>(level)];
@@ -100,7 +95,7 @@ void Level_Changer::OnStart() {
     }
     SetText(scoreText, Padded(Prefs::GetInt(Level_Manager::money, 0), 4));
 
-    AudioListener::volume = Prefs::GetInt(Level_Manager::isSound_Disable, 0) == 0 ? 1.0f : 0.0f;
+    AudioListener::volume = GameSoundIsOff() ? 0.0f : 1.0f;
     // Nothing moves until the player confirms the objective panel. The frame that opened
     // the scene still ran at the loading screen's time scale; it is not the level's time.
     Time::timeScale = 0;
@@ -196,7 +191,7 @@ void Level_Changer::LoadLevel(int i) {
 void Level_Changer::LoadLevel() {
     // The level is left behind: its clock must not end it while the bars run on time scale 1.
     levelend = true;
-    SetShown(loadingImage, true);
+    SetActiveIfAlive(loadingImage, true);
     StartRoutine(LoadScene());
     Time::timeScale = 1;
 }
@@ -321,13 +316,13 @@ Routine Level_Changer::LoadScene() {
 
 void Level_Changer::ShowFailScenario(int scenario) {
     for (size_t i = 0; i < LevelFailedScenerios.size(); ++i) {
-        SetShown(LevelFailedScenerios[i], static_cast<int>(i) == scenario);
+        SetActiveIfAlive(LevelFailedScenerios[i], static_cast<int>(i) == scenario);
     }
 }
 
 void Level_Changer::SetPanel(size_t index, bool active) {
     if (index < panels.size()) {
-        SetShown(panels[index], active);
+        SetActiveIfAlive(panels[index], active);
     }
 }
 
@@ -340,7 +335,7 @@ bool Level_Changer::PanelShowing(size_t index) const {
 }
 
 void Level_Changer::SetMask(bool active) {
-    SetShown(mask, active);
+    SetActiveIfAlive(mask, active);
 }
 
 void Level_Changer::StopMusic() {

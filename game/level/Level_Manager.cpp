@@ -35,12 +35,6 @@ SceneObject* At(const std::vector<Ref<SceneObject>>& list, int i) {
     return list[static_cast<size_t>(i)].Get();
 }
 
-void SetActiveIfSet(const Ref<SceneObject>& obj, bool value) {
-    if (SceneObject* o = obj.Get()) {
-        o->SetActive(value);
-    }
-}
-
 }  // namespace
 
 Level_Manager::Level_Manager() = default;
@@ -71,7 +65,7 @@ void Level_Manager::Initialize() {
     }
 
     for (size_t i = 0; i < env_Objects.size(); ++i) {
-        SetActiveIfSet(env_Objects[i].EnvObject, static_cast<int>(i) == levels);
+        SetActiveIfAlive(env_Objects[i].EnvObject, static_cast<int>(i) == levels);
     }
     if (levels < 0 || levels >= static_cast<int>(env_Objects.size())) {
         Log::Error("[level] no environment for level " + std::to_string(levels));
@@ -160,8 +154,8 @@ void Level_Manager::ShowUI_Banners(std::optional<std::string> obj,
         StopRoutine(_bannerRoutine.handle);
         _bannerRoutine.handle = {};
     }
-    SetActiveIfSet(ObjBanner.banner, false);
-    SetActiveIfSet(TutorialBanner.banner, false);
+    SetActiveIfAlive(ObjBanner.banner, false);
+    SetActiveIfAlive(TutorialBanner.banner, false);
     _bannerRoutine.handle = StartRoutine(
         Show_UI_Banners_Co(std::move(obj), std::move(tutorial), std::move(message), 3.0f));
 }
@@ -170,7 +164,7 @@ Routine Level_Manager::Show_UI_Banners_Co(std::optional<std::string> obj,
                                           std::optional<std::string> tutorial,
                                           std::optional<std::string> message, float delay) {
     if (obj) {
-        SetActiveIfSet(playerUI.empty() ? Ref<SceneObject>{} : playerUI[0], false);
+        SetActiveIfAlive(playerUI.empty() ? Ref<SceneObject>{} : playerUI[0], false);
         if (SceneObject* banner = ObjBanner.banner.Get()) {
             // The sequence alone decides when this banner closes.
             if (auto* ob = banner->GetComponent<ObjectiveBanner>()) {
@@ -201,17 +195,17 @@ Routine Level_Manager::Show_UI_Banners_Co(std::optional<std::string> obj,
         }
     }
     if (tutorial) {
-        SetActiveIfSet(playerUI.empty() ? Ref<SceneObject>{} : playerUI[0], true);
-        SetActiveIfSet(ObjBanner.banner, false);
+        SetActiveIfAlive(playerUI.empty() ? Ref<SceneObject>{} : playerUI[0], true);
+        SetActiveIfAlive(ObjBanner.banner, false);
         ShowTutorial_Banner(*tutorial);
         if (message) {
             co_await WaitSeconds{delay - 1};
         }
     }
     if (message) {
-        SetActiveIfSet(playerUI.empty() ? Ref<SceneObject>{} : playerUI[0], true);
-        SetActiveIfSet(ObjBanner.banner, false);
-        SetActiveIfSet(TutorialBanner.banner, false);
+        SetActiveIfAlive(playerUI.empty() ? Ref<SceneObject>{} : playerUI[0], true);
+        SetActiveIfAlive(ObjBanner.banner, false);
+        SetActiveIfAlive(TutorialBanner.banner, false);
     }
     UI_updated = true;
     _bannerRoutine.handle = {};
@@ -221,14 +215,14 @@ void Level_Manager::ShowObjective_Banner(std::string str) {
     if (Text* text = ObjBanner.msg.Get()) {
         text->text = std::move(str);
     }
-    SetActiveIfSet(ObjBanner.banner, true);
+    SetActiveIfAlive(ObjBanner.banner, true);
 }
 
 void Level_Manager::ShowTutorial_Banner(std::string str) {
     if (Text* text = TutorialBanner.msg.Get()) {
         text->text = std::move(str);
     }
-    SetActiveIfSet(TutorialBanner.banner, true);
+    SetActiveIfAlive(TutorialBanner.banner, true);
 }
 
 namespace {
@@ -334,7 +328,7 @@ void Level_Manager::CycleVehicles() {
         vehicle -= count;
     }
     for (int i = 0; i < count; ++i) {
-        SetActiveIfSet(playerVehicles[static_cast<size_t>(i)], i == vehicle);
+        SetActiveIfAlive(playerVehicles[static_cast<size_t>(i)], i == vehicle);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
+#include "game/audio/SoundSetting.h"
 #include "game/level/SceneNames.h"
 
 namespace furrow {
@@ -58,7 +59,7 @@ public:
     static inline const std::string isJump_Tutorial = "jumpTutorial";
     static inline const std::string changeLane_Tutorial = "changeLane";
     static inline const std::string isDown_Tutorial = "downTutorial";
-    static inline const std::string isSound_Disable = "soundStatus";
+    static inline const std::string isSound_Disable = std::string(kSoundStatusKey);
     static inline const std::string rateus = "rateus";
     static inline const std::string isRated = "israted";
     static inline const std::string money = "money";

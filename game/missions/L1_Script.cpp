@@ -18,10 +18,7 @@ ObjectiveScene L1_Script::Scene() {
 void L1_Script::OnStart() {
     Invoke("InitializeFields", 0.5f);
     ObjectiveScene scene = Scene();
-    // playerTools holds the parked machines in machine-type order, from the waterer on.
-    const int tool =
-        static_cast<int>(_machineType) - static_cast<int>(MachineType::Watering_Machine);
-    scene.EnableParticle(tool) && scene.ShowLine(0, 0);
+    scene.EnableParticle(ToolIndex(_machineType)) && scene.ShowLine(0, 0);
 }
 
 void L1_Script::InitializeFields() {
