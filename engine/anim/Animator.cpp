@@ -327,16 +327,21 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     l.fromPose = false;
 }
 
+bool Animator::FadeTarget(std::string_view state, int& layer, int& index) const {
+    if (!Resolve(state, layer, index)) {
+        return false;
+    }
+    const LayerRun& l = _layers[static_cast<size_t>(layer)];
+    return l.state != index && l.next != index;
+}
+
 void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer,
                          float normalizedOffset) {
     int index = -1;
-    if (!Resolve(state, layer, index)) {
+    if (!FadeTarget(state, layer, index)) {
         return;
     }
     const LayerRun& l = _layers[static_cast<size_t>(layer)];
-    if (l.state == index || l.next == index) {
-        return;
-    }
     const AnimState* source = StateOf(layer, l.next >= 0 ? l.next : l.state);
     float seconds = normalizedDuration * (source ? source->length : 0.0f);
     StartTransition(layer, index, seconds, normalizedOffset);
@@ -345,14 +350,9 @@ void Animator::CrossFade(std::string_view state, float normalizedDuration, int l
 void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer,
                                     float normalizedOffset) {
     int index = -1;
-    if (!Resolve(state, layer, index)) {
-        return;
+    if (FadeTarget(state, layer, index)) {
+        StartTransition(layer, index, seconds, normalizedOffset);
     }
-    const LayerRun& l = _layers[static_cast<size_t>(layer)];
-    if (l.state == index || l.next == index) {
-        return;
-    }
-    StartTransition(layer, index, seconds, normalizedOffset);
 }
 
 void Animator::StartTransition(int layer, int to, float seconds, float normalizedOffset) {

@@ -128,6 +128,9 @@ private:
     float NormalizedTime(int layer, int state, float time) const;
     // Finds (layer, state) for a name as Play and CrossFade take it; false after warning.
     bool Resolve(std::string_view state, int& layer, int& index) const;
+    // Resolve, and false as well when the layer already plays or fades to the state, so a
+    // repeated cross-fade does not restart its blend.
+    bool FadeTarget(std::string_view state, int& layer, int& index) const;
     int ParamIndex(std::string_view name, AnimParamType type, bool anyType) const;
     void WarnOnce(const std::string& key, const std::string& message) const;
 

@@ -19,22 +19,20 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 class AudioManagerTest : public ::testing::Test {
 protected:
     AudioManagerTest() {
-        Prefs::SetStore(&store);
         auto device = std::make_unique<RecordingAudioDevice>();
         rec = device.get();
         engine.AddSystem(std::make_unique<AudioSystem>(std::move(device)));
     }
-    ~AudioManagerTest() override { Prefs::SetStore(nullptr); }
-
     // The scene's audio object; the store must hold the settings before it is made.
     AudioManager& MakeManager(bool withMusic = true) {
         SceneObject& obj = CreateObject("Audio");
@@ -70,7 +68,7 @@ protected:
         return v.empty() ? nullptr : v.back();
     }
 
-    MemoryPreferenceStore store;
+    test::ScopedMemoryPrefs prefs;
     Engine engine;
     RecordingAudioDevice* rec = nullptr;
     std::shared_ptr<AudioClip> click = AudioClip::Tone("Click", 880, 0.25f);
@@ -280,7 +278,7 @@ TEST_F(AudioManagerTest, MasterVolumeComesFromTheStoredSoundLevel) {
         AudioListener::volume = 0.7f;
         MakeManager(false);
         EXPECT_FLOAT_EQ(AudioListener::volume, c.expected);
-        Prefs::SetStore(&store);
+        Prefs::SetStore(&prefs.store);
     }
 }
 

@@ -22,27 +22,24 @@
 #include "game/audio/MachineWorkSound.h"
 #include "game/audio/VehicleEngineSound.h"
 #include "game/level/Level_Manager.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 constexpr float kClipSeconds = 30;
 
 class MachineSoundTest : public ::testing::Test {
 protected:
     MachineSoundTest() {
-        Prefs::SetStore(&store);
         engine.AddSystem(std::make_unique<InputSystem>());
         engine.AddSystem(std::make_unique<VehicleSystem>());
         auto device = std::make_unique<RecordingAudioDevice>();
         rec = device.get();
         engine.AddSystem(std::make_unique<AudioSystem>(std::move(device)));
     }
-    ~MachineSoundTest() override {
-        Time::timeScale = 1;
-        Prefs::SetStore(nullptr);
-    }
+    ~MachineSoundTest() override { Time::timeScale = 1; }
 
     // Put together as the farm builds a vehicle: the sound ahead of its looping source. The
     // clip is named after the object, so each voice tells whose it is; it is long enough
@@ -90,7 +87,7 @@ protected:
     void Throttle(float value) { feed().SetAxis("Vertical", InputSources::Script, value); }
     void SetSoundOff(bool off) { Prefs::SetInt(Level_Manager::isSound_Disable, off ? 1 : 0); }
 
-    MemoryPreferenceStore store;
+    test::ScopedMemoryPrefs prefs;
     Engine engine;
     RecordingAudioDevice* rec = nullptr;
 };

@@ -24,18 +24,18 @@
 #include "game/hud/ObjectiveBanner.h"
 #include "game/hud/TargetPod.h"
 #include "game/level/Level_Manager.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // ---------------------------------------------------------------- ObjectiveBanner
 
 class ObjectiveBannerTest : public ::testing::Test {
 protected:
     ObjectiveBannerTest() {
-        Prefs::SetStore(&store);
         auto device = std::make_unique<RecordingAudioDevice>();
         rec = device.get();
         engine.AddSystem(std::make_unique<AudioSystem>(std::move(device)));
@@ -53,11 +53,9 @@ protected:
         objective->audio = audio;
         engine.Step(kFrame);
     }
-    ~ObjectiveBannerTest() override { Prefs::SetStore(nullptr); }
-
     size_t Clicks() const { return rec->VoicesOf("Click").size(); }
 
-    MemoryPreferenceStore store;
+    test::ScopedMemoryPrefs prefs;
     Engine engine;
     RecordingAudioDevice* rec = nullptr;
     AudioManager* audio = nullptr;
