@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "content/FarmEffects.h"
-#include "content/LegacyScenes.h"
 #include "content/FrontendScenes.h"
+#include "content/LegacyScenes.h"
 #include "content/LevelScene.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
