@@ -2,22 +2,14 @@
 
 namespace furrow {
 
-namespace {
-void Show(const Ref<SceneObject>& obj, bool value) {
-    if (SceneObject* o = obj.Get()) {
-        o->SetActive(value);
-    }
-}
-}  // namespace
-
 void MachineryEquipment::Enable() {
-    Show(MainObject, true);
-    Show(InteractingObject, false);
+    SetActiveIfAlive(MainObject, true);
+    SetActiveIfAlive(InteractingObject, false);
 }
 
 void MachineryEquipment::Disable() {
-    Show(MainObject, false);
-    Show(InteractingObject, false);
+    SetActiveIfAlive(MainObject, false);
+    SetActiveIfAlive(InteractingObject, false);
 }
 
 bool MachineryEquipment::ToggleInteractingObject(bool _isReady) {
@@ -25,7 +17,7 @@ bool MachineryEquipment::ToggleInteractingObject(bool _isReady) {
     if (!main || !main->activeInHierarchy()) {
         return false;
     }
-    Show(InteractingObject, _isReady);
+    SetActiveIfAlive(InteractingObject, _isReady);
     return _isReady;
 }
 

@@ -18,12 +18,6 @@ constexpr const char* kLevelsKey = "Levels";
 constexpr const char* kSelectedCarKey = "SelectedCar";
 constexpr const char* kCheckpointsKey = "chk";
 
-void SetShown(const Ref<SceneObject>& o, bool shown) {
-    if (SceneObject* obj = o.Get()) {
-        obj->SetActive(shown);
-    }
-}
-
 }  // namespace
 
 const Ref<SceneObject>& Level_Manager1::LevelContent(int n) const {
@@ -49,8 +43,8 @@ void Level_Manager1::OnStart() {
         Totalchk = row.checkpoints;
         chk = row.checkpoints;
         time = row.seconds;
-        SetShown(LevelContent(n), true);
-        SetShown(ForestEnvirnment, true);
+        SetActiveIfAlive(LevelContent(n), true);
+        SetActiveIfAlive(ForestEnvirnment, true);
         const bool known =
             SlectedCarIndex >= 0 && SlectedCarIndex < static_cast<int>(Vichale.size());
         SceneObject* car = known ? Vichale[static_cast<size_t>(SlectedCarIndex)].Get() : nullptr;
@@ -87,11 +81,11 @@ void Level_Manager1::OnUpdate() {
                 _muted = true;
             }
             AudioListener::volume = 0.0f;
-            SetShown(Level_Fail, true);
+            SetActiveIfAlive(Level_Fail, true);
             Add = false;
         }
     } else if (time <= 10 && !Timecheck) {
-        SetShown(Time_Counter, true);
+        SetActiveIfAlive(Time_Counter, true);
         Timecheck = true;
         Invoke("TimeLess", 5);
     }
@@ -105,7 +99,7 @@ void Level_Manager1::OnDestroy() {
 }
 
 void Level_Manager1::TimeLess() {
-    SetShown(Time_Counter, false);
+    SetActiveIfAlive(Time_Counter, false);
 }
 
 }  // namespace furrow

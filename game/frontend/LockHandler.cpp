@@ -9,16 +9,6 @@
 
 namespace furrow {
 
-namespace {
-
-void SetShown(const Ref<SceneObject>& obj, bool shown) {
-    if (SceneObject* o = obj.Get()) {
-        o->SetActive(shown);
-    }
-}
-
-}  // namespace
-
 void LockHandler::OnEnable() {
     if (UI_Handler* menu = UI_Handler::instance()) {
         menu->Onlevel_click(Level_Manager::levels);
@@ -31,9 +21,9 @@ void LockHandler::OnUpdate() {
             const int unlocked = Prefs::GetInt(UI_Handler::UnlockedLevels, 0);
             for (size_t a = 0; a < Locks.size(); ++a) {
                 const bool open = static_cast<int>(a) < unlocked;
-                SetShown(Locks[a], !open);
+                SetActiveIfAlive(Locks[a], !open);
                 if (a < LevelsText.size()) {
-                    SetShown(LevelsText[a], open);
+                    SetActiveIfAlive(LevelsText[a], open);
                 }
             }
             break;
@@ -46,7 +36,7 @@ void LockHandler::OnUpdate() {
             const std::string& key = UI_Handler::UnlockedCharacters[static_cast<size_t>(v)];
             check = Prefs::GetInt(key, 0) == 0;
             if (!Locks.empty()) {
-                SetShown(Locks[0], check);
+                SetActiveIfAlive(Locks[0], check);
             }
             if (Text* t = price.Get()) {
                 const bool priced = v < static_cast<int>(value.size());
@@ -62,7 +52,7 @@ void LockHandler::OnUpdate() {
             break;
     }
     if (Select && Buy) {
-        SetShown(Buy, check);
+        SetActiveIfAlive(Buy, check);
     }
 }
 
@@ -97,7 +87,7 @@ void LockHandler::BuyItem() {
             }
             break;
         case UI_Type::Character_Selection:
-            SetShown(NotEnoughMoney, true);
+            SetActiveIfAlive(NotEnoughMoney, true);
             break;
         case UI_Type::Level_Selection:
             break;

@@ -8,16 +8,6 @@
 
 namespace furrow {
 
-namespace {
-
-void SetShown(const Ref<SceneObject>& o, bool shown) {
-    if (SceneObject* obj = o.Get()) {
-        obj->SetActive(shown);
-    }
-}
-
-}  // namespace
-
 void MainMenu::Click() {
     AudioSource* source = GetComponent<AudioSource>();
     if (!source) {
@@ -33,11 +23,11 @@ void MainMenu::LoadNext() {
 }
 
 void MainMenu::ShowMenu(bool shown) {
-    SetShown(dialogexit, !shown);
-    SetShown(play, shown);
-    SetShown(feedback, shown);
-    SetShown(exitbt, shown);
-    SetShown(playerobj1, shown);
+    SetActiveIfAlive(dialogexit, !shown);
+    SetActiveIfAlive(play, shown);
+    SetActiveIfAlive(feedback, shown);
+    SetActiveIfAlive(exitbt, shown);
+    SetActiveIfAlive(playerobj1, shown);
 }
 
 void MainMenu::Play() {

@@ -8,28 +8,18 @@
 
 namespace furrow {
 
-namespace {
-
-void SetShown(const Ref<SceneObject>& obj, bool shown) {
-    if (SceneObject* o = obj.Get()) {
-        o->SetActive(shown);
-    }
-}
-
-}  // namespace
-
 bool SplashManage::InSplashScene() const {
     return object().scene().buildIndex() == 0;
 }
 
 void SplashManage::OnStart() {
     if (!InSplashScene()) {
-        SetShown(Background, false);
-        SetShown(PrivacyButton, true);
+        SetActiveIfAlive(Background, false);
+        SetActiveIfAlive(PrivacyButton, true);
         return;
     }
     if (Prefs::GetInt("TermsShown", 0) == 0) {
-        SetShown(TermsPanel, true);
+        SetActiveIfAlive(TermsPanel, true);
         return;
     }
     userConsent = Prefs::GetInt("userConsent", 0) != 0;
@@ -40,7 +30,7 @@ void SplashManage::Answer(bool agreed) {
     Prefs::SetInt("userConsent", agreed ? 1 : 0);
     Prefs::SetInt("TermsShown", 1);
     userConsent = agreed;
-    SetShown(TermsPanel, false);
+    SetActiveIfAlive(TermsPanel, false);
     if (InSplashScene()) {
         Invoke("LoadNextScene", kAnsweredWait);
     }

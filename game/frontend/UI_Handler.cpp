@@ -35,12 +35,6 @@ constexpr size_t kVehicles = 2;
 constexpr size_t kWeapons = 3;
 constexpr size_t kSettings = 5;
 
-void SetShown(const Ref<SceneObject>& obj, bool shown) {
-    if (SceneObject* o = obj.Get()) {
-        o->SetActive(shown);
-    }
-}
-
 std::string Padded(int value, int digits) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%0*d", digits, value);
@@ -82,15 +76,15 @@ void UI_Handler::OnStart() {
     if (Prefs::GetInt(Level_Manager::money, -1) == -1) {
         Prefs::SetInt(Level_Manager::money, 0);
     }
-    SetShown(exitDialog, false);
-    SetShown(loadingImage, false);
+    SetActiveIfAlive(exitDialog, false);
+    SetActiveIfAlive(loadingImage, false);
     ApplyFirstRunDefaults();
     if (Level_Manager::levelslection) {
         OnPlayClicked(false);
         Level_Manager::levelslection = false;
     }
     if (Prefs::GetInt("Abc", 0) == 1) {
-        SetShown(Privicy_penal, false);
+        SetActiveIfAlive(Privicy_penal, false);
         if (AdManager* ads = Ads()) {
             ads->ShowTopBanner();
         }
@@ -113,8 +107,8 @@ void UI_Handler::OnUpdate() {
     if (Slider* s = soundSlider.Get()) {
         s->SetValue(volume);
     }
-    SetShown(soundOff, sound == 1);
-    SetShown(soundOn, sound != 1);
+    SetActiveIfAlive(soundOff, sound == 1);
+    SetActiveIfAlive(soundOn, sound != 1);
 
     ShowSteering(Prefs::GetInt(controlUsed, 0) != 0);
 }
@@ -158,12 +152,12 @@ void UI_Handler::StepShowroom() {
 void UI_Handler::ShowSteering(bool tilt) {
     ShowSprite(Drag, tilt ? DragOff : DragOn);
     ShowSprite(Tilt, tilt ? TiltOn : TiltOff);
-    SetShown(tiltUnavailable, tilt && !tiltSensorAvailable);
+    SetActiveIfAlive(tiltUnavailable, tilt && !tiltSensorAvailable);
 }
 
 void UI_Handler::ShowPanel(size_t index, bool shown) {
     if (index < UI.size()) {
-        SetShown(UI[index], shown);
+        SetActiveIfAlive(UI[index], shown);
     }
 }
 
@@ -199,10 +193,10 @@ void UI_Handler::OnBackLevelClicked() {
 void UI_Handler::Onlevel_click(int level) {
     Level_Manager::levels = level;
     for (size_t i = 0; i < pressedImages.size(); ++i) {
-        SetShown(pressedImages[i], static_cast<int>(i) == level);
+        SetActiveIfAlive(pressedImages[i], static_cast<int>(i) == level);
     }
     for (size_t i = 0; i < LevelImages.size(); ++i) {
-        SetShown(LevelImages[i], static_cast<int>(i) == level);
+        SetActiveIfAlive(LevelImages[i], static_cast<int>(i) == level);
     }
 }
 
@@ -221,7 +215,7 @@ void UI_Handler::Level_Next(int index) {
 void UI_Handler::Onlevel_select() {
     const int level = Level_Manager::levels;
     if (level >= Prefs::GetInt(UnlockedLevels, 0)) {
-        SetShown(lockPanel, true);
+        SetActiveIfAlive(lockPanel, true);
         return;
     }
     if (level >= 0) {
@@ -241,7 +235,7 @@ void UI_Handler::LoadLevel() {
     if (_loading) {
         return;
     }
-    SetShown(loadingImage, true);
+    SetActiveIfAlive(loadingImage, true);
     StartRoutine(Loading());
     if (AdManager* ads = Ads()) {
         ads->ShowNativeTopLeft();
@@ -322,7 +316,7 @@ void UI_Handler::PrevShip() {
 
 void UI_Handler::OnShipSelect() {
     if (!VehicleUnlocked(Level_Manager::vehicle)) {
-        SetShown(characterLockPanel, true);
+        SetActiveIfAlive(characterLockPanel, true);
         return;
     }
     shipIndex = Level_Manager::vehicle;
@@ -342,17 +336,17 @@ void UI_Handler::OnCharacterSelect() {
     if (VehicleUnlocked(Level_Manager::character)) {
         ShowPanel(kVehicles, false);
         ShowPanel(kWeapons, true);
-        SetShown(soldierWeapon, true);
+        SetActiveIfAlive(soldierWeapon, true);
     } else {
-        SetShown(characterLockPanel, true);
-        SetShown(soldierCharacter, false);
+        SetActiveIfAlive(characterLockPanel, true);
+        SetActiveIfAlive(soldierCharacter, false);
     }
 }
 
 void UI_Handler::OnBack_Weapon_Clicked() {
     ShowPanel(kWeapons, false);
     ShowPanel(kVehicles, true);
-    SetShown(soldierCharacter, true);
+    SetActiveIfAlive(soldierCharacter, true);
 }
 
 void UI_Handler::OnWeaponSelect() {
@@ -361,11 +355,11 @@ void UI_Handler::OnWeaponSelect() {
                           Prefs::GetInt(UnlockedWeapons[static_cast<size_t>(w)], 0) == 1;
     if (unlocked) {
         ShowPanel(kWeapons, false);
-        SetShown(soldierWeapon, false);
+        SetActiveIfAlive(soldierWeapon, false);
         LoadLevel();
     } else {
-        SetShown(soldierWeapon, false);
-        SetShown(weaponlockPanel, true);
+        SetActiveIfAlive(soldierWeapon, false);
+        SetActiveIfAlive(weaponlockPanel, true);
     }
 }
 
@@ -387,8 +381,8 @@ void UI_Handler::ToggleSound() {
         s->SetValue(n);
     }
     Prefs::SetInt(Level_Manager::isSound_Disable, wasOn ? 1 : 0);
-    SetShown(soundOff, wasOn);
-    SetShown(soundOn, !wasOn);
+    SetActiveIfAlive(soundOff, wasOn);
+    SetActiveIfAlive(soundOn, !wasOn);
 }
 
 void UI_Handler::ToggleDrag() {
@@ -404,7 +398,7 @@ void UI_Handler::ToggleTilt() {
 }
 
 void UI_Handler::AcceptPrivicy() {
-    SetShown(Privicy_penal, false);
+    SetActiveIfAlive(Privicy_penal, false);
     Prefs::SetInt("Abc", 1);
     AudioListener::volume = 1;
     if (AdManager* ads = Ads()) {
@@ -426,7 +420,7 @@ void UI_Handler::OnRateUs() {
 
 void UI_Handler::OnExitClick() {
     Log::Info("In exit");
-    SetShown(exitDialog, true);
+    SetActiveIfAlive(exitDialog, true);
     if (AdManager* ads = Ads()) {
         ads->ShowMediationInterstitailAds();
     }
@@ -437,7 +431,7 @@ void UI_Handler::OnYes() {
 }
 
 void UI_Handler::OnNo() {
-    SetShown(exitDialog, false);
+    SetActiveIfAlive(exitDialog, false);
 }
 
 void UI_Handler::OnOk_Click(SceneObject* ok) {
@@ -445,10 +439,10 @@ void UI_Handler::OnOk_Click(SceneObject* ok) {
         ok->SetActive(false);
     }
     if (PanelActive(kVehicles)) {
-        SetShown(soldierCharacter, true);
+        SetActiveIfAlive(soldierCharacter, true);
     }
     if (PanelActive(kWeapons)) {
-        SetShown(soldierWeapon, true);
+        SetActiveIfAlive(soldierWeapon, true);
     }
 }
 

@@ -4,26 +4,16 @@
 
 namespace furrow {
 
-namespace {
-
-void SetShown(const Ref<SceneObject>& obj, bool shown) {
-    if (SceneObject* o = obj.Get()) {
-        o->SetActive(shown);
-    }
-}
-
-}  // namespace
-
 void privacypolicy::OnPrivacyButtonClicked() {
-    SetShown(scrollview, true);
-    SetShown(crossbt, true);
-    SetShown(privacyButton, false);
+    SetActiveIfAlive(scrollview, true);
+    SetActiveIfAlive(crossbt, true);
+    SetActiveIfAlive(privacyButton, false);
 }
 
 void privacypolicy::OnExitButtonClicked() {
-    SetShown(scrollview, false);
-    SetShown(crossbt, false);
-    SetShown(privacyButton, true);
+    SetActiveIfAlive(scrollview, false);
+    SetActiveIfAlive(crossbt, false);
+    SetActiveIfAlive(privacyButton, true);
 }
 
 }  // namespace furrow
