@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -120,6 +123,28 @@ TEST_F(SdlInputTest, KeysDriveTheBoundNames) {
     EXPECT_EQ(SdlInput::KeyFromScancode(SDL_SCANCODE_F11), furrow::Key::F11);
     EXPECT_EQ(SdlInput::KeyFromScancode(SDL_SCANCODE_0), furrow::Key::Digit0);
     EXPECT_FALSE(SdlInput::KeyFromScancode(SDL_SCANCODE_APPLICATION).has_value());
+}
+
+// Each key the game knows is reached from exactly one place on the keyboard, and by name.
+TEST(SdlKeyTable, EveryScancodeMapsToADifferentKey) {
+    std::set<furrow::Key> seen;
+    int mapped = 0;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        if (std::optional<furrow::Key> key = SdlInput::KeyFromScancode(sc)) {
+            ++mapped;
+            EXPECT_TRUE(seen.insert(*key).second)
+                << SDL_GetScancodeName(static_cast<SDL_Scancode>(sc)) << " repeats a key";
+            EXPECT_EQ(furrow::ParseKey(furrow::KeyName(*key)), key);
+        }
+    }
+    int known = 0;
+#define FURROW_COUNT_KEY(name, value, scancode) ++known;
+    FURROW_KEYS(FURROW_COUNT_KEY)
+#undef FURROW_COUNT_KEY
+    EXPECT_EQ(mapped, known) << "every key has its scancode";
+    EXPECT_EQ(SdlInput::KeyFromScancode(SDL_SCANCODE_APOSTROPHE), furrow::Key::Quote);
+    EXPECT_EQ(SdlInput::KeyFromScancode(SDL_SCANCODE_KP_ENTER), furrow::Key::KeypadEnter);
+    EXPECT_EQ(SdlInput::KeyFromScancode(SDL_SCANCODE_W), furrow::Key::W);
 }
 
 TEST_F(SdlInputTest, KeyRepeatsAreNotPresses) {
