@@ -299,9 +299,9 @@ LegacyRace BuildLegacyRaceScene(Scene& s) {
             SceneObject& gate =
                 Place(s, "Checkpoint" + std::to_string(g), track.At(t), track.Heading(t), &level);
             Show(gate, assets.gatePosts, assets.painted);
-            SceneObject& bar = Place(s, "Bar", {}, 0, &gate);
-            bar.transform().SetLocalPosition({-FarmAssets::kGateWidth / 2, 3.2f, 0});
-            Show(bar, assets.gateBar, assets.painted);
+            SceneObject& gateBar = Place(s, "Bar", {}, 0, &gate);
+            gateBar.transform().SetLocalPosition({-FarmAssets::kGateWidth / 2, 3.2f, 0});
+            Show(gateBar, assets.gateBar, assets.painted);
             gate.AddComponent<BoxCollider>(Vec3{0, 2, 0}, Vec3{FarmAssets::kGateWidth, 4, 2}, true);
             auto& check = gate.AddComponent<LegacyCheckpoint>();
             check.race = &chooser;

@@ -55,8 +55,9 @@ int ObjectiveCount(std::string_view script) {
 
 class LevelBuilder {
 public:
-    LevelBuilder(Scene& scene, const LevelDefinition& level, int index, const FarmSounds& sounds)
-        : s(scene), def(level), levelIndex(index), assets(FarmAssets::Get()), sounds(sounds) {}
+    LevelBuilder(Scene& scene, const LevelDefinition& level, int index,
+                 const FarmSounds& farmSounds)
+        : s(scene), def(level), levelIndex(index), assets(FarmAssets::Get()), sounds(farmSounds) {}
 
     LevelScene Build() {
         out.farm = BuildFarmScene(s, LevelSceneOptions(def, levelIndex, sounds));

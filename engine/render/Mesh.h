@@ -24,7 +24,7 @@ struct Vertex {
 
 class Mesh {
 public:
-    explicit Mesh(std::string name = "Mesh") : name(std::move(name)) {}
+    explicit Mesh(std::string meshName = "Mesh") : name(std::move(meshName)) {}
 
     std::string name;
     std::vector<Vertex> vertices;

@@ -151,8 +151,8 @@ TEST_P(FarmSoundWiringTest, EveryVehicleHumsAndEveryWorkingPartCarriesItsLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, FarmSoundWiringTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Given" : "Placeholders";
+                         [](const ::testing::TestParamInfo<bool>& paramInfo) {
+                             return paramInfo.param ? "Given" : "Placeholders";
                          });
 
 struct WorkCase {
@@ -228,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
         WorkCase{"LandClearer", MachineType::Plaining_Machine, "Work_Plaining_Machine"},
         WorkCase{"WheatHarvester", MachineType::Harvestor_Wheat, "Work_Harvestor"},
         WorkCase{"CornHarvester", MachineType::Harvestor_Corn, "Work_Harvestor"}),
-    [](const ::testing::TestParamInfo<WorkCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<WorkCase>& paramInfo) {
+        return std::string(paramInfo.param.label);
+    });
 
 TEST_F(FarmSoundTest, TheDrivenVehicleHumsLoudestAndRevsAlone) {
     OpenWith(NamedSounds());

@@ -177,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Machines, HitchStop,
                                            HitchCase{MachineType::Plowing_Machine, true},
                                            HitchCase{MachineType::Spraying_Machine, false},
                                            HitchCase{MachineType::Trolly, true}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& paramInfo) {
+                             return "Case" + std::to_string(paramInfo.index);
+                         });
 
 // Full throttle at a parked machine from every side: the tractor stops against it.
 struct ThroughCase {
@@ -216,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThroughCase{"from the left", {-8, 0, -1.5f}, 90},
                       // Off the centre line: only the side of the tractor meets the machine.
                       ThroughCase{"grazing it", {1.9f, 0, 10}, 180}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& paramInfo) { return "Case" + std::to_string(paramInfo.index); });
 
 // A fence stops what sticks out of a vehicle, not only its body.
 TEST_F(PlayFeelTest, AWorkingHeaderAndAHitchedMachineStopAtTheFence) {

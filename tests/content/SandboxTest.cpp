@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SandboxCase{MachineType::Plaining_Machine, "ClearingPlot"},
                       SandboxCase{MachineType::Harvestor_Wheat, "RipeWheatPlot"},
                       SandboxCase{MachineType::Harvestor_Corn, "CornField"}),
-    [](const ::testing::TestParamInfo<SandboxCase>& info) {
-        return std::string(info.param.field);
+    [](const ::testing::TestParamInfo<SandboxCase>& paramInfo) {
+        return std::string(paramInfo.param.field);
     });
 
 }  // namespace

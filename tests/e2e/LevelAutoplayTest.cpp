@@ -106,8 +106,8 @@ TEST_P(LevelAutoplayTest, PlaysFromTheObjectivePanelToTheCompletePanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAutoplayTest, ::testing::ValuesIn(kExpected),
-                         [](const auto& info) {
-                             return "Level" + std::to_string(info.param.level);
+                         [](const auto& paramInfo) {
+                             return "Level" + std::to_string(paramInfo.param.level);
                          });
 
 class CityAutoplayTest : public HeadlessGame {};

@@ -13,7 +13,7 @@ using Journal = std::vector<std::string>;
 // Writes "<object>.<hook>" for every hook it receives.
 class Recorder : public Component {
 public:
-    explicit Recorder(Journal* journal = nullptr) : journal(journal) {}
+    explicit Recorder(Journal* into = nullptr) : journal(into) {}
     Journal* journal;
     void OnCreate() override { Note("Create"); }
     void OnEnable() override { Note("Enable"); }

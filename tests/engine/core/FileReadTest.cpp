@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       return d / "plain" / "child";
                                   },
                                   "cannot be examined"}),
-    [](const ::testing::TestParamInfo<BadPathCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<BadPathCase>& paramInfo) { return paramInfo.param.label; });
 
 TEST_F(FileReadTest, UnreadableFileIsAnErrorNotAnException) {
     const fs::path p = Write("locked", "secret");

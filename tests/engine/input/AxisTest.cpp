@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"a source's second write replaces its first", {{kPad, 0.9f}, {kPad, 0.2f}}, 0.2f},
         MergeCase{"clamped above", {{kPad, 2.5f}}, 1}, MergeCase{"clamped below", {{kPad, -3}}, -1},
         MergeCase{"not a number reads 0", {{kPad, std::numeric_limits<float>::quiet_NaN()}}, 0}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& paramInfo) { return "Case" + std::to_string(paramInfo.index); });
 
 TEST_F(InputFixture, ReleasingASourceLeavesTheOthers) {
     feed.SetAxis("Vertical", kKeys, 1);

@@ -13,7 +13,7 @@ namespace {
 // Records what GetButtonDown("Mount") said, in OnUpdate or OnAfterUpdate.
 class MountPoller : public Component {
 public:
-    explicit MountPoller(bool late) : late(late) {}
+    explicit MountPoller(bool afterOthers) : late(afterOthers) {}
     bool late;
     std::vector<bool> seen;
     void OnUpdate() override {
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"releasing one source leaves the other holding",
                  {"k+ t+", "rk", "t-"},
                  {"HD.", "H..", "..U"}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& paramInfo) { return "Case" + std::to_string(paramInfo.index); });
 
 TEST_F(InputFixture, NamesAreIndependentAndUnknownNamesReadReleased) {
     feed.SetButton("Brake", InputSources::Gamepad, true);

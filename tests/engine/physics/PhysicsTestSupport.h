@@ -19,7 +19,7 @@ using Journal = std::vector<std::string>;
 // Writes "<object> enter <other object>" / "<object> exit <other object>".
 class ContactLog : public Component {
 public:
-    explicit ContactLog(Journal* journal = nullptr) : journal(journal) {}
+    explicit ContactLog(Journal* into = nullptr) : journal(into) {}
     Journal* journal;
     // Runs after the line is written, to act from inside the callback.
     std::function<void(Collider&)> onEnter;

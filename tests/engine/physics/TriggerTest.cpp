@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"TileDeactivated", Leave::DeactivateObject, false},
                       LeaveCase{"TileParentDeactivated", Leave::DeactivateParent, false},
                       LeaveCase{"TileDestroyed", Leave::DestroyObject, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // What the first tile's enter callback does while the mover lands on three tiles at once.
 enum class Act {
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Mover enter Tile1", "Mover enter Tile2", "Mover enter Tile3"},
                                    {"Tile1 exit Mover", "Mover exit Tile1", "Tile2 exit Mover",
                                     "Mover exit Tile2", "Tile3 exit Mover", "Mover exit Tile3"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TriggerTest, AChildColliderFollowsItsParentsPositionRotationAndScale) {
     SceneObject& vehicle = engine.scenes().active().CreateObject("Vehicle");

@@ -273,7 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                               }
                               return store;
                           }}),
-    [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Backend>& paramInfo) {
+        return std::string(paramInfo.param.name);
+    });
 
 }  // namespace
 }  // namespace furrow

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadOnlyCase{"FolderReadOnly", kClosedFolder, kReadable},
                       ReadOnlyCase{"FolderReadOnlyFileWritableByItsOwner", kClosedFolder,
                                    kReadable | fs::perms::owner_write}),
-    [](const ::testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<ReadOnlyCase>& paramInfo) { return paramInfo.param.label; });
 
 // A journal from another database used to get the whole healthy save moved aside.
 TEST(SqlitePrefsJournal, AForeignJournalIsMovedAsideAloneAndTheSaveKept) {

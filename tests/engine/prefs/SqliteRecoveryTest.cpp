@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "CREATE TABLE prefs (key TEXT, kind TEXT, value);"
                           "INSERT INTO prefs VALUES ('money', 'int', 5), ('money', 'int', 6);");
                }}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Damage>& paramInfo) {
+        return std::string(paramInfo.param.name);
+    });
 
 // A corrupt file's journal must go with it: left beside the fresh file it would be replayed
 // into it.

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                {1, 0.5f, 2},
                                {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(ProceduralMeshDetail, PlaneFacesUpAndWedgeSlopesTowardTheFront) {
     auto plane = Mesh::Plane({1, 1}, 2);

@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TopSpeed,
                                            TopSpeedCase{"tractor reverse", 11, 4, 3, -1},
                                            TopSpeedCase{"harvester forward", 6, 2.5f, 1.5f, 1},
                                            TopSpeedCase{"harvester reverse", 6, 2.5f, 1.5f, -1}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& paramInfo) {
+                             return "Case" + std::to_string(paramInfo.index);
+                         });
 
 enum class Holds { Brakes, Engine };
 struct StopCase {
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"brake button", 0, true, Holds::Brakes},
                       StopCase{"brake over full throttle", 1, true, Holds::Brakes},
                       StopCase{"full reverse brakes, then reverses", -1, false, Holds::Brakes}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& paramInfo) { return "Case" + std::to_string(paramInfo.index); });
 
 struct SteerCase {
     float throttle;
@@ -299,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {-0.1f, 0.1f},
                       true,
                       2.15f}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& paramInfo) { return "Case" + std::to_string(paramInfo.index); });
 
 }  // namespace
 }  // namespace furrow::test

@@ -123,22 +123,22 @@ TEST_F(FarmingTest, OnlyMountedMachinesAndHarvestersStart) {
                           {"tractor with plough", MachineType::Plowing_Machine, true},
                           {"tractor with trolley", MachineType::Trolly, false},
                           {"bare tractor", MachineType::Tractor, false}};
-    std::vector<Vehicle> vehicles;
+    std::vector<Vehicle> made;
     Open([&](Scene& s) {
         for (size_t i = 0; i < std::size(cases); ++i) {
             const Vec3 at{10.0f * static_cast<float>(i), 0, 0};
             const MachineType kind = cases[i].kind;
-            vehicles.push_back(kind == MachineType::Harvestor_Wheat ||
-                                       kind == MachineType::Harvestor_Corn
-                                   ? AddHarvester(s, kind, at)
-                                   : AddTractor(s, at));
+            made.push_back(kind == MachineType::Harvestor_Wheat ||
+                                   kind == MachineType::Harvestor_Corn
+                               ? AddHarvester(s, kind, at)
+                               : AddTractor(s, at));
         }
     });
     Step();
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        const Vehicle& v = vehicles[i];
+        const Vehicle& v = made[i];
         SceneObject* part = v.machinery->InteractingObject.Get();
         if (IsAttachable(c.kind)) {
             SendCall(*v.body, "SwitchMachines", c.kind, Receiver::Required);
@@ -249,8 +249,8 @@ TEST_P(UpdateOrder, MountInAnotherMachinesZoneSwapsCleanly) {
     EXPECT_TRUE(m.isMounted);
 }
 
-INSTANTIATE_TEST_SUITE_P(, UpdateOrder, ::testing::Bool(), [](const auto& info) {
-    return info.param ? std::string("ParkedMachinesFirst") : std::string("TractorFirst");
+INSTANTIATE_TEST_SUITE_P(, UpdateOrder, ::testing::Bool(), [](const auto& paramInfo) {
+    return paramInfo.param ? std::string("ParkedMachinesFirst") : std::string("TractorFirst");
 });
 
 TEST_F(FarmingTest, AParkedMachineStaysWhenNothingOnTheTaggedObjectCanHitchIt) {

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                                CropStatus::Plowed, FarmType::Wheat, true},
                       Mismatch{"PloughNotStarted", MachineType::Plowing_Machine,
                                CropStatus::Plained, FarmType::Wheat, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(FarmingTest, ATileEnteredAgainByTheSameZoneCountsOnce) {
     Vehicle v;

@@ -95,18 +95,18 @@ TEST_F(ImageFaderTest, FadingInWhileAlreadyFadedInLeavesTheFadeAsItIs) {
 class CutsceneActivityTest : public ::testing::Test {
 protected:
     CutsceneActivityTest() {
-        auto controller = std::make_shared<AnimatorController>();
-        AnimLayer& base = controller->AddLayer("Base Layer");
+        auto layers = std::make_shared<AnimatorController>();
+        AnimLayer& base = layers->AddLayer("Base Layer");
         base.AddState("Idle", 1.0f, true);
         base.AddState("Open", 1.0f, true);
-        AnimLayer& glow = controller->AddLayer("Glow");
+        AnimLayer& glow = layers->AddLayer("Glow");
         glow.AddState("Dim", 1.0f, true);
         glow.AddState("Bright", 1.0f, true);
-        controller->AddBool("ScaleInOut");
-        this->controller = controller;
+        layers->AddBool("ScaleInOut");
+        this->controller = layers;
         activityObj.SetActive(false);
         anim = &activityObj.AddComponent<Animator>();
-        anim->controller = controller;
+        anim->controller = layers;
         activity = &activityObj.AddComponent<CutsceneActivity>();
     }
 

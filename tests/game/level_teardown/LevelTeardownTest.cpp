@@ -39,11 +39,11 @@ protected:
             SceneObject& obj = s.CreateObject("TrolleyDelivery");
             obj.transform().SetPosition({30, 0, -20});
             obj.AddComponent<BoxCollider>(Vec3{0, 1, 0}, Vec3{6, 2, 6}, true);
-            auto& zone = obj.AddComponent<DetectTriggerTag>();
-            zone.tagtoDetect = {"Tractor"};
-            zone.machineType = MachineType::Trolly;
+            auto& detector = obj.AddComponent<DetectTriggerTag>();
+            detector.tagtoDetect = {"Tractor"};
+            detector.machineType = MachineType::Trolly;
             obj.AddComponent<TeardownProbe>();
-            this->zone = &zone;
+            this->zone = &detector;
         });
         engine.scenes().Register(std::string(SceneNames::MainMenu),
                                  [](Scene& s) { s.CreateObject("MenuCanvas"); });
@@ -131,8 +131,8 @@ TEST_P(LevelTeardownTest, LeavingMidLevelWithAWaitingZoneOpensTheNextSceneCleanl
 
 INSTANTIATE_TEST_SUITE_P(Exits, LevelTeardownTest,
                          ::testing::Values(Exit::Restart, Exit::Next, Exit::Menu),
-                         [](const ::testing::TestParamInfo<Exit>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<Exit>& paramInfo) {
+                             switch (paramInfo.param) {
                                  case Exit::Restart:
                                      return std::string("Restart");
                                  case Exit::Next:

@@ -32,9 +32,9 @@ class ObjectiveScripts : public MissionScene {
 protected:
     // Wires both fields into a member with the field task.
     template <class Script>
-    void GiveFields(Script& s, bool wheat, bool corn) {
-        s.checkWheat = wheat;
-        s.checkCorn = corn;
+    void GiveFields(Script& s, bool withWheat, bool withCorn) {
+        s.checkWheat = withWheat;
+        s.checkCorn = withCorn;
         s._wheatField = &Wheat();
         s._cornField = &Corn();
         s._wheatCropStatus = CropStatus::Plowed;
