@@ -301,7 +301,7 @@ private:
     }
 
     void Parked(const MachineLayout& m) {
-        const int index = static_cast<int>(m.type) - 2;
+        const int index = ToolIndex(m.type);
         const FarmPose row{{kParkedSpacing * static_cast<float>(index - 2), 0, kParkedRowZ}, 0};
         const FarmPose at = opts.parked[static_cast<size_t>(index)].value_or(row);
         SceneObject& obj = Place(s, std::string(m.name) + "Parked", at.position, at.yaw);

@@ -212,7 +212,8 @@ private:
         // The members that do not light the machine to fetch themselves: the level does.
         if (name == "Tractor_Tutorial_Script" && def.mission.machineType &&
             IsAttachable(*def.mission.machineType)) {
-            const auto& part = out.farm.parked[static_cast<size_t>(*def.mission.machineType) - 2];
+            const auto& part =
+                out.farm.parked[static_cast<size_t>(ToolIndex(*def.mission.machineType))];
             if (SceneObject* highlight = part ? part->_particle.Get() : nullptr) {
                 highlight->SetActive(true);
             }
