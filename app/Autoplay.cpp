@@ -465,7 +465,7 @@ struct Autoplay::LevelRun {
                     break;
                 }
                 Level_Manager* lm = Manager();
-                const size_t slot = static_cast<size_t>(task.machine) - 2;
+                const size_t slot = static_cast<size_t>(ToolIndex(task.machine));
                 SceneObject* parked =
                     lm && slot < lm->playerTools.size() ? lm->playerTools[slot].Get() : nullptr;
                 if (!parked) {
