@@ -189,7 +189,10 @@ int GlUiRenderer::Draw(const std::vector<UiDrawItem>& items, Vec2 screenSize, ui
     _gl.glActiveTexture(GL_TEXTURE0);
     _gl.glBindVertexArray(_vao);
     _gl.glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    _clipOn = false;
+    _gl.glDisable(GL_SCISSOR_TEST);
     for (const UiDrawItem& item : items) {
+        Clip(item);
         if (item.kind == UiDrawKind::Text && item.text) {
             DrawText(item);
         } else if (item.image) {
@@ -197,6 +200,7 @@ int GlUiRenderer::Draw(const std::vector<UiDrawItem>& items, Vec2 screenSize, ui
         }
     }
     Flush();
+    _gl.glDisable(GL_SCISSOR_TEST);
     _gl.glBindVertexArray(0);
     _gl.glDisable(GL_BLEND);
     _gl.glDepthMask(GL_TRUE);
@@ -209,6 +213,33 @@ void GlUiRenderer::Use(GLuint texture, bool alphaOnly) {
         _batchTexture = texture;
         _batchAlphaOnly = alphaOnly;
     }
+}
+
+void GlUiRenderer::Clip(const UiDrawItem& item) {
+    std::array<GLint, 4> box{};
+    if (item.clipped) {
+        // Outward to whole pixels, so an edge pixel the mask half covers still shows.
+        const Rect& r = item.clipRect;
+        const auto x0 = static_cast<GLint>(std::floor(r.xMin()));
+        const auto y0 = static_cast<GLint>(std::floor(r.yMin()));
+        const auto x1 = static_cast<GLint>(std::ceil(r.xMax()));
+        const auto y1 = static_cast<GLint>(std::ceil(r.yMax()));
+        box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    if (item.clipped == _clipOn && (!_clipOn || box == _clipBox)) {
+        return;
+    }
+    Flush();
+    if (item.clipped) {
+        if (!_clipOn) {
+            _gl.glEnable(GL_SCISSOR_TEST);
+        }
+        _gl.glScissor(box[0], box[1], box[2], box[3]);
+    } else {
+        _gl.glDisable(GL_SCISSOR_TEST);
+    }
+    _clipOn = item.clipped;
+    _clipBox = box;
 }
 
 void GlUiRenderer::Flush() {

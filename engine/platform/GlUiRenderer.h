@@ -1,8 +1,10 @@
 #pragma once
 // GlUiRenderer: draws the UI draw list (images with their fills and slices, texts through
 // the glyph atlas) over the frame, back to front, batching consecutive quads that share a
-// texture into one draw.
+// texture into one draw. Items clipped by a mask are drawn under a scissor of their clip
+// rectangle; a change of clip starts a new batch.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,8 @@ private:
     void DrawImage(const UiDrawItem& item, uint64_t frame);
     void DrawText(const UiDrawItem& item);
     void Use(GLuint texture, bool alphaOnly);
+    // The scissor for `item`, flushing what was batched under another one.
+    void Clip(const UiDrawItem& item);
     void Flush();
     // A convex polygon in the element's own space as a triangle fan around its first point.
     void EmitFan(const UiDrawItem& item, const std::vector<Vec2>& local,
@@ -60,6 +64,9 @@ private:
     std::vector<UiVertex> _vertices;
     GLuint _batchTexture = 0;
     bool _batchAlphaOnly = false;
+    // The scissor in force, in framebuffer pixels: x, y, width, height.
+    bool _clipOn = false;
+    std::array<GLint, 4> _clipBox{};
     int _drawCalls = 0;
 };
 

@@ -24,6 +24,9 @@ public:
     virtual void OnPointerClick(const PointerEvent& /*e*/) {}
     // Pointer moves while held, to the handler that received the down.
     virtual void OnPointerDrag(const PointerEvent& /*e*/) {}
+    // True for controls that follow the pointer themselves (a slider's knob): a scroll view
+    // around them then leaves their drags alone.
+    virtual bool HoldsPointerDrags() const { return false; }
 
 protected:
     ~PointerHandler() = default;

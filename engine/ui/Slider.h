@@ -36,6 +36,7 @@ public:
     void OnAfterUpdate() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerDrag(const PointerEvent& e) override;
+    bool HoldsPointerDrags() const override { return IsInteractable(); }
 
 private:
     float Constrain(float v) const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/DragHandler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiTree.h"
@@ -13,9 +14,14 @@ PointerHandler* AsHandler(Component* c) {
     return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
 }
 
+DragHandler* AsDragHandler(Component* c) {
+    return c ? dynamic_cast<DragHandler*>(c) : nullptr;
+}
+
 struct Target {
     Graphic* hit = nullptr;
     Component* handler = nullptr;
+    Component* dragHandler = nullptr;
 };
 
 Target TopmostAt(Vec2 screenPoint) {
@@ -23,9 +29,10 @@ Target TopmostAt(Vec2 screenPoint) {
     if (hits.empty()) {
         return {};
     }
-    Target t{hits.front().graphic, nullptr};
+    Target t{hits.front().graphic, nullptr, nullptr};
     if (hits.front().receivesEvents) {
         t.handler = UiEventSystem::FindHandler(t.hit->object());
+        t.dragHandler = UiEventSystem::FindDragHandler(t.hit->object());
     }
     return t;
 }
@@ -43,12 +50,25 @@ Component* UiEventSystem::FindHandler(SceneObject& obj) {
     return nullptr;
 }
 
+Component* UiEventSystem::FindDragHandler(SceneObject& obj) {
+    for (Transform* t = &obj.transform(); t; t = t->parent()) {
+        for (const auto& c : t->object().components()) {
+            if (c->isActiveAndEnabled() && AsDragHandler(c.get())) {
+                return c.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
 void UiEventSystem::PointerDown(Vec2 screenPoint, int pointerId) {
     Target target = TopmostAt(screenPoint);
     Pointer& p = _pointers[pointerId];
     p.down = true;
+    p.dragging = false;
     p.pressPosition = screenPoint;
     p.pressed = target.handler;
+    p.dragTarget = target.dragHandler;
     if (PointerHandler* h = AsHandler(target.handler)) {
         h->OnPointerDown({pointerId, screenPoint, screenPoint, target.hit});
     }
@@ -71,8 +91,30 @@ void UiEventSystem::PointerMove(Vec2 screenPoint, int pointerId) {
     if (it == _pointers.end() || !it->second.down) {
         return;
     }
-    if (PointerHandler* h = AsHandler(it->second.pressed.Get())) {
-        h->OnPointerDrag({pointerId, screenPoint, it->second.pressPosition, nullptr});
+    Pointer& p = it->second;
+    const PointerEvent e{pointerId, screenPoint, p.pressPosition, nullptr};
+    Component* dragTarget = p.dragTarget.Get();
+    if (!p.dragging && dragTarget && dragTarget->isActiveAndEnabled() &&
+        (screenPoint - p.pressPosition).Length() >= DragHandler::kDragThreshold) {
+        PointerHandler* pressed = AsHandler(p.pressed.Get());
+        if (!pressed || !pressed->HoldsPointerDrags()) {
+            // The press becomes a drag: the control under it lets go without a click.
+            p.pressed = nullptr;
+            p.dragging = true;
+            if (pressed) {
+                pressed->OnPointerUp(e);
+            }
+            AsDragHandler(dragTarget)->OnBeginDrag(e);
+        }
+    }
+    if (p.dragging) {
+        if (dragTarget && dragTarget->isActiveAndEnabled()) {
+            AsDragHandler(dragTarget)->OnDrag(e);
+        }
+        return;
+    }
+    if (PointerHandler* h = AsHandler(p.pressed.Get())) {
+        h->OnPointerDrag(e);
     }
 }
 
@@ -83,6 +125,12 @@ void UiEventSystem::PointerUp(Vec2 screenPoint, int pointerId) {
     }
     Pointer p = it->second;
     _pointers.erase(it);
+    if (p.dragging) {
+        if (Component* d = p.dragTarget.Get()) {
+            AsDragHandler(d)->OnEndDrag({pointerId, screenPoint, p.pressPosition, nullptr});
+        }
+        return;
+    }
     Component* pressed = p.pressed.Get();
     if (!pressed) {
         return;

@@ -2,7 +2,9 @@
 // UiEventSystem: delivers pointer input to the UI. The input layer calls PointerDown /
 // PointerMove / PointerUp with screen pixels (origin bottom-left); each event goes at
 // once to the first PointerHandler on the topmost hit graphic's object or its parents.
-// A click is an up over the same handler that received the down.
+// A click is an up over the same handler that received the down. A pointer that moves
+// far enough while held is handed to the nearest DragHandler above what it pressed (a
+// scroll view), which then hears the rest of it; the pressed control gets no click.
 //
 // Also lays the UI out at the start of each frame, so game code reading Transforms of
 // elements sees the layout of the frame before.
@@ -39,14 +41,18 @@ public:
     // The component that handles pointer events for `obj`: the first enabled handler on
     // it or on the nearest parent that has one.
     static Component* FindHandler(SceneObject& obj);
+    // The first enabled DragHandler on `obj` or its nearest parent that has one.
+    static Component* FindDragHandler(SceneObject& obj);
 
     void OnFrameBegin() override;
 
 private:
     struct Pointer {
         Ref<Component> pressed;
+        Ref<Component> dragTarget;  // who takes the pointer over once it moves
         Vec2 pressPosition{};
         bool down = false;
+        bool dragging = false;
     };
     std::map<int, Pointer> _pointers;
     static inline Ref<Component> _hovered;

@@ -1,5 +1,6 @@
 #include "engine/ui/UiNavigator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiTree.h"
@@ -23,7 +25,17 @@ Vec2 Centre(const Selectable& control) {
         return {};
     }
     const Rect r = rt->screenRect();
-    return {r.x + r.width / 2, r.y + r.height / 2};
+    Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+    // A control scrolled out of sight is looked for at the edge of its view, where
+    // scrolling would bring it in.
+    if (const ScrollRect* view = ScrollRect::Around(control.object())) {
+        if (const RectTransform* v = view->GetComponent<RectTransform>()) {
+            const Rect shown = v->screenRect();
+            c = {std::clamp(c.x, shown.xMin(), shown.xMax()),
+                 std::clamp(c.y, shown.yMin(), shown.yMax())};
+        }
+    }
+    return c;
 }
 
 // One step per push of the stick: it must come back toward the centre before it moves again.
@@ -49,11 +61,22 @@ bool UiNavigator::CanReach(const Selectable& control) {
     if (!rt || rt->screenRect().width <= 0 || rt->screenRect().height <= 0) {
         return false;
     }
+    // Inside a scroll view a control can be reached while its view can: taking the focus
+    // scrolls it into sight.
+    if (const ScrollRect* view = ScrollRect::Around(control.object())) {
+        return CanReach(*view);
+    }
     const std::vector<UiHit> hits = UiTree::RaycastAll(Centre(control));
     if (hits.empty() || !hits.front().receivesEvents) {
         return false;
     }
-    return UiEventSystem::FindHandler(hits.front().graphic->object()) == &control;
+    SceneObject& hit = hits.front().graphic->object();
+    if (UiEventSystem::FindHandler(hit) == &control) {
+        return true;
+    }
+    // A scroll view is covered by what it shows; that still leaves it in reach.
+    return dynamic_cast<const ScrollRect*>(&control) &&
+           hit.transform().IsChildOf(control.transform());
 }
 
 std::vector<Selectable*> UiNavigator::Reachable() {
@@ -141,6 +164,11 @@ void UiNavigator::Move(Vec2 direction) {
             }
         }
         Selectable::SetFocused(first);
+        return;
+    }
+    // A focused scroll view takes up and down until it reaches that end.
+    if (auto* view = dynamic_cast<ScrollRect*>(current);
+        view && direction.x == 0 && direction.y != 0 && view->Step(direction.y > 0 ? -1 : 1)) {
         return;
     }
     const Vec2 from = Centre(*current);

@@ -7,6 +7,10 @@
 //
 // A control can be reached when it is interactable and is what a tap on its centre would
 // hit: a dialog laid over a panel keeps the focus inside the dialog without being told.
+//
+// A focused scroll view (ScrollRect) takes up and down to scroll until it reaches that
+// end; the next press moves on. Controls inside its content can be reached while the view
+// can, even scrolled out of sight, and are looked for at the view's edge.
 
 #include <vector>
 

@@ -9,11 +9,17 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace furrow {
 namespace {
+
+struct Clip {
+    bool active = false;
+    Rect rect;  // screen pixels
+};
 
 struct Visit {
     Graphic& graphic;
@@ -21,22 +27,47 @@ struct Visit {
     const Rect& rect;
     const CanvasGroup::Effect& groups;
     const Canvas& canvas;
+    const Clip& clip;
 };
+
+// Screen-aligned bounds of `r` in the element's own space.
+Rect ScreenBounds(const Transform& t, const Rect& r) {
+    const Vec3 corners[4] = {
+        t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0}),
+        t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.yMin(), 0})};
+    Vec2 lo{corners[0].x, corners[0].y}, hi = lo;
+    for (const Vec3& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+// The overlap of two rects; empty (zero size) when they do not meet.
+Rect Intersect(const Rect& a, const Rect& b) {
+    const Vec2 lo{std::max(a.xMin(), b.xMin()), std::max(a.yMin(), b.yMin())};
+    const Vec2 hi{std::max(lo.x, std::min(a.xMax(), b.xMax())),
+                  std::max(lo.y, std::min(a.yMax(), b.yMax()))};
+    return Rect::MinMax(lo, hi);
+}
 
 template <class Fn>
 void Walk(const SceneObject& obj, const Rect& parentRect, CanvasGroup::Effect groups,
-          const Canvas& canvas, Fn& fn) {
+          const Canvas& canvas, Clip clip, Fn& fn) {
     if (!obj.activeInHierarchy()) {
         return;
     }
     const RectTransform* rt = nullptr;
     Canvas* ownCanvas = nullptr;
     std::vector<Graphic*> graphics;
+    bool masks = false;
     for (const auto& c : obj.components()) {
         if (!c->enabled()) {
             continue;
         }
-        if (auto* r = dynamic_cast<RectTransform*>(c.get()); r && !rt) {
+        if (dynamic_cast<RectMask*>(c.get())) {
+            masks = true;
+        } else if (auto* r = dynamic_cast<RectTransform*>(c.get()); r && !rt) {
             rt = r;
         } else if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
             groups = g->Apply(groups);
@@ -55,18 +86,23 @@ void Walk(const SceneObject& obj, const Rect& parentRect, CanvasGroup::Effect gr
     }
     if (rt) {
         for (Graphic* g : graphics) {
-            fn(Visit{*g, *rt, rect, groups, canvas});
+            fn(Visit{*g, *rt, rect, groups, canvas, clip});
         }
     }
+    if (masks && rt) {
+        const Rect own = ScreenBounds(rt->transform(), rect);
+        clip.rect = clip.active ? Intersect(clip.rect, own) : own;
+        clip.active = true;
+    }
     for (const Transform* child : obj.transform().children()) {
-        Walk(child->object(), rect, groups, canvas, fn);
+        Walk(child->object(), rect, groups, canvas, clip, fn);
     }
 }
 
 template <class Fn>
 void WalkAll(Fn&& fn) {
     for (Canvas* canvas : Canvas::RootCanvases()) {
-        Walk(canvas->object(), Rect{}, CanvasGroup::Effect{}, *canvas, fn);
+        Walk(canvas->object(), Rect{}, CanvasGroup::Effect{}, *canvas, Clip{}, fn);
     }
 }
 
@@ -108,6 +144,14 @@ std::vector<UiDrawItem> UiTree::CollectDrawItems() {
             hi = {std::max(hi.x, corners[i].x), std::max(hi.y, corners[i].y)};
         }
         item.screenRect = Rect::MinMax(lo, hi);
+        if (v.clip.active) {
+            const Rect shown = Intersect(item.screenRect, v.clip.rect);
+            if (shown.width <= 0 || shown.height <= 0) {
+                return;
+            }
+            item.clipped = true;
+            item.clipRect = v.clip.rect;
+        }
         item.pixelScale = t.lossyScale().x;
         if (item.image) {
             item.sprite = item.image->sprite.get();
@@ -125,6 +169,9 @@ std::vector<UiHit> UiTree::RaycastAll(Vec2 screenPoint) {
     std::vector<UiHit> hits;
     WalkAll([&](const Visit& v) {
         if (!v.graphic.raycastTarget || !v.groups.blocksRaycasts) {
+            return;
+        }
+        if (v.clip.active && !v.clip.rect.Contains(screenPoint)) {
             return;
         }
         // The walk has laid this element out already.

@@ -42,6 +42,10 @@ struct UiDrawItem {
     Rect fillRect;  // the visible part of drawRect for bar fills
     // Texts.
     float fontSizePixels = 0;
+    // Set under a RectMask: only the part inside clipRect (screen pixels, the overlap of
+    // every mask above) may show.
+    bool clipped = false;
+    Rect clipRect;
 };
 
 struct UiHit {
@@ -53,10 +57,12 @@ struct UiHit {
 
 class UiTree {
 public:
-    // Every visible graphic (alpha above 0, text not empty), back to front.
+    // Every visible graphic (alpha above 0, text not empty, not wholly clipped away), back
+    // to front.
     static std::vector<UiDrawItem> CollectDrawItems();
     // Raycast targets under `screenPoint` that catch the pointer, topmost first. Subtrees
-    // of groups that do not block raycasts are left out.
+    // of groups that do not block raycasts are left out, and so are graphics clipped away
+    // at that point.
     static std::vector<UiHit> RaycastAll(Vec2 screenPoint);
     // Brings every element's Transform in line with its layout.
     static void ApplyLayout();

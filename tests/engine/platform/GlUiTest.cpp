@@ -1,9 +1,10 @@
 // The UI drawn over the frame from the draw list: text through the glyph atlas, colours
-// with group alpha, fills, sprites and nine slices.
+// with group alpha, fills, sprites, nine slices and clipping masks.
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -221,6 +222,51 @@ TEST_F(GlUiTest, SpritesSampleTheirRegionAndNineSlicesKeepTheirCorners) {
     for (const Probe& p : probes) {
         EXPECT_LT(ColourDistance(MeanAround(shot, p.at, 1), p.want), 0.12f) << p.what;
     }
+}
+
+TEST_F(GlUiTest, MasksClipWhatTheyHoldAndNestedMasksClipToTheirOverlap) {
+    MakeCamera({0, 2, -5}, {0, 2, 0}, {0.05f, 0.05f, 0.3f, 1});
+    Canvas& canvas = MakeCanvas();
+    const Rect outer{100, 60, 120, 80};
+    RectTransform& mask = MakeRect("Mask", canvas, outer);
+    mask.object().AddComponent<RectMask>();
+    // Both fills cover the whole screen; only their masks' parts may show.
+    MakeImage("Red", mask, {-outer.x, -outer.y, kWidth, kHeight}, {1, 0, 0, 1});
+    RectTransform& inner = MakeRect("Inner", mask, {60, 40, 200, 200});  // screen 160.., 100..
+    inner.object().AddComponent<RectMask>();
+    MakeImage("Green", inner, {-160, -100, kWidth, kHeight}, {0, 1, 0, 1});
+    // Drawn after the masks, outside them: the scissor is off again.
+    MakeImage("Yellow", canvas, {260, 10, 40, 40}, {1, 1, 0, 1});
+    Texture shot = Frame();
+
+    struct Probe {
+        Vec2 at;
+        Rgb want;
+        const char* what;
+    } probes[] = {
+        {{40, 30}, {0.05f, 0.05f, 0.3f}, "outside every mask"},
+        {{110, 70}, {1, 0, 0}, "inside the outer mask only"},
+        {{200, 120}, {0, 1, 0}, "inside both"},
+        {{200, 180}, {0.05f, 0.05f, 0.3f}, "inside the inner mask, outside the outer"},
+        {{230, 100}, {0.05f, 0.05f, 0.3f}, "just right of the outer mask"},
+        {{280, 30}, {1, 1, 0}, "after the masks"},
+    };
+    for (const Probe& p : probes) {
+        EXPECT_LT(ColourDistance(MeanAround(shot, p.at, 1), p.want), 0.12f) << p.what;
+    }
+    // The edges fall on whole pixels: nothing red leaks past the outer mask.
+    int leaks = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside =
+                x >= outer.x && x < outer.xMax() && y >= outer.y && y < outer.yMax();
+            const Vec4 c = shot.GetPixel(x, y);
+            if (!inside && c.x > 0.5f && c.y < 0.5f) {
+                ++leaks;
+            }
+        }
+    }
+    EXPECT_EQ(leaks, 0);
 }
 
 }  // namespace
