@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/farming/AllocationCounter.h"
 #include "engine/core/Objects.h"
@@ -305,6 +306,74 @@ BENCHMARK(BM_TileMemory)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// What each part of a tile adds to the heap, per tile, in a loaded scene with physics and
+// headless rendering: the object, its tile component, its trigger (after it joined the
+// physics trees), its ground renderer and a one-renderer visual cloned below it. The sizes
+// of the classes come along, to tell the object from what it allocates.
+void BM_TileParts(benchmark::State& state) {
+    const auto tiles = static_cast<int>(state.range(0));
+    const auto n = static_cast<double>(tiles);
+    double object = 0, crop = 0, collider = 0, renderer = 0, visual = 0;
+    for (auto _ : state) {
+        LevelFarm farm(tiles);
+        farm.engine.scenes().Register("Parts", [](Scene&) {});
+        farm.engine.scenes().LoadSceneNow("Parts");
+        farm.engine.RunFrames(2, kFrame);
+        Scene& s = farm.engine.scenes().active();
+        SceneObject& root = s.CreateObject("Field");
+        std::vector<SceneObject*> made;
+        made.reserve(static_cast<size_t>(tiles));
+        auto measure = [&](double& out, auto&& add) {
+            const size_t before = HeapInUse();
+            for (SceneObject* t : made) {
+                add(*t);
+            }
+            farm.engine.RunFrames(2, kFrame);
+            out = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / n;
+        };
+        {
+            const size_t before = HeapInUse();
+            for (int i = 0; i < tiles; ++i) {
+                made.push_back(&s.CreateObject(
+                    "Tile_" + std::to_string(i % 100) + "_" + std::to_string(i / 100),
+                    &root.transform()));
+                made.back()->transform().SetLocalPosition({kSpacing * static_cast<float>(i % 100),
+                                                           0,
+                                                           kSpacing * static_cast<float>(i / 100)});
+            }
+            farm.engine.RunFrames(2, kFrame);
+            object = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / n;
+        }
+        measure(crop, [](SceneObject& t) { t.AddComponent<Crop_Entity>(); });
+        measure(collider, [](SceneObject& t) {
+            t.AddComponent<BoxCollider>(Vec3{}, Vec3{1.6f, 0.2f, 1.6f}, true);
+        });
+        auto ground = std::make_shared<Material>();
+        measure(renderer, [&](SceneObject& t) {
+            auto& r = t.AddComponent<MeshRenderer>();
+            r.mesh = farm.box;
+            r.SetSharedMaterial(ground);
+        });
+        const SceneObject& look = *farm.looks->seededLand._object.Get();
+        measure(visual, [&](SceneObject& t) {
+            Clone(look, t.transform().position(), t.transform().rotation(), &t.transform())
+                .SetActive(true);
+        });
+    }
+    state.counters["object"] = object;
+    state.counters["crop_entity"] = crop;
+    state.counters["box_collider"] = collider;
+    state.counters["mesh_renderer"] = renderer;
+    state.counters["cloned_visual"] = visual;
+    state.counters["sizeof_object"] = sizeof(SceneObject);
+    state.counters["sizeof_transform"] = sizeof(Transform);
+    state.counters["sizeof_component"] = sizeof(Component);
+    state.counters["sizeof_crop_entity"] = sizeof(Crop_Entity);
+    state.counters["sizeof_box_collider"] = sizeof(BoxCollider);
+    state.counters["sizeof_mesh_renderer"] = sizeof(MeshRenderer);
+}
+BENCHMARK(BM_TileParts)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace furrow

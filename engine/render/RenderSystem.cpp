@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InstanceRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RecordingRenderBackend.h"
@@ -16,10 +17,7 @@
 namespace furrow {
 namespace {
 
-struct Plane {
-    Vec3 n;
-    float d;
-};
+using Plane = ViewPlane;
 
 // Planes of the view volume from a view-projection matrix (clip z in [-1, 1]); inside is
 // where n·p + d >= 0.
@@ -78,6 +76,47 @@ void RenderSystem::ClearDrawList() {
     _batchIndex.clear();
 }
 
+RenderBatch& RenderSystem::BatchFor(const std::shared_ptr<Mesh>& mesh,
+                                    const std::shared_ptr<Material>& material) {
+    auto [it, added] = _batchIndex.try_emplace({mesh.get(), material.get()}, _batchCount);
+    if (added) {
+        if (_batchCount == _batches.size()) {
+            _batches.emplace_back();
+        }
+        RenderBatch& b = _batches[_batchCount++];
+        b.mesh = mesh;
+        b.material = material;
+    }
+    return _batches[it->second];
+}
+
+void RenderSystem::AddInstanceSets(const Camera& camera, const std::array<Plane, 6>& planes) {
+    for (InstanceRenderer* set : RenderWorld::Instance().instanceSets()) {
+        if (!set->isActiveAndEnabled()) {
+            continue;
+        }
+        const auto shown = static_cast<size_t>(set->shownCount());
+        Bounds bounds;
+        if (!set->WorldBounds(bounds)) {
+            continue;
+        }
+        // A set is seen or skipped whole: a field out of view costs nothing per tile.
+        if ((camera.cullingMask & (1 << (set->object().layer() & 31))) == 0 ||
+            (frustumCulling && Outside(planes, bounds))) {
+            _stats.culled += shown;
+            continue;
+        }
+        for (const InstanceRenderer::Batch& b : set->Batches()) {
+            if (b.instances.empty()) {
+                continue;
+            }
+            std::vector<Mat4>& out = BatchFor(b.mesh, b.material).instances;
+            out.insert(out.end(), b.instances.begin(), b.instances.end());
+            _stats.drawn += b.instances.size();
+        }
+    }
+}
+
 void RenderSystem::BuildDrawList(const Camera& camera) {
     ClearDrawList();
 
@@ -127,22 +166,14 @@ void RenderSystem::BuildDrawList(const Camera& camera) {
             continue;
         }
         if (r->mesh.get() != lastMesh || mat.get() != lastMaterial || _batchCount == 0) {
-            auto [it, added] = _batchIndex.try_emplace({r->mesh.get(), mat.get()}, _batchCount);
-            if (added) {
-                if (_batchCount == _batches.size()) {
-                    _batches.emplace_back();
-                }
-                RenderBatch& b = _batches[_batchCount++];
-                b.mesh = r->mesh;
-                b.material = mat;
-            }
+            lastBatch = static_cast<size_t>(&BatchFor(r->mesh, mat) - _batches.data());
             lastMesh = r->mesh.get();
             lastMaterial = mat.get();
-            lastBatch = it->second;
         }
         _batches[lastBatch].instances.push_back(m);
         ++_stats.drawn;
     }
+    AddInstanceSets(camera, planes);
     // Batches past the count would otherwise keep old meshes and materials alive.
     for (size_t i = _batchCount; i < _batches.size(); ++i) {
         _batches[i].mesh.reset();

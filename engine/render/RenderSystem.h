@@ -4,6 +4,7 @@
 // world matrix of each instance, and hands them to the backend. Opaque batches come
 // first, then transparent ones (their instances far to near).
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -19,6 +20,12 @@ namespace furrow {
 class Camera;
 class Mesh;
 class Material;
+
+// One side of a camera's view volume: inside is where n·p + d >= 0.
+struct ViewPlane {
+    Vec3 n;
+    float d;
+};
 
 struct RenderBatch {
     std::shared_ptr<Mesh> mesh;
@@ -66,6 +73,10 @@ private:
     };
 
     void ClearDrawList();
+    // The batch of this mesh and material in the list being built, added when new.
+    RenderBatch& BatchFor(const std::shared_ptr<Mesh>& mesh,
+                          const std::shared_ptr<Material>& material);
+    void AddInstanceSets(const Camera& camera, const std::array<ViewPlane, 6>& planes);
 
     std::unique_ptr<RenderBackend> _backend;
     Vec2 _screenSize;

@@ -1,5 +1,6 @@
 #include "engine/render/RenderWorld.h"
 
+#include "engine/render/InstanceRenderer.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace furrow {
@@ -30,6 +31,25 @@ void RenderWorld::Remove(MeshRenderer& r) {
     _renderers.pop_back();
     _poses.pop_back();
     r._worldSlot = -1;
+}
+
+void RenderWorld::Add(InstanceRenderer& set) {
+    if (set._worldSlot >= 0) {
+        return;
+    }
+    set._worldSlot = static_cast<int>(_sets.size());
+    _sets.push_back(&set);
+}
+
+void RenderWorld::Remove(InstanceRenderer& set) {
+    if (set._worldSlot < 0) {
+        return;
+    }
+    InstanceRenderer* last = _sets.back();
+    _sets[static_cast<size_t>(set._worldSlot)] = last;
+    last->_worldSlot = set._worldSlot;
+    _sets.pop_back();
+    set._worldSlot = -1;
 }
 
 }  // namespace furrow

@@ -13,6 +13,7 @@
 namespace furrow {
 
 class MeshRenderer;
+class InstanceRenderer;
 
 struct RenderPose {
     Mat4 world;
@@ -33,8 +34,14 @@ public:
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
 
+    // Live instance sets, each culled and batched as a whole.
+    const std::vector<InstanceRenderer*>& instanceSets() const { return _sets; }
+    void Add(InstanceRenderer& set);
+    void Remove(InstanceRenderer& set);
+
 private:
     std::vector<MeshRenderer*> _renderers;
+    std::vector<InstanceRenderer*> _sets;
     std::vector<RenderPose> _poses;
 };
 

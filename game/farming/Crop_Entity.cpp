@@ -6,91 +6,53 @@
 #include "game/farming/Field_Manager.h"
 
 namespace furrow {
-namespace {
-
-// Whether `visual` can take the look of `look` by changing values only: the same tree of
-// objects, each carrying nothing but renderers, as many as its counterpart.
-bool SameShape(const SceneObject& visual, const SceneObject& look) {
-    const auto& a = visual.components();
-    const auto& b = look.components();
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!dynamic_cast<const MeshRenderer*>(a[i].get()) ||
-            !dynamic_cast<const MeshRenderer*>(b[i].get())) {
-            return false;
-        }
-    }
-    const auto& ka = visual.transform().children();
-    const auto& kb = look.transform().children();
-    if (ka.size() != kb.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < ka.size(); ++i) {
-        if (!SameShape(ka[i]->object(), kb[i]->object())) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Gives `visual` everything a fresh clone of `look` would have, but its root's place on the
-// tile. Values that already match are left alone, so an unchanged pose stays clean.
-void TakeLook(SceneObject& visual, const SceneObject& look, bool root) {
-    if (visual.name() != look.name()) {
-        visual.SetName(look.name());
-    }
-    if (visual.tag() != look.tag()) {
-        visual.SetTag(look.tag());
-    }
-    visual.SetLayer(look.layer());
-    Transform& t = visual.transform();
-    const Transform& from = look.transform();
-    if (!root) {
-        if (!(t.localPosition() == from.localPosition())) {
-            t.SetLocalPosition(from.localPosition());
-        }
-        if (!(t.localRotation() == from.localRotation())) {
-            t.SetLocalRotation(from.localRotation());
-        }
-    }
-    if (!(t.localScale() == from.localScale())) {
-        t.SetLocalScale(from.localScale());
-    }
-    const auto& mine = visual.components();
-    const auto& theirs = look.components();
-    for (size_t i = 0; i < mine.size(); ++i) {
-        auto& r = static_cast<MeshRenderer&>(*mine[i]);
-        const auto& src = static_cast<const MeshRenderer&>(*theirs[i]);
-        if (r.mesh != src.mesh) {
-            r.mesh = src.mesh;
-        }
-        if (r.sharedMaterial() != src.sharedMaterial() || r.hasOwnMaterial()) {
-            r.SetSharedMaterial(src.sharedMaterial());
-        }
-        r.castShadows = src.castShadows;
-        r.receiveShadows = src.receiveShadows;
-        r.SetEnabled(src.enabled());
-    }
-    const auto& ka = t.children();
-    const auto& kb = from.children();
-    for (size_t i = 0; i < ka.size(); ++i) {
-        TakeLook(ka[i]->object(), kb[i]->object(), false);
-    }
-    // Activity last, so hooks see the finished look.
-    visual.SetActive(root || look.activeSelf());
-}
-
-}  // namespace
-
 void Crop_Entity::SetParentRefernce(Field_Manager& fieldManager) {
-    _fieldManager = &fieldManager;
+    SetField(fieldManager);
 }
 
 void Crop_Entity::InitilizeCrop(Field_Manager& fieldManager) {
-    _fieldManager = &fieldManager;
+    SetField(fieldManager);
     StartRoutine("Init");
+}
+
+void Crop_Entity::SetField(Field_Manager& fieldManager) {
+    Field_Manager* old = _fieldManager.Get();
+    if (old != &fieldManager && _instance >= 0) {
+        if (old) {
+            old->ShowTileLook(*this, -1);
+        }
+        _instance = -1;
+    }
+    _fieldManager = &fieldManager;
+}
+
+std::optional<CropStatus> Crop_Entity::drawnLook() const {
+    if (_drawnLook < 0) {
+        return std::nullopt;
+    }
+    return static_cast<CropStatus>(_drawnLook);
+}
+
+void Crop_Entity::RedrawLook() {
+    if (Field_Manager* field = _fieldManager.Get()) {
+        field->ShowTileLook(*this, _drawnLook);
+    }
+}
+
+void Crop_Entity::OnEnable() {
+    RedrawLook();
+}
+
+void Crop_Entity::OnDisable() {
+    // A worked tile is disabled but keeps its look; one whose object went inactive hides it.
+    if (!object().activeInHierarchy()) {
+        RedrawLook();
+    }
+}
+
+void Crop_Entity::OnDestroy() {
+    _drawnLook = -1;
+    RedrawLook();
 }
 
 void Crop_Entity::OnStart() {
@@ -118,21 +80,12 @@ Routine Crop_Entity::Init() {
 }
 
 void Crop_Entity::ShowFieldStatus() {
-    Field_Manager* field = _fieldManager.Get();
-    if (!field) {
+    if (!_fieldManager) {
         return;
     }
-    const CropStatus status = field->cropStatus;
-    // The visual standing here takes the new look in place when it has the look's shape:
-    // a status change of a whole field then allocates nothing and leaves nothing to destroy.
-    const SceneObject* look = field->StatusTemplate(status);
-    SceneObject* visual = clone.Get();
-    if (look && visual && !visual->destroyPending() && SameShape(*visual, *look)) {
-        TakeLook(*visual, *look, true);
-    } else {
-        RemoveVisual();
-        PutVisual(status);
-    }
+    const CropStatus status = _fieldManager->cropStatus;
+    RemoveVisual();
+    PutVisual(status);
     PutGround(status);
 }
 
@@ -200,6 +153,10 @@ MeshRenderer* Crop_Entity::GroundRenderer() {
 }
 
 void Crop_Entity::RemoveVisual() {
+    if (_drawnLook >= 0) {
+        _drawnLook = -1;
+        RedrawLook();
+    }
     if (SceneObject* visual = clone.Get()) {
         // Destruction waits for the end of the frame; hidden now, two visuals never show.
         visual->SetActive(false);
@@ -209,6 +166,11 @@ void Crop_Entity::RemoveVisual() {
 }
 
 void Crop_Entity::PutVisual(CropStatus status) {
+    if (_fieldManager && _fieldManager->DrawsLook(status)) {
+        _drawnLook = static_cast<int8_t>(status);
+        RedrawLook();
+        return;
+    }
     const SceneObject* original = _fieldManager ? _fieldManager->StatusTemplate(status) : nullptr;
     if (!original) {
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -20,7 +23,14 @@ public:
     void InitilizeCrop(Field_Manager& fieldManager);
     void ChangeCondition();
 
+    // The stage whose look the field draws on this tile, if it draws one; a look the field
+    // cannot draw stands on the tile as `clone` instead.
+    std::optional<CropStatus> drawnLook() const;
+
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class Field_Manager;
@@ -33,12 +43,19 @@ private:
     void ShowStartStatus();
     // The tile's own renderer: on the tile or below it, never inside the tile visual.
     MeshRenderer* GroundRenderer();
+    // Stores the field; a tile that comes to another field leaves the old one's drawing.
+    void SetField(Field_Manager& fieldManager);
     void RemoveVisual();
+    // Shows or hides the drawn look as the tile's object is active or not.
+    void RedrawLook();
     void PutVisual(CropStatus status);
     void PutGround(CropStatus status);
 
     Ref<SceneObject> clone;
     Ref<MeshRenderer> _meshRenderer;
+    // The tile's place in its field's drawing, and the stage drawn there (-1: none).
+    int32_t _instance = -1;
+    int8_t _drawnLook = -1;
 
     FURROW_CALLS(Crop_Entity, FURROW_CALL(SetParentRefernce), FURROW_CALL(InitilizeCrop),
                  FURROW_ROUTINE(Init))

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/farming/Crop_Entity.h"
 
 namespace furrow {
@@ -21,6 +22,33 @@ void CollectTiles(const SceneObject& obj, std::vector<Ref<Crop_Entity>>& out) {
     }
 }
 
+// The pieces a clone of `obj` would draw, relative to the clone's root; false when the look
+// holds anything but renderers, so a clone of it would be more than something to draw.
+bool CollectPieces(const SceneObject& obj, const Mat4& relative,
+                   std::vector<InstanceRenderer::Piece>& out) {
+    for (const auto& c : obj.components()) {
+        const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+        if (!r) {
+            return false;
+        }
+        if (r->enabled()) {
+            out.push_back({r->mesh, r->sharedMaterial(), relative});
+        }
+    }
+    for (const Transform* child : obj.transform().children()) {
+        const Transform& t = *child;
+        std::vector<InstanceRenderer::Piece> hidden;
+        const bool shows = t.object().activeSelf();
+        if (!CollectPieces(
+                t.object(),
+                relative * Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale()),
+                shows ? out : hidden)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void Field_Manager::StartField() {
@@ -28,6 +56,7 @@ void Field_Manager::StartField() {
         ReachTiles("SetParentRefernce", false);
     }
     MakeStatusTemplates();
+    MakeTileLooks();
     totalChild = static_cast<float>(transform().childCount());
 
     // Tiles that started before this field held back their first look (there was nothing
@@ -67,6 +96,50 @@ void Field_Manager::MakeStatusTemplates() {
     make(p.sprayedLand, pesticideObject_Clone, "sprayedLand");
 }
 
+void Field_Manager::MakeTileLooks() {
+    auto& set = object().AddComponent<InstanceRenderer>();
+    _tileLooks = &set;
+    set.Reserve(static_cast<int>(Tiles().size()));
+    for (int i = 0; i < static_cast<int>(_lookOfStatus.size()); ++i) {
+        const SceneObject* look = StatusTemplate(static_cast<CropStatus>(i));
+        if (!look) {
+            continue;
+        }
+        // A tile's visual stands at the tile's position and rotation with the look's own
+        // scale.
+        std::vector<InstanceRenderer::Piece> pieces;
+        if (CollectPieces(*look, Mat4::TRS({}, {}, look->transform().localScale()), pieces)) {
+            _lookOfStatus[static_cast<size_t>(i)] =
+                static_cast<int8_t>(set.AddLook(std::move(pieces)));
+        }
+    }
+}
+
+bool Field_Manager::DrawsLook(CropStatus status) const {
+    const auto i = static_cast<size_t>(status);
+    return _tileLooks && i < _lookOfStatus.size() && _lookOfStatus[i] >= 0;
+}
+
+void Field_Manager::ShowTileLook(Crop_Entity& tile, int status) {
+    InstanceRenderer* set = _tileLooks.Get();
+    if (!set) {
+        return;
+    }
+    const bool valid = status >= 0 && status < static_cast<int>(_lookOfStatus.size());
+    const SceneObject& obj = tile.object();
+    const int look = valid && obj.activeInHierarchy() && !obj.destroyPending()
+                         ? _lookOfStatus[static_cast<size_t>(status)]
+                         : InstanceRenderer::kNoLook;
+    if (tile._instance < 0) {
+        if (look != InstanceRenderer::kNoLook) {
+            tile._instance = set->AddInstance(tile.transform().localToWorldMatrix(), look);
+        }
+        return;
+    }
+    set->SetMatrix(tile._instance, tile.transform().localToWorldMatrix());
+    set->SetLook(tile._instance, look);
+}
+
 void Field_Manager::SetStatus(CropStatus _status) {
     cropStatus = _status;
     ReachTiles("InitilizeCrop", true);
@@ -83,7 +156,7 @@ void Field_Manager::ReachTiles(std::string_view call, bool show) {
                 continue;
             }
             ++answered;
-            tile->_fieldManager = this;
+            tile->SetField(*this);
             if (show) {
                 tile->ShowFieldStatus();
             }

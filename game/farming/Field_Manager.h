@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/InstanceRenderer.h"
 #include "game/farming/CropStatus.h"
 #include "game/farming/FarmType.h"
 #include "game/farming/Field_Properties.h"
@@ -52,12 +54,23 @@ public:
     SceneObject* StatusTemplate(CropStatus status) const;
     // The settings record of a stage; null without settings.
     const CropProperty* StatusRecord(CropStatus status) const;
+    // Whether the field draws this stage's look on its tiles itself, as one set for all of
+    // them; false before the field started and for looks that are more than renderers,
+    // which tiles clone as objects.
+    bool DrawsLook(CropStatus status) const;
+    // The set that draws the tiles' looks; null before the field started.
+    InstanceRenderer* tileLooks() const { return _tileLooks.Get(); }
 
 protected:
     void StartField() override;
 
 private:
+    friend class Crop_Entity;
+
     void MakeStatusTemplates();
+    void MakeTileLooks();
+    // Draws the look `status` (or none, when negative) on `tile`, at the tile's pose.
+    void ShowTileLook(Crop_Entity& tile, int status);
     // The tiles below this field, in hierarchy order; found again only when the hierarchy
     // may have changed, so a status change does not search the scene.
     const std::vector<Ref<Crop_Entity>>& Tiles();
@@ -66,6 +79,9 @@ private:
     // call up by name; writes the same error line when no tile is there to answer.
     void ReachTiles(std::string_view call, bool show);
 
+    Ref<InstanceRenderer> _tileLooks;
+    // Per stage, its look in _tileLooks, or none when tiles clone it.
+    std::array<int8_t, 7> _lookOfStatus{-1, -1, -1, -1, -1, -1, -1};
     std::vector<Ref<Crop_Entity>> _tiles;
     uint64_t _tilesComponentVersion = 0;
     int _tilesChildCount = -1;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,8 +113,12 @@ protected:
     static const std::shared_ptr<Material>& GroundOf(const Crop_Entity& tile) {
         return tile.GetComponent<MeshRenderer>()->sharedMaterial();
     }
-    // The visual standing on a tile (a clone of a stage template), or null.
-    static SceneObject* VisualOf(const Crop_Entity& tile) {
+    // The look standing on a tile: the stage template its field draws there, or a clone of
+    // one; null when the tile is bare.
+    static const SceneObject* VisualOf(const Crop_Entity& tile) {
+        if (const std::optional<CropStatus> drawn = tile.drawnLook()) {
+            return tile._fieldManager->StatusTemplate(*drawn);
+        }
         for (Transform* c : tile.transform().children()) {
             if (c->object().activeSelf() && !c->object().destroyPending()) {
                 return &c->object();

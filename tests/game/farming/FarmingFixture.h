@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,9 +132,13 @@ protected:
         }
         return out;
     }
-    // The tile's visuals: every child but its soil, hidden ones too.
+    // The tile's visuals: the look its field draws on it, then every child but its soil
+    // (looks cloned as objects), hidden ones too.
     static std::vector<std::string> Visuals(const Crop_Entity& tile, bool activeOnly = false) {
         std::vector<std::string> out;
+        if (const std::optional<CropStatus> drawn = tile.drawnLook()) {
+            out.push_back(LookName(*drawn));
+        }
         for (Transform* c : tile.transform().children()) {
             const SceneObject& o = c->object();
             if (o.name() != "Soil" && (!activeOnly || o.activeSelf())) {

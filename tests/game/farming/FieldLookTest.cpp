@@ -1,5 +1,6 @@
-// A status change restyles the visual standing on each tile when the new look has its shape,
-// and clones afresh when it has not; the field reaches its tiles as a broadcast would.
+// The field draws its tiles' stage looks as one set (no object per tile visual) exactly where
+// clones of the looks would stand; a look that is more than renderers is cloned onto the tile;
+// the field reaches its tiles as a broadcast would.
 
 #include "tests/game/farming/FarmingFixture.h"
 
@@ -8,8 +9,21 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// Stays on a look's object, so a clone of the look is more than something to draw.
+class Marker : public Component {};
+
+bool Near(const Mat4& a, const Mat4& b) {
+    for (int i = 0; i < 16; ++i) {
+        if (std::fabs(a.m[i] - b.m[i]) > 1e-4f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Stage looks of three shapes: bare ground (an empty object), a single plant (one renderer)
-// and a plant with a leaf below it, each with meshes and materials of its own.
+// and a plant with a raised, stretched leaf below it, each with meshes and materials of its
+// own.
 class FieldLookTest : public FarmingTest {
 protected:
     FieldLookTest() {
@@ -20,6 +34,7 @@ protected:
         for (int i = 0; i < 7; ++i) {
             const auto s = static_cast<CropStatus>(i);
             SceneObject& look = templates.CreateObject(std::string(StageName(s)) + "Shape");
+            look.transform().SetLocalScale({1, 1.5f, 1});
             if (s != CropStatus::Plained && s != CropStatus::Plowed) {
                 auto& plant = look.AddComponent<MeshRenderer>();
                 plant.mesh = Mesh::Box({0.1f, 0.2f * static_cast<float>(i), 0.1f});
@@ -28,9 +43,16 @@ protected:
             if (s == CropStatus::Riped || s == CropStatus::Cultivated) {
                 SceneObject& leaf = templates.CreateObject("Leaf", &look.transform());
                 leaf.transform().SetLocalPosition({0, 0.1f * static_cast<float>(i), 0});
+                leaf.transform().SetLocalRotation(Quat::Euler(0, 30, 0));
                 leaf.transform().SetLocalScale({1, 2, 1});
-                leaf.AddComponent<MeshRenderer>().SetSharedMaterial(
+                auto& r = leaf.AddComponent<MeshRenderer>();
+                r.mesh = Mesh::Box({0.3f, 0.1f, 0.3f});
+                r.SetSharedMaterial(
                     std::make_shared<Material>("Standard", "Leaf" + std::to_string(i)));
+                // A hidden part of a look is not drawn.
+                SceneObject& off = templates.CreateObject("Off", &leaf.transform());
+                off.SetActive(false);
+                off.AddComponent<MeshRenderer>().mesh = Mesh::Box({5, 5, 5});
             }
             records[i]->_object = &look;
         }
@@ -39,56 +61,60 @@ protected:
 
     const SceneObject& LookOf(CropStatus s) const { return *shaped->Record(s)->_object.Get(); }
 
-    // The visual on `tile` stands as a fresh clone of the stage's look would (one replaced
-    // this frame is hidden and goes at its end).
+    struct Piece {
+        const Mesh* mesh;
+        const Material* material;
+        Mat4 world;
+    };
+    // What the field's set draws, piece by piece.
+    static std::vector<Piece> Drawn(const Field_Manager& field) {
+        std::vector<Piece> out;
+        for (const InstanceRenderer::Batch& b : field.tileLooks()->Batches()) {
+            for (const Mat4& m : b.instances) {
+                out.push_back({b.mesh.get(), b.material.get(), m});
+            }
+        }
+        return out;
+    }
+
+    // The tile shows the stage's look: no visual object stands on it (one replaced this frame
+    // is hidden and goes at its end), and its field draws each renderer of the look where a
+    // fresh clone of it at the tile would draw it.
     void ExpectShows(const Crop_Entity& tile, CropStatus s) {
         SCOPED_TRACE(tile.name());
-        std::vector<const SceneObject*> visuals;
         for (Transform* c : tile.transform().children()) {
             const SceneObject& o = c->object();
             if (o.destroyPending()) {
                 EXPECT_FALSE(o.activeSelf());
-            } else if (o.name() != "Soil") {
-                visuals.push_back(&c->object());
+            } else {
+                EXPECT_EQ(o.name(), "Soil");
             }
         }
-        ASSERT_EQ(visuals.size(), 1u);
-        ExpectSame(*visuals[0], LookOf(s), true);
+        EXPECT_EQ(tile.drawnLook(), s);
         EXPECT_EQ(GroundOf(tile), Ground(s));
-    }
-    static void ExpectSame(const SceneObject& v, const SceneObject& look, bool root) {
-        SCOPED_TRACE(look.name());
-        EXPECT_EQ(v.name(), look.name());
-        EXPECT_EQ(v.activeSelf(), root || look.activeSelf());
-        if (!root) {
-            EXPECT_TRUE(
-                ApproxEqual(v.transform().localPosition(), look.transform().localPosition()));
-        }
-        EXPECT_TRUE(ApproxEqual(v.transform().localScale(), look.transform().localScale()));
-        const auto mine = v.GetComponents<MeshRenderer>();
-        const auto theirs = look.GetComponents<MeshRenderer>();
-        ASSERT_EQ(mine.size(), theirs.size());
-        ASSERT_EQ(v.components().size(), look.components().size());
-        for (size_t i = 0; i < mine.size(); ++i) {
-            EXPECT_EQ(mine[i]->mesh, theirs[i]->mesh);
-            EXPECT_EQ(mine[i]->sharedMaterial(), theirs[i]->sharedMaterial());
-            EXPECT_FALSE(mine[i]->hasOwnMaterial());
-        }
-        ASSERT_EQ(v.transform().childCount(), look.transform().childCount());
-        for (int i = 0; i < v.transform().childCount(); ++i) {
-            ExpectSame(v.transform().GetChild(i)->object(), look.transform().GetChild(i)->object(),
-                       false);
-        }
-    }
-    static SceneObject* VisualOf(const Crop_Entity& tile) {
-        for (Transform* c : tile.transform().children()) {
-            if (c->object().name() != "Soil" && !c->object().destroyPending()) {
-                return &c->object();
-            }
-        }
-        return nullptr;
-    }
 
+        SceneObject& clone = Clone(LookOf(s), tile.transform().position(),
+                                   tile.transform().rotation(), &tile.transform());
+        clone.SetActive(true);
+        std::vector<Piece> expected;
+        for (const MeshRenderer* r : clone.GetComponentsInChildren<MeshRenderer>()) {
+            expected.push_back(
+                {r->mesh.get(), r->sharedMaterial().get(), r->transform().localToWorldMatrix()});
+        }
+        clone.SetActive(false);
+        Destroy(clone);
+        const std::vector<Piece> drawn = Drawn(*tile._fieldManager);
+        for (const Piece& e : expected) {
+            const bool found = std::any_of(drawn.begin(), drawn.end(), [&](const Piece& d) {
+                return d.mesh == e.mesh && d.material == e.material && Near(d.world, e.world);
+            });
+            EXPECT_TRUE(found) << "a piece of " << LookOf(s).name();
+        }
+    }
+    // Pieces a tile of stage `s` draws.
+    size_t PiecesOf(CropStatus s) const {
+        return LookOf(s).GetComponentsInChildren<MeshRenderer>().size();
+    }
     Field_Manager& OpenField(int tiles) {
         Field_Manager* field = nullptr;
         Open([&](Scene& s) {
@@ -102,8 +128,10 @@ protected:
     std::shared_ptr<const Field_Properties> shaped;
 };
 
-TEST_F(FieldLookTest, EachStatusChangeLeavesOneVisualThatIsTheLookOfTheNewStatus) {
+TEST_F(FieldLookTest, EachStatusChangeDrawsTheLookOfTheNewStatusOnEveryTileAndMakesNoObject) {
     Field_Manager& field = OpenField(3);
+    field.transform().SetPositionAndRotation({4, 0, -2}, Quat::Euler(0, 45, 0));
+    const size_t objects = scene().objectCount();
     // Through every change of shape and back, twice in a row on the same one as well.
     const CropStatus order[] = {CropStatus::Plained,
                                 CropStatus::Plowed,
@@ -118,6 +146,7 @@ TEST_F(FieldLookTest, EachStatusChangeLeavesOneVisualThatIsTheLookOfTheNewStatus
     for (CropStatus s : order) {
         SCOPED_TRACE(StageName(s));
         field.SetStatus(s);
+        EXPECT_EQ(Drawn(field).size(), 3 * PiecesOf(s)) << "nothing of an earlier look remains";
         for (Crop_Entity* tile : Tiles(field)) {
             ExpectShows(*tile, s);
         }
@@ -125,38 +154,42 @@ TEST_F(FieldLookTest, EachStatusChangeLeavesOneVisualThatIsTheLookOfTheNewStatus
         for (Crop_Entity* tile : Tiles(field)) {
             ExpectShows(*tile, s);
         }
+        Step();
+        EXPECT_EQ(scene().objectCount(), objects);
     }
 }
 
-TEST_F(FieldLookTest, ALookOfTheSameShapeIsTakenInPlaceAndAnotherShapeIsClonedAfresh) {
-    struct Case {
-        CropStatus from;
-        CropStatus to;
-        bool inPlace;
-    };
-    const Case cases[] = {
-        {CropStatus::Plained, CropStatus::Plowed, true},
-        {CropStatus::SowedSeeds, CropStatus::Waterd, true},
-        {CropStatus::Riped, CropStatus::Cultivated, true},
-        {CropStatus::Plowed, CropStatus::SowedSeeds, false},
-        {CropStatus::Waterd, CropStatus::Riped, false},
-        {CropStatus::Cultivated, CropStatus::Plained, false},
-    };
-    Field_Manager& field = OpenField(2);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(StageName(c.from)) + " to " + StageName(c.to));
-        field.SetStatus(c.from);
-        Step();
-        Crop_Entity& tile = *Tiles(field)[0];
-        const Ref<SceneObject> before = VisualOf(tile);
-        // A renderer that asked for a material of its own gets the stage's shared one back.
-        if (auto* r = before->GetComponent<MeshRenderer>()) {
-            r->material()->SetColor({1, 0, 0, 1});
-        }
-        field.SetStatus(c.to);
-        Step();
-        EXPECT_EQ(before.IsAlive() && VisualOf(tile) == before.Get(), c.inPlace);
-        ExpectShows(tile, c.to);
+TEST_F(FieldLookTest, ALookThatIsMoreThanRenderersStandsOnTheTileAsAClone) {
+    auto props = std::make_shared<Field_Properties>(*shaped);
+    SceneObject& special = templates.CreateObject("Scarecrow");
+    special.AddComponent<MeshRenderer>().mesh = Mesh::Box({1, 1, 1});
+    special.AddComponent<Marker>();
+    props->wateredLand._object = &special;
+    Field_Manager* field = nullptr;
+    Open([&](Scene& s) {
+        field = &AddField(s, "Field", {}, 2, CropStatus::Plained, false);
+        field->fieldProperties = props;
+    });
+    Step();
+    EXPECT_FALSE(field->DrawsLook(CropStatus::Waterd));
+    EXPECT_TRUE(field->DrawsLook(CropStatus::SowedSeeds));
+
+    field->SetStatus(CropStatus::Waterd);
+    for (Crop_Entity* tile : Tiles(*field)) {
+        EXPECT_EQ(tile->drawnLook(), std::nullopt);
+        EXPECT_EQ(Visuals(*tile, true), Names{"Scarecrow"});
+        EXPECT_NE(tile->transform().Find("Scarecrow")->object().GetComponent<Marker>(), nullptr);
+    }
+    EXPECT_TRUE(Drawn(*field).empty());
+
+    // Back to a drawn look: the clone is hidden at once and gone at the end of the frame.
+    field->SetStatus(CropStatus::SowedSeeds);
+    for (Crop_Entity* tile : Tiles(*field)) {
+        EXPECT_EQ(Visuals(*tile, true), Names{LookName(CropStatus::SowedSeeds)});
+    }
+    Step();
+    for (Crop_Entity* tile : Tiles(*field)) {
+        EXPECT_EQ(Visuals(*tile), Names{LookName(CropStatus::SowedSeeds)});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/game/missions/MissionScene.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -162,6 +163,11 @@ void MissionScene::Work(Field_Manager& field, int tiles) {
 
 std::string MissionScene::TileLook(const Field_Manager& field, int tile) {
     const Transform& t = *field.transform().children()[static_cast<size_t>(tile)];
+    // The field draws a look of renderers itself; any other stands on the tile as a clone.
+    const auto* crop = t.object().GetComponent<Crop_Entity>();
+    if (const std::optional<CropStatus> drawn = crop ? crop->drawnLook() : std::nullopt) {
+        return field.StatusTemplate(*drawn)->name();
+    }
     for (Transform* c : t.children()) {
         if (c->object().name() != "Soil" && c->object().activeSelf()) {
             return c->object().name();

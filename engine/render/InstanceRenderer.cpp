@@ -1,0 +1,187 @@
+#include "engine/render/InstanceRenderer.h"
+
+#include <algorithm>
+
+#include "engine/render/RenderWorld.h"
+
+namespace furrow {
+namespace {
+
+Vec3 Min(Vec3 a, Vec3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vec3 Max(Vec3 a, Vec3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
+}  // namespace
+
+InstanceRenderer::InstanceRenderer(const InstanceRenderer& other)
+    : Component(other),
+      _looks(other._looks),
+      _matrices(other._matrices),
+      _lookOf(other._lookOf),
+      _batches(other._batches),
+      _shown(other._shown) {}
+
+InstanceRenderer::~InstanceRenderer() {
+    RenderWorld::Instance().Remove(*this);
+}
+
+int InstanceRenderer::AddLook(std::vector<Piece> pieces) {
+    Look look;
+    look.pieces = std::move(pieces);
+    for (const Piece& p : look.pieces) {
+        auto same = [&](const Batch& b) { return b.mesh == p.mesh && b.material == p.material; };
+        auto it = std::find_if(_batches.begin(), _batches.end(), same);
+        if (it == _batches.end()) {
+            _batches.push_back({p.mesh, p.material, {}});
+            it = _batches.end() - 1;
+        }
+        look.batchOf.push_back(static_cast<size_t>(it - _batches.begin()));
+        look.meshRevisions.push_back(0);
+    }
+    _looks.push_back(std::move(look));
+    _boundsDirty = true;
+    return static_cast<int>(_looks.size()) - 1;
+}
+
+const std::vector<InstanceRenderer::Piece>& InstanceRenderer::Pieces(int look) const {
+    return _looks.at(static_cast<size_t>(look)).pieces;
+}
+
+int InstanceRenderer::AddInstance(const Mat4& world, int look) {
+    _matrices.push_back(world);
+    _lookOf.push_back(kNoLook);
+    const int index = static_cast<int>(_matrices.size()) - 1;
+    SetLook(index, look);
+    return index;
+}
+
+void InstanceRenderer::Reserve(int count) {
+    const auto n = static_cast<size_t>(std::max(count, 0));
+    _matrices.reserve(n);
+    _lookOf.reserve(n);
+}
+
+void InstanceRenderer::SetLook(int instance, int look) {
+    if (look < 0 || look >= lookCount()) {
+        look = kNoLook;
+    }
+    int16_t& slot = _lookOf.at(static_cast<size_t>(instance));
+    if (slot == look) {
+        return;
+    }
+    _shown += (look != kNoLook) - (slot != kNoLook);
+    slot = static_cast<int16_t>(look);
+    Changed(true);
+}
+
+int InstanceRenderer::LookOf(int instance) const {
+    return _lookOf.at(static_cast<size_t>(instance));
+}
+
+void InstanceRenderer::SetMatrix(int instance, const Mat4& world) {
+    Mat4& m = _matrices.at(static_cast<size_t>(instance));
+    if (std::equal(std::begin(m.m), std::end(m.m), std::begin(world.m))) {
+        return;
+    }
+    m = world;
+    // Where nothing is shown, nothing drawn moved.
+    if (_lookOf[static_cast<size_t>(instance)] != kNoLook) {
+        Changed(true);
+    }
+}
+
+const Mat4& InstanceRenderer::MatrixOf(int instance) const {
+    return _matrices.at(static_cast<size_t>(instance));
+}
+
+void InstanceRenderer::Changed(bool bounds) {
+    _batchesDirty = true;
+    _boundsDirty = _boundsDirty || bounds;
+    ++_revision;
+}
+
+void InstanceRenderer::RefreshLookBounds() {
+    for (Look& look : _looks) {
+        bool stale = false;
+        for (size_t i = 0; i < look.pieces.size(); ++i) {
+            const Mesh* mesh = look.pieces[i].mesh.get();
+            const uint64_t rev = mesh ? mesh->revision() : 0;
+            stale = stale || look.meshRevisions[i] != rev;
+            look.meshRevisions[i] = rev;
+        }
+        if (!stale && !_boundsDirty) {
+            continue;
+        }
+        _boundsDirty = true;
+        look.hasBounds = false;
+        Vec3 lo, hi;
+        for (const Piece& p : look.pieces) {
+            if (!p.mesh || !p.material) {
+                continue;
+            }
+            const Bounds b = p.mesh->bounds().Transformed(p.offset);
+            lo = look.hasBounds ? Min(lo, b.min()) : b.min();
+            hi = look.hasBounds ? Max(hi, b.max()) : b.max();
+            look.hasBounds = true;
+        }
+        look.local = Bounds::FromMinMax(lo, hi);
+    }
+}
+
+bool InstanceRenderer::WorldBounds(Bounds& out) {
+    RefreshLookBounds();
+    if (_boundsDirty) {
+        _boundsDirty = false;
+        _hasBounds = false;
+        Vec3 lo, hi;
+        for (size_t i = 0; i < _matrices.size(); ++i) {
+            const int look = _lookOf[i];
+            if (look == kNoLook || !_looks[static_cast<size_t>(look)].hasBounds) {
+                continue;
+            }
+            const Bounds b = _looks[static_cast<size_t>(look)].local.Transformed(_matrices[i]);
+            lo = _hasBounds ? Min(lo, b.min()) : b.min();
+            hi = _hasBounds ? Max(hi, b.max()) : b.max();
+            _hasBounds = true;
+        }
+        _bounds = Bounds::FromMinMax(lo, hi);
+    }
+    out = _bounds;
+    return _hasBounds;
+}
+
+const std::vector<InstanceRenderer::Batch>& InstanceRenderer::Batches() {
+    if (!_batchesDirty) {
+        return _batches;
+    }
+    _batchesDirty = false;
+    for (Batch& b : _batches) {
+        b.instances.clear();
+    }
+    for (size_t i = 0; i < _matrices.size(); ++i) {
+        const int look = _lookOf[i];
+        if (look == kNoLook) {
+            continue;
+        }
+        const Look& l = _looks[static_cast<size_t>(look)];
+        for (size_t p = 0; p < l.pieces.size(); ++p) {
+            const Piece& piece = l.pieces[p];
+            if (piece.mesh && piece.material) {
+                _batches[l.batchOf[p]].instances.push_back(_matrices[i] * piece.offset);
+            }
+        }
+    }
+    return _batches;
+}
+
+void InstanceRenderer::OnEnable() {
+    RenderWorld::Instance().Add(*this);
+}
+void InstanceRenderer::OnDisable() {
+    RenderWorld::Instance().Remove(*this);
+}
+
+}  // namespace furrow

@@ -1,0 +1,99 @@
+#pragma once
+// InstanceRenderer: many copies of a few looks drawn as one set. Each instance stands at a
+// world matrix and shows one look (a list of pieces: a mesh, a material and an offset from
+// the instance's matrix) or nothing. The render system draws the pieces of every instance
+// as one batch per mesh and material, and skips the whole set when its bounds are out of
+// view. The batches are kept between frames and rebuilt only after a change, so a set that
+// did not change costs no matrix and keeps its revision.
+//
+// A field's crop tiles use it: thousands of tiles in a few stages are a few batches, with
+// no object or renderer per tile.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace furrow {
+
+class InstanceRenderer : public Component {
+public:
+    static constexpr int kNoLook = -1;
+
+    struct Piece {
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
+        Mat4 offset;  // the piece's matrix relative to its instance's
+    };
+    struct Batch {
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
+        std::vector<Mat4> instances;
+    };
+
+    InstanceRenderer() = default;
+    // A copy takes the looks and instances; it draws once its own hooks register it.
+    InstanceRenderer(const InstanceRenderer& other);
+    ~InstanceRenderer() override;
+
+    // Returns the new look's index. Pieces without a mesh or material are kept but not drawn.
+    int AddLook(std::vector<Piece> pieces);
+    int lookCount() const { return static_cast<int>(_looks.size()); }
+    const std::vector<Piece>& Pieces(int look) const;
+
+    // Returns the new instance's index; instances are never removed (show no look instead).
+    int AddInstance(const Mat4& world, int look = kNoLook);
+    int instanceCount() const { return static_cast<int>(_matrices.size()); }
+    // Room for `count` instances, so a set of known size holds no spare.
+    void Reserve(int count);
+    // A look out of range shows nothing.
+    void SetLook(int instance, int look);
+    int LookOf(int instance) const;
+    void SetMatrix(int instance, const Mat4& world);
+    const Mat4& MatrixOf(int instance) const;
+    // Instances that show a look.
+    int shownCount() const { return _shown; }
+
+    // The world box around every piece shown; false when nothing is shown.
+    bool WorldBounds(Bounds& out);
+    // One batch per mesh and material of the looks, with the matrices of the pieces shown;
+    // empty batches stay in the list.
+    const std::vector<Batch>& Batches();
+    // Moves on with every change of what the set draws.
+    uint64_t revision() const { return _revision; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderWorld;
+
+    struct Look {
+        std::vector<Piece> pieces;
+        std::vector<size_t> batchOf;  // per piece, its batch
+        std::vector<uint64_t> meshRevisions;
+        Bounds local;
+        bool hasBounds = false;
+    };
+
+    void Changed(bool bounds);
+    void RefreshLookBounds();
+
+    std::vector<Look> _looks;
+    std::vector<Mat4> _matrices;
+    std::vector<int16_t> _lookOf;
+    std::vector<Batch> _batches;
+    Bounds _bounds;
+    bool _hasBounds = false;
+    bool _boundsDirty = true;
+    bool _batchesDirty = true;
+    int _shown = 0;
+    uint64_t _revision = 1;
+    int _worldSlot = -1;
+};
+
+}  // namespace furrow
