@@ -18,7 +18,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LinkText.h"
+#include "engine/ui/NoticeBanner.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiNavigator.h"
@@ -107,6 +109,27 @@ const char* kPolicy =
     "advertising identifier to choose them. Read the full <link=\"policy\"><color=#F5B833>"
     "privacy policy</color></link> for what is kept and how to ask for it to be removed.";
 
+// The menu's privacy panel: the whole of it, in a scroll view.
+const char* kPrivacyText =
+    "<b>What Furrow keeps</b>\n"
+    "Your coins, the fields you have opened, the vehicles you have bought and your settings "
+    "(sound, steering, graphics, keys) are saved in a small file on this device. They never "
+    "leave it: Furrow has no account, sends no saved game anywhere and keeps nothing about you "
+    "on a server.\n\n"
+    "<b>Adverts</b>\n"
+    "Furrow is free because it shows adverts: a banner on the menu, and now and then a full "
+    "screen advert between fields. The advertising partner that fills those places may use "
+    "your device's advertising identifier to choose them and to count how often each is "
+    "seen. You can reset that identifier, or ask for adverts that are not chosen for you, in "
+    "your device's own settings.\n\n"
+    "<b>What Furrow does not do</b>\n"
+    "It does not ask for your name, your contacts, your position or your photos, it does not "
+    "listen through the microphone, and it sells nothing about you to anyone.\n\n"
+    "<b>Removing what is kept</b>\n"
+    "Uninstalling the game deletes its saved file with your coins and fields. For anything "
+    "the advertising partner holds, and for the words that bind us, read the full "
+    "<link=\"policy\"><color=#F5B833>privacy policy</color></link>.";
+
 }  // namespace
 
 void BuildSplashScene(Scene& s) {
@@ -114,6 +137,8 @@ void BuildSplashScene(Scene& s) {
     // only, so it shows at once; the farm's shaders are prepared behind it afterwards.
     ShaderWarmUp::Build(s);
     SceneObject& canvas = MakeCanvas(s, "SplashCanvas", 0);
+    // A save moved aside at start-up is told on the very first screen.
+    NoticeBanner::Build(s);
     SceneObject& root = s.CreateObject("Splash");
     root.SetActive(false);
     auto& splash = root.AddComponent<SplashManage>();
@@ -495,18 +520,24 @@ void BuildMainMenuScene(Scene& s) {
                               Go(), call(&UI_Handler::OnNo));
     menu.exitDialog = &exit;
 
-    // The privacy panel, shown until accepted once.
+    // The privacy panel, shown until accepted once. The policy scrolls by wheel, finger, keys
+    // and pad; its link opens the full text, and so does the button under it.
     SceneObject& privacy = Shade(s, "PrivacyPanel", canvas);
-    SceneObject& privacyCard = Card(s, privacy, "PrivacyCard", "YOUR PRIVACY", {780, 480});
-    SceneObject& policyObj =
-        Element(s, "PolicyText", privacyCard, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 16}, {-80, -210}});
+    SceneObject& privacyCard = Card(s, privacy, "PrivacyCard", "YOUR PRIVACY", {860, 580});
+    ScrollRect& policyView = ScrollView(s, privacyCard, "PolicyView",
+                                        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 22}, {-80, -236}});
+    policyView.contentPadding = 110;  // room for the button under the text
+    SceneObject& policyObj = policyView.content->object();
     auto& policy = policyObj.AddComponent<LinkText>();
-    policy.text = kPolicy;
-    policy.fontSize = kBodySize;
-    policy.alignment = TextAnchor::MiddleCenter;
+    policy.text = kPrivacyText;
+    policy.fontSize = kSmallSize + 2;
+    policy.lineSpacing = 1.1f;
+    policy.alignment = TextAnchor::UpperLeft;
     policy.color = kCream;
     policyObj.AddComponent<HrefManager>().hyperLinkDetails = {
         {"policy", UI_Handler::privacyPolicyURL}};
+    MakeButton(s, policyObj, "FullPolicy", "READ THE FULL POLICY",
+               At({0.5f, 0}, {0, 50}, {380, 64}), Secondary(), call(&UI_Handler::OnPrivicy));
     Button& accept =
         MakeButton(s, privacyCard, "Accept", "ACCEPT", At({0.5f, 0}, {0, 64}, {300, 76}), Go(),
                    call(&UI_Handler::AcceptPrivicy));
@@ -532,6 +563,8 @@ void BuildMainMenuScene(Scene& s) {
     menu.loadingCounter = &Label(s, loading, "Percent", "0", kButtonSize, TextAnchor::MiddleCenter,
                                  At({0.5f, 0}, {0, 70}, {200, 40}), kCream);
     menu.loadingImage = &loading;
+
+    NoticeBanner::Build(s);
 
     auto& nav = root.AddComponent<UiNavigator>();
     nav.firstFocus = &play;

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace furrow::content::theme {
@@ -355,6 +356,46 @@ Button& MakeButton(Scene& s, SceneObject& parent, std::string name, std::string 
     }
     StyleStates(s, button);
     return button;
+}
+
+ScrollRect& ScrollView(Scene& s, SceneObject& parent, std::string name, const Place& p) {
+    constexpr float kBarWidth = 8;
+    constexpr float kBarGap = 14;  // between the text and the bar
+    constexpr float kRingGrowth = 14;
+    SceneObject& well = Element(s, name, parent, p);
+    auto& back = well.AddComponent<Image>();
+    back.color = {0, 0, 0, 0.18f};
+    back.raycastTarget = true;  // the wheel and a drag work on its empty parts too
+    auto& view = well.AddComponent<ScrollRect>();
+    view.transition = SelectableTransition::None;
+
+    const float barSpace = kBarWidth + kBarGap;
+    SceneObject& content =
+        Element(s, name + "Content", well,
+                {{0, 1}, {1, 1}, {0.5f, 1}, {-barSpace / 2, 0}, {-barSpace - 36, 0}});
+    view.content = &RectTransform::Ensure(content);
+
+    SceneObject& track =
+        Element(s, name + "Bar", well, {{1, 0}, {1, 1}, {1, 0.5f}, {-8, 0}, {kBarWidth, -20}});
+    RoundedPanel(track, kBark, false);
+    SceneObject& handle = Element(s, "Handle", track, Fill());
+    RoundedPanel(handle, kWheat, false);
+    view.scrollbarTrack = &RectTransform::Ensure(track);
+    view.scrollbarHandle = &RectTransform::Ensure(handle);
+
+    // The ring sits beside the well, not in it: the well clips what it holds.
+    const Vec2 grow{kRingGrowth, kRingGrowth};
+    const Place ringPlace{
+        p.anchorMin, p.anchorMax, p.pivot,
+        p.position + Vec2{(p.pivot.x - 0.5f) * grow.x, (p.pivot.y - 0.5f) * grow.y}, p.size + grow};
+    SceneObject& ringObj = Element(s, name + "Focus", parent, ringPlace);
+    Image& ring = RoundedPanel(ringObj, kCream, false);
+    ring.sprite = RoundedRing();
+    ring.SetEnabled(false);
+    auto& focus = ringObj.AddComponent<FocusRing>();
+    focus.control = &view;
+    focus.ring = &ring;
+    return view;
 }
 
 void FocusRing::OnUpdate() {

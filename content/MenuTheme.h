@@ -22,6 +22,7 @@ class Button;
 class Image;
 class Scene;
 class SceneObject;
+class ScrollRect;
 class Selectable;
 class Text;
 }  // namespace furrow
@@ -129,6 +130,11 @@ Button& MakeButton(Scene& s, SceneObject& parent, std::string name, std::string 
                    const Place& p, const ButtonStyle& style, std::function<void()> onClick);
 // Gives an existing control the theme's state tints and a focus ring.
 void StyleStates(Scene& s, Selectable& control);
+
+// A scroll view: a faint well that clips what it holds, a thin scroll bar at its right
+// edge and a focus ring around it. Its content (view.content) comes back empty, as wide as
+// the well less the bar, hanging from the top; fill it and the view scrolls it.
+ScrollRect& ScrollView(Scene& s, SceneObject& parent, std::string name, const Place& p);
 
 // Shows its ring while the control beside it holds the keyboard and pad focus.
 class FocusRing : public Component {
