@@ -16,7 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
-#include "game/level/Level_Manager.h"
+#include "game/keys/PrefKeys.h"
 
 namespace furrow {
 namespace {
@@ -385,7 +385,7 @@ void AdManager::HandleRewardedAdClosed(Ad&) {
 void AdManager::HandleUserEarnedReward(Ad&, const AdReward& reward) {
     Log::Info("HandleRewardedAdRewarded event received for " + AmountText(reward.amount) + " " +
               reward.type);
-    Credit(Level_Manager::money, kRewardCoins);
+    Credit(keys::money, kRewardCoins);
     Credit(rewardTotalKey, kRewardCoins);
 }
 

@@ -7,12 +7,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdManager.h"
-#include "game/frontend/UI_Handler.h"
+#include "game/keys/PrefKeys.h"
 
 namespace furrow {
 
 void RewardedVideoManger::OnUpdate() {
-    const int unlocked = Prefs::GetInt(UI_Handler::UnlockedLevels, 0);
+    const int unlocked = Prefs::GetInt(keys::UnlockedLevels, 0);
     for (size_t i = 0; i < RewardedVideoObjects.size(); ++i) {
         SceneObject* slot = RewardedVideoObjects[i].Get();
         const bool shown = unlocked >= 0 && static_cast<size_t>(unlocked) == i;
@@ -60,9 +60,9 @@ void RewardedVideoManger::CompleteReward() {
 
 void RewardedVideoManger::UnlockOneLevel() {
     Log::Info("Complete Reward Complete");
-    const int unlocked = Prefs::GetInt(UI_Handler::UnlockedLevels, 0);
+    const int unlocked = Prefs::GetInt(keys::UnlockedLevels, 0);
     if (unlocked < INT_MAX) {
-        Prefs::SetInt(UI_Handler::UnlockedLevels, unlocked + 1);
+        Prefs::SetInt(keys::UnlockedLevels, unlocked + 1);
     }
 }
 

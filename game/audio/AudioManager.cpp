@@ -131,11 +131,11 @@ void AudioManager::PlayButtonSound(const std::string& name) {
 
 void AudioManager::ToggleSound() {
     if (GameSoundIsOff()) {
-        Prefs::SetInt(kSoundStatusKey, 0);
+        Prefs::SetInt(keys::isSound_Disable, 0);
         ShowButtonImage(soundOn);
         AudioListener::volume = 1.0f;
     } else {
-        Prefs::SetInt(kSoundStatusKey, 1);
+        Prefs::SetInt(keys::isSound_Disable, 1);
         ShowButtonImage(soundOff);
         AudioListener::volume = 0.0f;
     }

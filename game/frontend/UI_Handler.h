@@ -15,6 +15,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
+#include "game/keys/PrefKeys.h"
 
 namespace furrow {
 
@@ -67,10 +68,11 @@ public:
     // Shown on the settings panel while tilt is chosen but nothing can sense it.
     Ref<SceneObject> tiltUnavailable;
 
-    static inline const std::string UnlockedLevels = "unlockedlevel";
-    static inline const std::array<std::string, 4> UnlockedCharacters = {"c1", "c2", "c3", "c4"};
-    static inline const std::array<std::string, 4> UnlockedWeapons = {"w1", "w2", "w3", "w4"};
-    static inline const std::string controlUsed = "controlUsed";
+    static constexpr const std::string& UnlockedLevels = keys::UnlockedLevels;
+    static constexpr const std::array<std::string, 4>& UnlockedCharacters =
+        keys::UnlockedCharacters;
+    static constexpr const std::array<std::string, 4>& UnlockedWeapons = keys::UnlockedWeapons;
+    static constexpr const std::string& controlUsed = keys::controlUsed;
 
     // The outside pages, settings of the build; an empty address opens nothing.
     static inline std::string moreAppsURL;

@@ -29,7 +29,7 @@ void TargetPod::OnUpdate() {
         return;
     }
     // Later rules override earlier ones within the frame.
-    switch (checkLevels->LevelNo) {
+    switch (checkLevels->CurrentLevelNo()) {
         case 5:
             SetShown(arrowHarvester, true);
             SetShown(arrowTractor, false);

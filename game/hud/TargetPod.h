@@ -1,11 +1,11 @@
 #pragma once
 // TargetPod: a pointer that faces its target and switches the vehicle hint objects by the
-// level manager's LevelNo.
+// level manager's LevelNo, read through checkLevels.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "game/level/Level_Manager.h"
+#include "game/hud/LevelNumberSource.h"
 
 namespace furrow {
 
@@ -19,7 +19,8 @@ public:
     Ref<SceneObject> arrowCornHarvest;
     // Replaces arrowTarget in level 8 once previousTarget is gone.
     Ref<SceneObject> changeTarget;
-    Ref<Level_Manager> checkLevels;
+    // The level manager of the scene; its LevelNo picks the hint rules.
+    Ref<LevelNumberSource> checkLevels;
 
     void setarowtarget(SceneObject* setarrow);
 

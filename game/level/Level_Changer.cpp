@@ -17,7 +17,7 @@
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundSetting.h"
-#include "game/frontend/UI_Handler.h"
+#include "game/keys/PrefKeys.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
 #include "game/level/SceneNames.h"
@@ -152,8 +152,8 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
         Prefs::SetInt(Level_Manager::money, balance);
         SetText(coinsText, Padded(balance, 4));
         // Only finishing the newest unlocked level opens another one.
-        if (Prefs::GetInt(UI_Handler::UnlockedLevels, 0) == level + 1) {
-            Prefs::SetInt(UI_Handler::UnlockedLevels, level + 2);
+        if (Prefs::GetInt(keys::UnlockedLevels, 0) == level + 1) {
+            Prefs::SetInt(keys::UnlockedLevels, level + 2);
         }
         Log::Info("Level Complete Panel");
         SetPanel(kHelpPanel, true);

@@ -13,7 +13,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
-#include "game/audio/SoundSetting.h"
+#include "game/hud/LevelNumberSource.h"
+#include "game/keys/PrefKeys.h"
 #include "game/level/SceneNames.h"
 
 namespace furrow {
@@ -40,7 +41,7 @@ enum class EnemyType {
     OilTankers = 6,
 };
 
-class Level_Manager : public Component {
+class Level_Manager : public LevelNumberSource {
 public:
     static constexpr int Total_Levels = 10;
 
@@ -55,15 +56,15 @@ public:
     static inline bool levelslection = false;
 
     // Preference-store key names shared with the front end.
-    static inline const std::string isUp_Tutorial = "upTutorial";
-    static inline const std::string isJump_Tutorial = "jumpTutorial";
-    static inline const std::string changeLane_Tutorial = "changeLane";
-    static inline const std::string isDown_Tutorial = "downTutorial";
-    static inline const std::string isSound_Disable = std::string(kSoundStatusKey);
-    static inline const std::string rateus = "rateus";
-    static inline const std::string isRated = "israted";
-    static inline const std::string money = "money";
-    static inline const std::string Leaderboard = "leaderboard";
+    static constexpr const std::string& isUp_Tutorial = keys::isUp_Tutorial;
+    static constexpr const std::string& isJump_Tutorial = keys::isJump_Tutorial;
+    static constexpr const std::string& changeLane_Tutorial = keys::changeLane_Tutorial;
+    static constexpr const std::string& isDown_Tutorial = keys::isDown_Tutorial;
+    static constexpr const std::string& isSound_Disable = keys::isSound_Disable;
+    static constexpr const std::string& rateus = keys::rateus;
+    static constexpr const std::string& isRated = keys::isRated;
+    static constexpr const std::string& money = keys::money;
+    static constexpr const std::string& Leaderboard = keys::Leaderboard;
 
     // Per-level lighting. Set-up applies DirectionalLight and SkyColor (alpha 0: not given);
     // the engine has no sky gradient or skybox to take the others.
@@ -133,6 +134,7 @@ public:
     static inline SingletonCache<Level_Manager> _instance;
 
     void OnCreate() override;
+    int CurrentLevelNo() const override { return LevelNo; }
 
     void LevelEnd(int Score, bool complete, int failScenerio);
     void ShowUI_Banners(std::optional<std::string> obj, std::optional<std::string> tutorial = {},
