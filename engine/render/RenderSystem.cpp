@@ -201,7 +201,10 @@ void RenderSystem::OnRender() {
     _stats = {};
     std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty()) {
-        if (!_warnedNoCamera) {
+        // A screen of UI alone (the splash, the menu's panels) needs no camera; the overlay
+        // clears under it. Renderers nobody looks at are worth a line.
+        const RenderWorld& world = RenderWorld::Instance();
+        if (!_warnedNoCamera && (!world.renderers().empty() || !world.instanceSets().empty())) {
             Log::Warning("[render] no enabled camera; nothing is drawn");
             _warnedNoCamera = true;
         }

@@ -217,6 +217,18 @@ TEST_F(RenderSystemTest, WithoutACameraNothingIsDrawnAndOneLineIsLogged) {
     EXPECT_EQ(log.Count("[render] no enabled camera; nothing is drawn"), 1);
 }
 
+TEST_F(RenderSystemTest, AScreenWithoutRenderersNeedsNoCameraAndSaysNothing) {
+    camera->SetEnabled(false);
+    LogCapture log;
+    engine.RunFrames(3);
+    EXPECT_EQ(recorder->framesRecorded(), 0u);
+    EXPECT_EQ(log.Count("[render] no enabled camera; nothing is drawn"), 0);
+    // A renderer turning up without a camera to see it is still told.
+    MakeOne("Soil", {}, ground);
+    engine.RunFrames(2);
+    EXPECT_EQ(log.Count("[render] no enabled camera; nothing is drawn"), 1);
+}
+
 TEST_F(RenderSystemTest, TheMainLightReachesTheBackend) {
     EXPECT_FALSE(Frame().lit);
     SceneObject& sun = CreateObject("Sun");
