@@ -9,18 +9,16 @@
 
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
 class WindowStateTest : public ::testing::Test {
 protected:
-    WindowStateTest() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Prefs::SetStore(&store);
-    }
-    ~WindowStateTest() override { Prefs::SetStore(nullptr); }
-    MemoryPreferenceStore store;
+    WindowStateTest() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
 };
 
 TEST_F(WindowStateTest, SizePlaceAndFullscreenComeBackNextTime) {

@@ -25,23 +25,20 @@
 #include "engine/services/EngineServices.h"
 #include "engine/ui/RectTransform.h"
 #include "game/farming/Crop_Entity.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::content::test {
 
+using furrow::test::kFrame;
+
 class FarmTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     FarmTest() {
-        Prefs::SetStore(&store);
         InstallEngineServices(engine);
         Level_Manager::levels = 0;
         Level_Manager::vehicle = 0;
     }
-    ~FarmTest() override {
-        Time::timeScale = 1;
-        Prefs::SetStore(nullptr);
-    }
+    ~FarmTest() override { Time::timeScale = 1; }
 
     // Builds the farm, opens it and runs its first two frames: every start hook has run, and
     // the first physics step has taken the colliders in where they were built.
@@ -130,8 +127,9 @@ protected:
         return *FarmAssets::Get().FieldLooks(crop)->Record(status);
     }
 
+    furrow::test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
-    MemoryPreferenceStore store;
     FarmScene farm;
 };
 

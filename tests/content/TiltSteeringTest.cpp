@@ -12,30 +12,30 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "game/frontend/UI_Handler.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::content {
 namespace {
+
+using furrow::test::kFrame;
 
 constexpr InputSourceId kSensor = 90;
 
 class TiltSteeringTest : public ::testing::Test {
 protected:
     TiltSteeringTest() {
-        Prefs::SetStore(&store);
         input = &engine.AddSystem(std::make_unique<InputSystem>());
         CreateObject("Controls").AddComponent<TiltSteering>();
     }
-    ~TiltSteeringTest() override {
-        UI_Handler::tiltSensorAvailable = false;
-        Prefs::SetStore(nullptr);
-    }
+    ~TiltSteeringTest() override { UI_Handler::tiltSensorAvailable = false; }
     float SteerAfterAFrame() {
-        engine.Step(1.0f / 60);
-        engine.Step(1.0f / 60);
+        engine.Step(kFrame);
+        engine.Step(kFrame);
         return Input::GetAxis("Horizontal");
     }
 
-    MemoryPreferenceStore store;
+    furrow::test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
     InputSystem* input = nullptr;
 };

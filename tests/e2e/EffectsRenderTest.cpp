@@ -11,6 +11,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "game/effects/OutlineOnHit.h"
+#include "tests/TestSupport.h"
 #include "tests/engine/platform/GlTestSupport.h"
 
 namespace furrow::test {
@@ -36,15 +37,8 @@ void Keep(const Texture& shot, const char* name) {
 
 class EffectsRenderTest : public GlTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        Prefs::SetStore(&store);
-    }
-    void TearDown() override {
-        Prefs::SetStore(nullptr);
-        GlTest::TearDown();
-    }
-    MemoryPreferenceStore store;
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
 };
 
 TEST_F(EffectsRenderTest, AVehicleHitGlowsAtItsRim) {

@@ -24,13 +24,14 @@
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
 namespace fs = std::filesystem;
 const fs::path kLevels = fs::path(FURROW_SOURCE_DIR) / "content/levels";
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // One run of the game: an engine with every service and the game's scenes, on the saved
 // state in `dataDir`. A second Launch on the same folder is the next launch.

@@ -14,25 +14,23 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/frontend/Level_Manager1.h"
 #include "game/frontend/MainMenu.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 class LegacyRaceTest : public ::testing::Test {
 protected:
     LegacyRaceTest() {
-        Prefs::SetStore(&store);
         InstallEngineServices(engine);
         content::RegisterScenes(engine.scenes());
     }
-    ~LegacyRaceTest() override {
-        Prefs::SetStore(nullptr);
-        Time::Reset();
-    }
+    ~LegacyRaceTest() override { Time::Reset(); }
 
-    MemoryPreferenceStore store;
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
 };
 

@@ -28,12 +28,13 @@
 #include "game/level/SceneNames.h"
 #include "game/missions/DetectTrigger.h"
 #include "game/missions/DetectTriggerTag.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
 const std::filesystem::path kLevels = std::filesystem::path(FURROW_SOURCE_DIR) / "content/levels";
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // Coins a level's objective script pays during play and with its end, by the rules of its
 // member; the level's reward comes on top.
@@ -51,15 +52,11 @@ constexpr Expected kExpected[] = {
 class HeadlessGame : public ::testing::Test {
 protected:
     HeadlessGame() {
-        Prefs::SetStore(&store);
         InstallEngineServices(engine);
         content::RegisterScenes(engine.scenes(), {}, kLevels);
         Level_Manager::vehicle = 0;
     }
-    ~HeadlessGame() override {
-        Time::timeScale = 1;
-        Prefs::SetStore(nullptr);
-    }
+    ~HeadlessGame() override { Time::timeScale = 1; }
 
     // Runs the driver until it stops (or `maxFrames` pass); false when it never stopped.
     bool Play(Autoplay& driver, int maxFrames) {
@@ -73,8 +70,9 @@ protected:
         return false;
     }
 
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
-    MemoryPreferenceStore store;
 };
 
 class LevelAutoplayTest : public HeadlessGame, public ::testing::WithParamInterface<Expected> {};

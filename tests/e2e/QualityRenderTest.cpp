@@ -14,9 +14,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/services/EngineServices.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
+
+using test::kFrame;
 
 float LumaAround(const Texture& t, Vec2 at, int radius = 3) {
     float sum = 0;
@@ -35,13 +38,10 @@ float LumaAround(const Texture& t, Vec2 at, int radius = 3) {
 
 class QualityRenderTest : public ::testing::Test {
 protected:
-    QualityRenderTest() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Prefs::SetStore(&store);
-    }
-    ~QualityRenderTest() override { Prefs::SetStore(nullptr); }
+    QualityRenderTest() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
-    MemoryPreferenceStore store;
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
     std::unique_ptr<Desktop> desktop;
 };
@@ -60,7 +60,7 @@ TEST_F(QualityRenderTest, LowDrawsNoShadowsAndHighDoes) {
         "Quality", [&](Scene& s) { farm = content::BuildFarmScene(s, content::SandboxOptions()); });
     ASSERT_TRUE(engine.scenes().LoadSceneNow("Quality"));
     for (int i = 0; i < 120; ++i) {
-        ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
+        ASSERT_TRUE(desktop->RunFrame(kFrame));
     }
     const Vec2 size{960, 540};
     const Camera& lens = *farm.camera;
@@ -81,7 +81,7 @@ TEST_F(QualityRenderTest, LowDrawsNoShadowsAndHighDoes) {
     auto render = [&](QualityPreset preset) {
         ApplyQualityPreset(desktop->renderer().settings, preset);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_TRUE(desktop->RunFrame(1.0f / 60));
+            EXPECT_TRUE(desktop->RunFrame(kFrame));
         }
         const Texture shot = desktop->renderer().Screenshot();
         return Seen{desktop->renderer().lastFrameStats().shadowDrawCalls,

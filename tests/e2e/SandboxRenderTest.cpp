@@ -19,11 +19,12 @@
 #include "engine/ui/UiTree.h"
 #include "game/farming/Crop_Entity.h"
 #include "game/farming/Field_Manager.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 float Luma(Vec4 c) {
     return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z;
@@ -52,11 +53,7 @@ float ColourDistance(Vec4 a, Vec4 b) {
 
 class SandboxRenderTest : public ::testing::Test {
 protected:
-    SandboxRenderTest() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Prefs::SetStore(&store);
-    }
-    ~SandboxRenderTest() override { Prefs::SetStore(nullptr); }
+    SandboxRenderTest() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
     // Opens the sandbox in a 1280 × 720 window; false when no GL context can be made.
     bool Open() {
@@ -82,7 +79,8 @@ protected:
     }
     Texture Picture() { return desktop->renderer().Screenshot(); }
 
-    MemoryPreferenceStore store;
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     LogCapture logs;
     Engine engine;
     std::unique_ptr<Desktop> desktop;

@@ -9,11 +9,12 @@
 #include "engine/ads/FakeAdService.h"
 #include "engine/ads/NoFillAdService.h"
 #include "engine/core/Log.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 class FakeAdsTest : public ::testing::Test {
 protected:

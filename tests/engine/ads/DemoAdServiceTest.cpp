@@ -5,11 +5,12 @@
 #include "engine/ads/AdSystem.h"
 #include "engine/ads/DemoAdService.h"
 #include "engine/core/Time.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 class DemoAdsTest : public ::testing::Test {
 protected:

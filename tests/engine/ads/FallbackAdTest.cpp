@@ -8,11 +8,12 @@
 #include "engine/ads/FallbackInterstitial.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 class FallbackAdTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TestSupport.h"
 #include "tests/engine/input/InputFixture.h"
 
 namespace furrow::test {
@@ -152,7 +153,7 @@ TEST_F(InputFixture, NamesAreIndependentAndUnknownNamesReadReleased) {
 TEST(InputWithoutSystem, ReadsNothingAndWarnsOnce) {
     Engine engine;
     LogCapture logs;
-    engine.Step(1.0f / 60.0f);
+    engine.Step(kFrame);
     EXPECT_FALSE(Input::GetButtonDown("Mount"));
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
     EXPECT_EQ(Input::touchCount(), 0);

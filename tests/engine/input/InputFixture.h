@@ -8,13 +8,12 @@
 #include "engine/core/Objects.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 
 class InputFixture : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     Engine engine;
     InputFeed& feed = engine.AddSystem(std::make_unique<InputSystem>()).feed();
 

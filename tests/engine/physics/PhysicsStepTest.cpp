@@ -1,6 +1,7 @@
 // Physics steps follow game time: none while paused, a steady count per real second in slow
 // motion when the step is scaled with the time scale.
 
+#include "tests/TestSupport.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace furrow::test {
@@ -19,7 +20,7 @@ TEST(PhysicsStepTest, StepsPerRealSecondFollowTimeScaleOverStepLength) {
         auto& world = engine.AddSystem(std::make_unique<PhysicsWorld>());
         Time::timeScale = c.timeScale;
         Time::fixedDeltaTime = c.fixedDeltaTime;
-        engine.RunRealSeconds(2, 1.0f / 60.0f);
+        engine.RunRealSeconds(2, kFrame);
         EXPECT_EQ(world.stepCount(), c.stepsInTwoSeconds);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Objects.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 
@@ -55,7 +56,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
         // One physics step per frame keeps the tests' arithmetic simple.
-        Time::fixedDeltaTime = 1.0f / 60.0f;
+        Time::fixedDeltaTime = kFrame;
     }
 
     Engine engine;
@@ -71,7 +72,7 @@ protected:
         return o;
     }
 
-    void Step(int frames = 1) { engine.RunFrames(frames, 1.0f / 60.0f); }
+    void Step(int frames = 1) { engine.RunFrames(frames, kFrame); }
 };
 
 }  // namespace furrow::test

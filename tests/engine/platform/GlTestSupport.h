@@ -24,6 +24,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/TextMetrics.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 
@@ -96,7 +97,7 @@ protected:
     }
 
     Texture Frame() {
-        engine->Step(1.0f / 60.0f);
+        engine->Step(kFrame);
         Texture t = backend->Screenshot();
         // FURROW_TEST_SHOTS=<dir> keeps every frame for a look when a check fails.
         if (const char* dir = std::getenv("FURROW_TEST_SHOTS")) {

@@ -20,10 +20,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
+#include "tests/TestSupport.h"
 #include "tests/engine/BadFileCases.h"
 
 namespace furrow {
 namespace {
+
+using test::kFrame;
 
 class SdlInputTest : public ::testing::Test {
 protected:
@@ -416,7 +419,7 @@ TEST(SdlInputUiTest, ClicksAndTapsReachUiButtons) {
     b.AddComponent<Image>();
     int clicks = 0;
     b.AddComponent<furrow::Button>().onClick.AddListener([&] { ++clicks; });
-    engine.Step(1.0f / 60);
+    engine.Step(kFrame);
 
     InputFeed feed;
     SdlInput input(feed);

@@ -23,9 +23,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/TextMetrics.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
+
+using test::kFrame;
 
 WindowOptions Offscreen(int w = 320, int h = 200) {
     WindowOptions o;
@@ -219,37 +222,37 @@ TEST_F(DesktopRunTest, WiresTheDevicesIntoTheEngineAndRunsFramesUntilQuit) {
     EXPECT_EQ(Screen::size(), desktop->window().drawableSize());
 
     PushKey(SDL_SCANCODE_E, true);
-    ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
+    ASSERT_TRUE(desktop->RunFrame(kFrame));
     EXPECT_TRUE(Input::GetButtonDown("Mount")) << "keys reach the game's input names";
     PushKey(SDL_SCANCODE_E, false);
-    EXPECT_TRUE(desktop->RunFrame(1.0f / 60));
+    EXPECT_TRUE(desktop->RunFrame(kFrame));
     EXPECT_EQ(desktop->renderer().lastFrameStats().drawCalls, 0) << "no camera, no UI: nothing";
 
     Push(SDL_QUIT);
-    EXPECT_FALSE(desktop->RunFrame(1.0f / 60));
+    EXPECT_FALSE(desktop->RunFrame(kFrame));
 }
 
 TEST_F(DesktopRunTest, ApplicationQuitEndsTheLoop) {
-    ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
+    ASSERT_TRUE(desktop->RunFrame(kFrame));
     Application::Quit();
-    EXPECT_FALSE(desktop->RunFrame(1.0f / 60));
+    EXPECT_FALSE(desktop->RunFrame(kFrame));
 }
 
 TEST_F(DesktopRunTest, AMinimisedWindowStopsDrawingButNotTheGame) {
     SceneObject& cam = CreateObject("Main Camera");
     cam.AddComponent<Camera>();
-    ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
+    ASSERT_TRUE(desktop->RunFrame(kFrame));
     EXPECT_GT(desktop->renderer().lastFrameStats().drawCalls, 0);
 
     PushWindow(SDL_WINDOWEVENT_MINIMIZED);
     int frame = Time::frameCount;
-    ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
+    ASSERT_TRUE(desktop->RunFrame(kFrame));
     EXPECT_TRUE(desktop->renderer().suspended());
     EXPECT_EQ(desktop->renderer().lastFrameStats().drawCalls, 0);
     EXPECT_EQ(Time::frameCount, frame + 1);
 
     PushWindow(SDL_WINDOWEVENT_RESTORED);
-    ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
+    ASSERT_TRUE(desktop->RunFrame(kFrame));
     EXPECT_FALSE(desktop->renderer().suspended());
     EXPECT_GT(desktop->renderer().lastFrameStats().drawCalls, 0);
 }
@@ -257,7 +260,7 @@ TEST_F(DesktopRunTest, AMinimisedWindowStopsDrawingButNotTheGame) {
 TEST_F(DesktopRunTest, ResizingAndF11CarryTheDrawableSizeIntoTheFrame) {
     CreateObject("Main Camera").AddComponent<Camera>();
     SDL_SetWindowSize(SDL_GetWindowFromID(desktop->window().id()), 500, 250);
-    ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
+    ASSERT_TRUE(desktop->RunFrame(kFrame));
     EXPECT_EQ(Screen::size(), (Vec2{500, 250}));
     Texture shot = desktop->renderer().Screenshot();
     EXPECT_EQ(shot.width(), 500);
@@ -265,27 +268,27 @@ TEST_F(DesktopRunTest, ResizingAndF11CarryTheDrawableSizeIntoTheFrame) {
 
     PushKey(SDL_SCANCODE_F11, true);
     PushKey(SDL_SCANCODE_F11, false);
-    ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
+    ASSERT_TRUE(desktop->RunFrame(kFrame));
     ASSERT_TRUE(desktop->window().fullscreen());
-    ASSERT_TRUE(desktop->RunFrame(1.0f / 60));  // the new size arrives as events
+    ASSERT_TRUE(desktop->RunFrame(kFrame));  // the new size arrives as events
     EXPECT_EQ(Screen::size(), desktop->window().drawableSize());
     EXPECT_NE(Screen::size(), (Vec2{500, 250}));
     EXPECT_EQ(desktop->renderer().Screenshot().width(),
               static_cast<int>(desktop->window().drawableSize().x));
 
     PushKey(SDL_SCANCODE_F11, true);
-    ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
+    ASSERT_TRUE(desktop->RunFrame(kFrame));
     EXPECT_FALSE(desktop->window().fullscreen());
 }
 
 TEST_F(DesktopRunTest, TheDesktopMayGoBeforeTheEngine) {
     SceneObject& cam = CreateObject("Main Camera");
     cam.AddComponent<Camera>();
-    ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
+    ASSERT_TRUE(desktop->RunFrame(kFrame));
     desktop.reset();
     // The renderer let go of its GL objects while the context lived; the engine's last
     // frames and its destruction touch no GL.
-    engine->Step(1.0f / 60);
+    engine->Step(kFrame);
     engine.reset();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiNavigator.h"
+#include "tests/TestSupport.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace furrow::test {
@@ -27,14 +28,14 @@ protected:
         }
         nav = &scene().CreateObject("Nav").AddComponent<UiNavigator>();
         nav->firstFocus = grid[0][0];
-        engine.Step(1.0f / 60);
+        engine.Step(kFrame);
     }
     ~NavigationTest() override { Selectable::SetFocused(nullptr); }
 
     void Key(furrow::Key key) {
         input->feed().PressKey(key);
-        engine.Step(1.0f / 60);
-        engine.Step(1.0f / 60);
+        engine.Step(kFrame);
+        engine.Step(kFrame);
     }
 
     Canvas& canvas;
@@ -77,13 +78,13 @@ TEST_F(NavigationTest, TheStickStepsOncePerPush) {
     nav->Move({1, 0});
     for (int frame = 0; frame < 30; ++frame) {
         input->feed().SetAxis("Horizontal", InputSources::Gamepad, 1);
-        engine.Step(1.0f / 60);
+        engine.Step(kFrame);
     }
     EXPECT_EQ(Selectable::focused(), grid[0][1]);
     input->feed().SetAxis("Horizontal", InputSources::Gamepad, 0);
-    engine.Step(1.0f / 60);
+    engine.Step(kFrame);
     input->feed().SetAxis("Horizontal", InputSources::Gamepad, 0.8f);
-    engine.Step(1.0f / 60);
+    engine.Step(kFrame);
     EXPECT_EQ(Selectable::focused(), grid[0][2]);
 }
 
@@ -93,7 +94,7 @@ TEST_F(NavigationTest, ADialogOverThePanelKeepsTheFocusAndTheBackKeyInsideIt) {
     Image& shade = MakeImage("Shade", canvas, {0, 0, 800, 600});
     Button& dialogOk = MakeButton("Ok", shade, {350, 250, 100, 60}, ok);
     nav->cancelButtons = {&dialogOk, &panelBack};
-    engine.Step(1.0f / 60);
+    engine.Step(kFrame);
     EXPECT_FALSE(UiNavigator::CanReach(*grid[0][0]));
     nav->Move({1, 0});
     EXPECT_EQ(Selectable::focused(), &dialogOk);
@@ -104,7 +105,7 @@ TEST_F(NavigationTest, ADialogOverThePanelKeepsTheFocusAndTheBackKeyInsideIt) {
     EXPECT_EQ(back, 0);
 
     shade.object().SetActive(false);
-    engine.Step(1.0f / 60);
+    engine.Step(kFrame);
     EXPECT_EQ(Selectable::focused(), nullptr) << "the focus went with the dialog";
     Key(Key::Escape);
     EXPECT_EQ(back, 1);

@@ -9,11 +9,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/NoticeBanner.h"
 #include "engine/ui/Text.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class NoticeBannerTest : public ::testing::Test {
 protected:

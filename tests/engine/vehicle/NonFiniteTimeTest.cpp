@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "engine/core/Log.h"
+#include "tests/TestSupport.h"
 #include "tests/engine/vehicle/VehicleFixture.h"
 
 namespace furrow::test {
@@ -61,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, NonFiniteTime,
                          ::testing::Values(BadClockCase{"NaN frame", kNaN, 1},
                                            BadClockCase{"infinite frame", kInf, 1},
                                            BadClockCase{"minus infinite frame", -kInf, 1},
-                                           BadClockCase{"NaN time scale", 1.0f / 60, kNaN},
-                                           BadClockCase{"infinite time scale", 1.0f / 60, kInf},
-                                           BadClockCase{"minus infinite scale", 1.0f / 60, -kInf},
+                                           BadClockCase{"NaN time scale", kFrame, kNaN},
+                                           BadClockCase{"infinite time scale", kFrame, kInf},
+                                           BadClockCase{"minus infinite scale", kFrame, -kInf},
                                            BadClockCase{"both NaN", kNaN, kNaN}));
 
 TEST_F(VehicleFixture, ABadFrameTimeUsesTheLastGoodOne) {

@@ -11,13 +11,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleSystem.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 
 class VehicleFixture : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     Engine engine;
     InputFeed& feed = engine.AddSystem(std::make_unique<InputSystem>()).feed();
     VehicleSystem& vehicles = engine.AddSystem(std::make_unique<VehicleSystem>());

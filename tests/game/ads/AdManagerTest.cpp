@@ -21,6 +21,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdManager.h"
 #include "game/level/Level_Changer.h"
+#include "tests/TestSupport.h"
 #include "tests/game/level_flow/LevelFlowScene.h"
 
 namespace furrow {
@@ -49,11 +50,7 @@ AdSettings SceneSettings(bool testMode) {
 
 class AdManagerTest : public ::testing::Test {
 protected:
-    AdManagerTest() { Prefs::SetStore(&store); }
-    ~AdManagerTest() override {
-        Time::timeScale = 1;
-        Prefs::SetStore(nullptr);
-    }
+    ~AdManagerTest() override { Time::timeScale = 1; }
 
     // The manager made as the program makes it, started by one frame.
     AdManager& Start(bool testMode = false) {
@@ -75,7 +72,8 @@ protected:
         return video;
     }
 
-    MemoryPreferenceStore store;
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
     std::shared_ptr<FakeAdService> ads = std::make_shared<FakeAdService>();
     std::shared_ptr<FakeAdService> fallback = std::make_shared<FakeAdService>();

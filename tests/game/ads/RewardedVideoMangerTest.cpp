@@ -19,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/RewardedVideoManger.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
@@ -28,7 +29,6 @@ constexpr float kFrame = 1.0f / 64.0f;
 class RewardedButtonTest : public ::testing::Test {
 protected:
     RewardedButtonTest() {
-        Prefs::SetStore(&store);
         engine.AddSystem(std::make_unique<AdSystem>(ads));
         AdSettings settings;
         settings.rewardedId = "unit/rewarded";
@@ -37,7 +37,6 @@ protected:
         ads_ = &AdManager::Create(engine.scenes().persistent(), settings);
         engine.Step(kFrame);
     }
-    ~RewardedButtonTest() override { Prefs::SetStore(nullptr); }
 
     // The level list with `slots` button objects, all shown as a scene would build them.
     RewardedVideoManger& Menu(int slots) {
@@ -69,7 +68,8 @@ protected:
         engine.Step(kFrame);
     }
 
-    MemoryPreferenceStore store;
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
     std::shared_ptr<FakeAdService> ads = std::make_shared<FakeAdService>();
     AdManager* ads_ = nullptr;

@@ -14,11 +14,12 @@
 #include "game/common/Aim_Manager.h"
 #include "game/common/LookAtCamera.h"
 #include "game/level/Level_Manager.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // ---------------------------------------------------------------- Aim_Manager
 

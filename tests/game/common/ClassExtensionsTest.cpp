@@ -10,11 +10,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
 #include "game/common/_ClassExtensions.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 void ExpectNear(Vec3 a, Vec3 b, const char* what) {
     EXPECT_NEAR(a.x, b.x, 1e-4f) << what;

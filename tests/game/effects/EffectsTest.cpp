@@ -20,11 +20,12 @@
 #include "game/effects/ChangeTexture.h"
 #include "game/effects/DissolveOnDeath.h"
 #include "game/effects/OutlineOnHit.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 MeshRenderer& Renderer(SceneObject& o, std::shared_ptr<Material> m) {
     auto& r = o.AddComponent<MeshRenderer>();

@@ -29,6 +29,7 @@
 #include "game/hud/ImageFader.h"
 #include "game/hud/vHUDController.h"
 #include "game/level/Level_Manager.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 
@@ -51,7 +52,6 @@ struct Vehicle {
 
 class FarmingTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr float kTileSpacing = 2.0f;
     // The mounted machines hang this far behind the tractor's origin.
     static constexpr float kHitchOffset = -3.0f;

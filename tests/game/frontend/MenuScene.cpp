@@ -21,11 +21,11 @@
 #include "game/camera/CameraController.h"
 #include "game/frontend/UI_Handler.h"
 #include "game/level/Level_Manager.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 
 MenuScene::MenuScene() {
-    Prefs::SetStore(&store);
     hook = &engine.AddSystem(std::make_unique<PressHook>());
     engine.AddSystem(std::make_unique<InputSystem>());
     engine.AddSystem(std::make_unique<AdSystem>(ads, fallbackAds));
@@ -74,7 +74,6 @@ MenuScene::~MenuScene() {
     UI_Handler::tiltSensorAvailable = false;
     Application::SetUrlOpener({});
     Application::ResetQuit();
-    Prefs::SetStore(nullptr);
 }
 
 UI_Handler& MenuScene::Open() {

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/ui/Sprite.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 class SceneObject;
@@ -60,8 +61,9 @@ protected:
     int gameplayBuilds = 0;
     SpritePtr dragOn, dragOff, tiltOn, tiltOff;
 
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
-    MemoryPreferenceStore store;
     std::shared_ptr<FakeAdService> ads = std::make_shared<FakeAdService>();
     std::shared_ptr<FakeAdService> fallbackAds = std::make_shared<FakeAdService>();
     PressHook* hook = nullptr;

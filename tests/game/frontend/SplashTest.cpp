@@ -17,6 +17,7 @@
 #include "game/frontend/Privacy.h"
 #include "game/frontend/SplashManage.h"
 #include "game/frontend/privacypolicy.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 namespace {
@@ -26,12 +27,10 @@ protected:
     static constexpr float kFrame = 1.0f / 64.0f;
 
     SplashAtZero() {
-        Prefs::SetStore(&store);
         engine.scenes().Register("Splash", [this](Scene& s) { Build(s); });
         engine.scenes().Register("MainMenu 1", [](Scene& s) { s.CreateObject("Menu"); });
         engine.scenes().Register("Settings", [this](Scene& s) { Build(s); });
     }
-    ~SplashAtZero() override { Prefs::SetStore(nullptr); }
 
     void Build(Scene& s) {
         SceneObject& root = s.CreateObject("Splash");
@@ -64,8 +63,9 @@ protected:
         return -1;
     }
 
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
-    MemoryPreferenceStore store;
     Ref<SplashManage> splash;
 };
 
@@ -150,7 +150,7 @@ protected:
                                    {"terms", "https://example.org/terms"},
                                    {"privacy", "https://example.org/second"},
                                    {"unset", ""}};
-        engine.Step(1.0f / 60);
+        engine.Step(kFrame);
     }
     ~Links() override { Application::SetUrlOpener({}); }
 
@@ -180,7 +180,7 @@ TEST_F(Links, ATappedLinkOpensItsFirstMatchOnly) {
 TEST_F(Links, DisabledAndEnabledAgainItNoLongerHearsTaps) {
     links->SetEnabled(false);
     links->SetEnabled(true);
-    engine.Step(1.0f / 60);
+    engine.Step(kFrame);
     text->onLinkClick.Invoke("privacy");
     EXPECT_TRUE(opened.empty());
 }

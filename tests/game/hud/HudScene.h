@@ -19,12 +19,12 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/hud/vHUDController.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 
 class HudScene : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr int kSlots = 2;
     static constexpr int kVehicles = 3;
 

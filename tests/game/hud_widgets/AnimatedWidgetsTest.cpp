@@ -13,11 +13,12 @@
 #include "engine/ui/Image.h"
 #include "game/hud/CutsceneActivity.h"
 #include "game/hud/ImageFader.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // The state a layer is in or is blending to.
 std::string Heading(const Animator& a, int layer) {

@@ -21,11 +21,12 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/Level_Manager1.h"
 #include "game/frontend/MainMenu.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // ---------------------------------------------------------------- MainMenu
 
@@ -127,13 +128,11 @@ TEST_F(LegacyMainMenuTest, ContinueClearsTheFirstVisitOnceAndOpensTheNextScene) 
 class LevelChooserTest : public ::testing::Test {
 protected:
     LevelChooserTest() {
-        Prefs::SetStore(&store);
         AudioListener::volume = 1;
         engine.scenes().Register("Race", [this](Scene& s) { BuildRace(s); });
         engine.scenes().Register("Menu", [](Scene& s) { s.CreateObject("Menu"); });
     }
     ~LevelChooserTest() override {
-        Prefs::SetStore(nullptr);
         AudioListener::volume = 1;
         Time::Reset();
     }
@@ -184,7 +183,8 @@ protected:
     bool Warning() const { return chooser->Time_Counter->activeSelf(); }
     bool Failed() const { return chooser->Level_Fail->activeSelf(); }
 
-    MemoryPreferenceStore store;
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
     Level_Manager1* chooser = nullptr;
     float sceneTime = 30;

@@ -40,12 +40,12 @@
 // Level_Changer.h only declares AudioListener and Slider; adding one needs them whole.
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 
 class LevelScene : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr int kVehicles = 3;
 
     // What a test may change in the next build of the scene.
@@ -57,7 +57,6 @@ protected:
     };
 
     LevelScene() {
-        Prefs::SetStore(&store);
         auto device = std::make_unique<RecordingAudioDevice>();
         recorder = device.get();
         engine.AddSystem(std::make_unique<InputSystem>());
@@ -70,10 +69,7 @@ protected:
             engine.scenes().Register(name, [this](Scene& s) { Build(s); });
         }
     }
-    ~LevelScene() override {
-        Time::timeScale = 1;
-        Prefs::SetStore(nullptr);
-    }
+    ~LevelScene() override { Time::timeScale = 1; }
 
     // Loads "Gameplay" now and runs its first frame (starts).
     Level_Manager& Load() {
@@ -113,8 +109,9 @@ protected:
     int builds = 0;
     std::string lastBuilt;
 
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
-    MemoryPreferenceStore store;
     RecordingAudioDevice* recorder = nullptr;
 
 private:

@@ -31,11 +31,11 @@
 #include "game/hud/ImageFader.h"
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
+#include "tests/TestSupport.h"
 
 namespace furrow::test {
 
 LevelFlowScene::LevelFlowScene() {
-    Prefs::SetStore(&store);
     auto device = std::make_unique<RecordingAudioDevice>();
     recorder = device.get();
     hook = &engine.AddSystem(std::make_unique<FrameBeginHook>());
@@ -70,7 +70,6 @@ LevelFlowScene::~LevelFlowScene() {
     Level_Manager::levels = 0;
     Level_Changer::reviewPageURL.clear();
     Application::SetUrlOpener({});
-    Prefs::SetStore(nullptr);
 }
 
 Level_Changer& LevelFlowScene::Load() {

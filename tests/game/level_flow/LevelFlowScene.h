@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 class AdManager;
@@ -86,8 +87,9 @@ protected:
     Options options;
     int gameplayBuilds = 0;
 
+    test::ScopedMemoryPrefs prefs;
+    MemoryPreferenceStore& store = prefs.store;
     Engine engine;
-    MemoryPreferenceStore store;
     std::shared_ptr<FakeAdService> ads = std::make_shared<FakeAdService>();
     std::shared_ptr<FakeAdService> fallbackAds = std::make_shared<FakeAdService>();
     FrameBeginHook* hook = nullptr;

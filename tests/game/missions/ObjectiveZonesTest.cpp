@@ -19,9 +19,12 @@
 #include "game/level/Level_Manager.h"
 #include "game/missions/DetectTrigger.h"
 #include "game/missions/DetectTriggerTag.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
+
+using test::kFrame;
 
 const Vec3 kAway{0, 0, -50};
 
@@ -87,7 +90,6 @@ protected:
         return true;
     }
 
-    static constexpr float kFrame = 1.0f / 60.0f;
     Engine engine;
     PhysicsWorld& world = engine.AddSystem(std::make_unique<PhysicsWorld>());
     Level_Manager* manager = nullptr;

@@ -9,9 +9,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/level/TimeManager.h"
+#include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
+
+using test::kFrame;
 
 class TimeManagerTest : public ::testing::Test {
 protected:
@@ -57,7 +60,7 @@ TEST_F(TimeManagerTest, HeldSlowMotionRecoversLinearlyInRealTimeAfterReset) {
 TEST_F(TimeManagerTest, RevertingSlowMotionSnapsBackInTheNextFrame) {
     slowmo.DoSlowmotion(true);
     ExpectSpeed(0.05f);
-    engine.Step(1.0f / 60.0f);
+    engine.Step(kFrame);
     ExpectSpeed(1.0f);
 }
 
