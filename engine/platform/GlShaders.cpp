@@ -236,15 +236,9 @@ in vec4 vColour;
 layout(location = 0) out vec4 fragColour;
 
 uniform sampler2D uTexture;
-uniform float uAlphaOnly;
 
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    // The glyph atlas keeps coverage in its red channel.
-    if (uAlphaOnly > 0.5) {
-        t = vec4(1.0, 1.0, 1.0, t.r);
-    }
-    fragColour = t * vColour;
+    fragColour = texture(uTexture, vUv) * vColour;
 }
 )";
 

@@ -15,6 +15,21 @@ namespace furrow {
 namespace {
 
 constexpr float kItalicSlant = 0.2f;
+// Opaque white rows above and columns right of the glyphs in the atlas texture. Besides
+// giving plain images a white to sample, the border makes the texture's sides not powers of
+// two, like the sprites' textures: a software rasteriser then needs no separate shader
+// variant for the two.
+constexpr int kWhiteBorder = 4;
+
+// Coverage values [begin, end) as white texels with that alpha.
+void ToRgba(const std::vector<uint8_t>& coverage, int begin, int end, std::vector<uint8_t>& out) {
+    out.resize(static_cast<size_t>(end - begin) * 4);
+    for (int i = begin; i < end; ++i) {
+        uint8_t* p = out.data() + static_cast<size_t>(i - begin) * 4;
+        p[0] = p[1] = p[2] = 255;
+        p[3] = coverage[static_cast<size_t>(i)];
+    }
+}
 
 // Where a local point of `drawRect` samples the sprite.
 Vec2 UvOf(Vec2 p, const Rect& drawRect, const Rect& uvRect) {
@@ -120,7 +135,6 @@ std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(const GlApi& gl, GlTextureCac
     }
     r->_uScreenSize = r->_program->Uniform("uScreenSize");
     r->_uTexture = r->_program->Uniform("uTexture");
-    r->_uAlphaOnly = r->_program->Uniform("uAlphaOnly");
 
     gl.glGenVertexArrays(1, &r->_vao);
     gl.glGenBuffers(1, &r->_vbo);
@@ -138,12 +152,20 @@ std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(const GlApi& gl, GlTextureCac
                              reinterpret_cast<const void*>(offsetof(UiVertex, r)));
     gl.glBindVertexArray(0);
 
-    int s = r->_atlas.size();
+    const int s = r->_atlas.size();
+    const int side = s + kWhiteBorder;
     gl.glGenTextures(1, &r->_atlasTexture);
     gl.glBindTexture(GL_TEXTURE_2D, r->_atlasTexture);
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s, s, 0, GL_RED, GL_UNSIGNED_BYTE,
-                    r->_atlas.pixels().data());
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Opaque white around the glyphs, for the images that have no sprite.
+    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 255);
+    std::vector<uint8_t> row;
+    for (int y = 0; y < s; ++y) {
+        ToRgba(r->_atlas.pixels(), y * s, (y + 1) * s, row);
+        std::copy(row.begin(), row.end(), rgba.begin() + static_cast<std::ptrdiff_t>(y) * side * 4);
+    }
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba.data());
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -207,11 +229,10 @@ int GlUiRenderer::Draw(const std::vector<UiDrawItem>& items, Vec2 screenSize, ui
     return _drawCalls;
 }
 
-void GlUiRenderer::Use(GLuint texture, bool alphaOnly) {
-    if (texture != _batchTexture || alphaOnly != _batchAlphaOnly) {
+void GlUiRenderer::Use(GLuint texture) {
+    if (texture != _batchTexture) {
         Flush();
         _batchTexture = texture;
-        _batchAlphaOnly = alphaOnly;
     }
 }
 
@@ -246,11 +267,10 @@ void GlUiRenderer::Flush() {
     if (_vertices.empty()) {
         return;
     }
-    if (_batchAlphaOnly) {
+    if (_batchTexture == _atlasTexture) {
         UploadAtlas();
     }
     _gl.glBindTexture(GL_TEXTURE_2D, _batchTexture);
-    _gl.glUniform1f(_uAlphaOnly, _batchAlphaOnly ? 1.0f : 0.0f);
     _gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(UiVertex)),
                      _vertices.data(), GL_STREAM_DRAW);
     _gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
@@ -258,16 +278,25 @@ void GlUiRenderer::Flush() {
     _vertices.clear();
 }
 
+Rect GlUiRenderer::WhiteUv() const {
+    // Inside the white rows, clear of the glyphs below them even when filtered.
+    const float side = static_cast<float>(_atlas.size() + kWhiteBorder);
+    const float v0 = (static_cast<float>(_atlas.size()) + 1.5f) / side;
+    const float v1 = (static_cast<float>(_atlas.size()) + 2.5f) / side;
+    return Rect::MinMax({0.25f, v0}, {0.75f, v1});
+}
+
 void GlUiRenderer::UploadAtlas() {
     int begin = _atlas.dirtyRowBegin(), end = _atlas.dirtyRowEnd();
     if (end <= begin) {
         return;
     }
-    int s = _atlas.size();
+    const int s = _atlas.size();
+    ToRgba(_atlas.pixels(), begin * s, end * s, _upload);
     _gl.glBindTexture(GL_TEXTURE_2D, _atlasTexture);
-    _gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    _gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, s, end - begin, GL_RED, GL_UNSIGNED_BYTE,
-                        _atlas.pixels().data() + static_cast<size_t>(begin) * s);
+    _gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    _gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, s, end - begin, GL_RGBA, GL_UNSIGNED_BYTE,
+                        _upload.data());
     _atlas.MarkUploaded();
 }
 
@@ -295,13 +324,14 @@ void GlUiRenderer::EmitQuad(const UiDrawItem& item, Rect r, Rect uv, Vec4 c) {
 void GlUiRenderer::DrawImage(const UiDrawItem& item, uint64_t frame) {
     const Image& image = *item.image;
     const Sprite* sprite = item.sprite;
-    GLuint texture = _textures.white();
-    Rect uvRect{0, 0, 1, 1};
+    // Plain colour samples the atlas's white rows, so it batches with the text around it.
+    GLuint texture = _atlasTexture;
+    Rect uvRect = WhiteUv();
     if (sprite && sprite->texture) {
         texture = _textures.Get(sprite->texture, true, frame);
         uvRect = sprite->uvRect();
     }
-    Use(texture, false);
+    Use(texture);
     const Rect& draw = item.drawRect;
     if (draw.width <= 0 || draw.height <= 0) {
         return;
@@ -369,8 +399,8 @@ void GlUiRenderer::DrawText(const UiDrawItem& item) {
         float& s = lineSize[g.line];
         s = std::max(s, g.fontSize);
     }
-    Use(_atlasTexture, true);
-    const float atlasSize = static_cast<float>(_atlas.size());
+    Use(_atlasTexture);
+    const float atlasSide = static_cast<float>(_atlas.size() + kWhiteBorder);
     for (const PlacedGlyph& g : layout.glyphs) {
         char32_t c = g.style.c;
         if (c <= ' ' || g.fontSize <= 0) {
@@ -403,10 +433,10 @@ void GlUiRenderer::DrawText(const UiDrawItem& item) {
             slant0 = (y0 - baseline) * kItalicSlant;
             slant1 = (y1 - baseline) * kItalicSlant;
         }
-        float u0 = static_cast<float>(a->x) / atlasSize;
-        float v0 = static_cast<float>(a->y) / atlasSize;
-        float u1 = static_cast<float>(a->x + a->width) / atlasSize;
-        float v1 = static_cast<float>(a->y + a->height) / atlasSize;
+        float u0 = static_cast<float>(a->x) / atlasSide;
+        float v0 = static_cast<float>(a->y) / atlasSide;
+        float u1 = static_cast<float>(a->x + a->width) / atlasSide;
+        float v1 = static_cast<float>(a->y + a->height) / atlasSide;
         EmitFan(item, {{x0 + slant0, y0}, {x1 + slant0, y0}, {x1 + slant1, y1}, {x0 + slant1, y1}},
                 {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}, colour);
     }

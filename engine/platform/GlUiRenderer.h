@@ -1,8 +1,14 @@
 #pragma once
 // GlUiRenderer: draws the UI draw list (images with their fills and slices, texts through
 // the glyph atlas) over the frame, back to front, batching consecutive quads that share a
-// texture into one draw. Items clipped by a mask are drawn under a scissor of their clip
-// rectangle; a change of clip starts a new batch.
+// texture into one draw.
+//
+// Every UI texture is sampled alike (RGBA, linear, clamped): the glyph atlas is kept as
+// white texels with the coverage in alpha, with an opaque white border beside the glyphs
+// for the images that have no sprite. One program and one sampler set-up means a software driver
+// builds a single variant of the UI shader for the first frame, not one per texture kind,
+// and plain panels batch with their text. Items clipped by a mask are drawn under a scissor of
+// their clip rectangle; a change of clip starts a new batch.
 
 #include <array>
 #include <memory>
@@ -45,7 +51,7 @@ private:
     GlUiRenderer(const GlApi& gl, GlTextureCache& textures, std::shared_ptr<const FontFace> font);
     void DrawImage(const UiDrawItem& item, uint64_t frame);
     void DrawText(const UiDrawItem& item);
-    void Use(GLuint texture, bool alphaOnly);
+    void Use(GLuint texture);
     // The scissor for `item`, flushing what was batched under another one.
     void Clip(const UiDrawItem& item);
     void Flush();
@@ -54,16 +60,18 @@ private:
                  const std::vector<Vec2>& uv, Vec4 colour);
     void EmitQuad(const UiDrawItem& item, Rect local, Rect uv, Vec4 colour);
     void UploadAtlas();
+    // Where a plain-colour image samples the atlas.
+    Rect WhiteUv() const;
 
     const GlApi& _gl;
     GlTextureCache& _textures;
     GlyphAtlas _atlas;
     std::unique_ptr<GlProgram> _program;
     GLuint _vao = 0, _vbo = 0, _atlasTexture = 0;
-    GLint _uScreenSize = -1, _uTexture = -1, _uAlphaOnly = -1;
+    GLint _uScreenSize = -1, _uTexture = -1;
     std::vector<UiVertex> _vertices;
+    std::vector<uint8_t> _upload;  // atlas rows as RGBA on their way to the GPU
     GLuint _batchTexture = 0;
-    bool _batchAlphaOnly = false;
     // The scissor in force, in framebuffer pixels: x, y, width, height.
     bool _clipOn = false;
     std::array<GLint, 4> _clipBox{};

@@ -269,5 +269,27 @@ TEST_F(GlUiTest, MasksClipWhatTheyHoldAndNestedMasksClipToTheirOverlap) {
     EXPECT_EQ(leaks, 0);
 }
 
+TEST_F(GlUiTest, PlainPanelsAndTheirTextsShareOneDrawAndClipsSplitIt) {
+    MakeCamera({0, 2, -5}, {0, 2, 0}, {0.05f, 0.05f, 0.1f, 1});
+    Canvas& canvas = MakeCanvas();
+    // Panel, caption, panel, caption: plain colour and glyphs come from one texture.
+    MakeImage("Card", canvas, {10, 10, 140, 100}, {0.4f, 0.3f, 0.2f, 1});
+    MakeText("Title", canvas, {20, 60, 120, 40}, "Barn", {1, 1, 1, 1});
+    MakeImage("Card2", canvas, {170, 10, 140, 100}, {0.2f, 0.5f, 0.2f, 1});
+    MakeText("Title2", canvas, {180, 60, 120, 40}, "Silo", {1, 1, 1, 1});
+    Frame();
+    EXPECT_EQ(backend->lastFrameStats().uiDrawCalls, 1);
+    Texture shot = Frame();
+    EXPECT_LT(ColourDistance(MeanAround(shot, {80, 25}, 2), {0.4f, 0.3f, 0.2f}), 0.05f);
+    EXPECT_GT(InkIn(shot, {20, 60, 120, 40}, {1, 1, 1}).pixels, 40);
+
+    // Under a mask the texts need their own scissor: the list splits where the clip changes.
+    RectTransform& mask = MakeRect("Mask", canvas, {170, 10, 140, 100});
+    mask.object().AddComponent<RectMask>();
+    MakeText("Clipped", mask, {10, 10, 120, 40}, "Field", {1, 1, 1, 1});
+    Frame();
+    EXPECT_EQ(backend->lastFrameStats().uiDrawCalls, 2);
+}
+
 }  // namespace
 }  // namespace furrow::test
