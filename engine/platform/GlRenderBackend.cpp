@@ -141,6 +141,9 @@ struct GlRenderBackend::Impl {
     GLuint instanceVbo = 0, emptyVao = 0;
     GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;
     int targetWidth = 0, targetHeight = 0;
+    // Where the cameras draw while the render scale is below 1; none otherwise.
+    GLuint scaledFbo = 0, scaledColour = 0, scaledDepth = 0;
+    GlTargetSize scaledSize, drawnSize;
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowSize = 0;
 
@@ -168,6 +171,9 @@ struct GlRenderBackend::Impl {
     bool Init(GlProcLoader loader, std::shared_ptr<const FontFace> font, std::string& error);
     void Release();
     void EnsureTarget(int w, int h);
+    void EnsureScaledTarget(GlTargetSize size);
+    void ReleaseScaledTarget();
+    void Upscale();
     void EnsureShadowMap(int size);
     GpuMesh* MeshFor(const Mesh& m);
     void BindInstances(size_t first);
@@ -245,6 +251,7 @@ void GlRenderBackend::Impl::Release() {
     gl.glDeleteFramebuffers(1, &sceneFbo);
     gl.glDeleteRenderbuffers(1, &sceneColour);
     gl.glDeleteRenderbuffers(1, &sceneDepth);
+    ReleaseScaledTarget();
     gl.glDeleteFramebuffers(1, &shadowFbo);
     gl.glDeleteTextures(1, &shadowMap);
     instanceVbo = emptyVao = sceneFbo = sceneColour = sceneDepth = shadowFbo = shadowMap = 0;
@@ -274,6 +281,53 @@ void GlRenderBackend::Impl::EnsureTarget(int w, int h) {
     targetWidth = w;
     targetHeight = h;
     hasImage = false;
+}
+
+void GlRenderBackend::Impl::EnsureScaledTarget(GlTargetSize size) {
+    if (size == GlTargetSize{targetWidth, targetHeight}) {
+        ReleaseScaledTarget();
+        return;
+    }
+    if (scaledFbo && size == scaledSize) {
+        return;
+    }
+    if (!scaledFbo) {
+        gl.glGenFramebuffers(1, &scaledFbo);
+        gl.glGenRenderbuffers(1, &scaledColour);
+        gl.glGenRenderbuffers(1, &scaledDepth);
+    }
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, scaledColour);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                 scaledColour);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
+    if (gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("[gl] the scaled scene target of " + std::to_string(size.width) + " x " +
+                   std::to_string(size.height) + " is not complete");
+    }
+    scaledSize = size;
+}
+
+void GlRenderBackend::Impl::ReleaseScaledTarget() {
+    if (!scaledFbo) {
+        return;
+    }
+    gl.glDeleteFramebuffers(1, &scaledFbo);
+    gl.glDeleteRenderbuffers(1, &scaledColour);
+    gl.glDeleteRenderbuffers(1, &scaledDepth);
+    scaledFbo = scaledColour = scaledDepth = 0;
+    scaledSize = {};
+}
+
+void GlRenderBackend::Impl::Upscale() {
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+    gl.glBlitFramebuffer(0, 0, scaledSize.width, scaledSize.height, 0, 0, targetWidth, targetHeight,
+                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
 }
 
 void GlRenderBackend::Impl::EnsureShadowMap(int size) {
@@ -553,6 +607,8 @@ void GlRenderBackend::Impl::RenderShadows(const Mat4& lightViewProjection) {
 
 void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     EnsureTarget(width, height);
+    drawnSize = SceneTargetSize(width, height, s.renderScale);
+    EnsureScaledTarget(drawnSize);
     Arrange();
     gl.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
@@ -574,8 +630,8 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
         shadowMatrix = bias * lightVp;
     }
 
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    gl.glViewport(0, 0, targetWidth, targetHeight);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo ? scaledFbo : sceneFbo);
+    gl.glViewport(0, 0, drawnSize.width, drawnSize.height);
     Vec4 bg = camera.background;
     gl.glClearColor(bg.x, bg.y, bg.z, 1);
     gl.glDepthMask(GL_TRUE);
@@ -630,6 +686,20 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     gl.glDepthMask(GL_TRUE);
     gl.glDepthFunc(GL_LESS);
     gl.glBindVertexArray(0);
+    if (scaledFbo) {
+        Upscale();
+    }
+}
+
+GlTargetSize GlRenderBackend::SceneTargetSize(int width, int height, float renderScale) {
+    // NaN falls to full size rather than through the clamp.
+    const float scale = renderScale >= 0.25f  ? std::min(renderScale, 1.0f)
+                        : renderScale < 0.25f ? 0.25f
+                                              : 1.0f;
+    auto side = [scale](int pixels) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale)));
+    };
+    return {side(width), side(height)};
 }
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlProcLoader loader,
@@ -813,6 +883,9 @@ bool GlRenderBackend::suspended() const {
 }
 void GlRenderBackend::ReleaseGpuResources() {
     _impl->Release();
+}
+GlTargetSize GlRenderBackend::sceneTargetSize() const {
+    return _impl->drawnSize;
 }
 const GlFrameStats& GlRenderBackend::lastFrameStats() const {
     return _impl->last;

@@ -4,7 +4,8 @@
 // directional light with a filtered shadow map, fog into the sky colour over a vertical
 // sky gradient, and the UI on top. Frames are drawn into the backend's own framebuffer,
 // so Screenshot() always reads the last finished frame and Present() copies it to the
-// window.
+// window. With a render scale below 1 the cameras draw into a smaller target of their own,
+// which is stretched (filtered) over the frame before the UI is drawn at full resolution.
 //
 // Material shaders: a name containing "Unlit" is drawn without lighting; every other
 // name ("Standard", "Diffuse", ...) is lit. A material property reaches the shader
@@ -41,6 +42,15 @@ struct GlRenderSettings {
     float fogEnd = 450;
     Vec3 ambientSky{0.40f, 0.44f, 0.50f};
     Vec3 ambientGround{0.24f, 0.22f, 0.18f};
+    // The share of the window's width and height the 3D scene is drawn at; the UI is always
+    // drawn at the window's own size.
+    float renderScale = 1;
+};
+
+struct GlTargetSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const GlTargetSize&) const = default;
 };
 
 struct GlFrameStats {
@@ -56,6 +66,10 @@ using GlProcLoader = void* (*)(const char* name);
 
 class GlRenderBackend : public RenderBackend {
 public:
+    // The size the cameras draw at in a frame of `width` x `height` pixels: the scale is held
+    // to [0.25, 1] and every side keeps at least one pixel.
+    static GlTargetSize SceneTargetSize(int width, int height, float renderScale);
+
     // Null, with one line saying why in `error`, when the context lacks what is needed or
     // a program does not build. `font` may be null: texts are then not drawn.
     static std::unique_ptr<GlRenderBackend> Create(GlProcLoader loader,
@@ -89,6 +103,8 @@ public:
     // Deletes every GL object while the context still exists; afterwards nothing is drawn.
     void ReleaseGpuResources();
 
+    // What the cameras drew at in the last frame (the frame's own size when not scaled).
+    GlTargetSize sceneTargetSize() const;
     const GlFrameStats& lastFrameStats() const;
     const GlFrameStats& currentFrameStats() const;
     std::string glVersion() const;

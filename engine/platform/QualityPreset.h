@@ -1,7 +1,8 @@
 #pragma once
 // The graphics quality a player picks, as renderer settings: low draws no shadows (the
-// costliest pass on a software renderer), medium a smaller, shorter shadow map, high the
-// full one. Everything else of the settings is kept.
+// costliest pass on a software renderer) and the scene at two thirds of the window's size
+// (under half its pixels; the UI stays sharp), medium a smaller, shorter shadow map at full
+// size, high the full one. Everything else of the settings is kept.
 
 #include "engine/platform/GlRenderBackend.h"
 
@@ -9,24 +10,31 @@ namespace furrow {
 
 enum class QualityPreset : int { Low = 0, Medium = 1, High = 2 };
 
-inline void ApplyQualityPreset(GlRenderSettings& s, QualityPreset preset) {
+struct QualityPresetSettings {
+    bool shadows = true;
+    int shadowMapSize = 2048;
+    float shadowDistance = 80;
+    float renderScale = 1;
+};
+
+constexpr QualityPresetSettings QualityPresetSettingsOf(QualityPreset preset) {
     switch (preset) {
         case QualityPreset::Low:
-            s.shadows = false;
-            s.shadowMapSize = 512;
-            s.shadowDistance = 40;
-            break;
+            return {false, 512, 40, 0.67f};
         case QualityPreset::Medium:
-            s.shadows = true;
-            s.shadowMapSize = 1024;
-            s.shadowDistance = 60;
-            break;
+            return {true, 1024, 60, 1};
         case QualityPreset::High:
-            s.shadows = true;
-            s.shadowMapSize = 2048;
-            s.shadowDistance = 80;
             break;
     }
+    return {true, 2048, 80, 1};
+}
+
+inline void ApplyQualityPreset(GlRenderSettings& s, QualityPreset preset) {
+    const QualityPresetSettings p = QualityPresetSettingsOf(preset);
+    s.shadows = p.shadows;
+    s.shadowMapSize = p.shadowMapSize;
+    s.shadowDistance = p.shadowDistance;
+    s.renderScale = p.renderScale;
 }
 
 }  // namespace furrow
