@@ -57,6 +57,16 @@ bool Input::GetKeyUp(Key key) {
     return f && f->KeyUp(key);
 }
 
+bool Input::GetPadButton(PadButton button) {
+    const InputFeed* f = Frame();
+    return f && f->PadButtonHeld(button);
+}
+
+bool Input::GetPadButtonDown(PadButton button) {
+    const InputFeed* f = Frame();
+    return f && f->PadButtonDown(button);
+}
+
 Vec2 Input::mousePosition() {
     const InputFeed* f = Frame();
     return f ? f->pointer() : Vec2{};

@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
+#include "engine/input/PadBindings.h"
 #include "engine/input/Touch.h"
 
 namespace furrow {
@@ -28,6 +29,10 @@ public:
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
+
+    // A game-controller button on any pad, whatever it is bound to.
+    static bool GetPadButton(PadButton button);
+    static bool GetPadButtonDown(PadButton button);
 
     // Screen pixels, origin at the bottom-left, y up.
     static Vec2 mousePosition();

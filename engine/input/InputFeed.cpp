@@ -107,6 +107,63 @@ void InputFeed::ApplyBindings(Key key) {
     }
 }
 
+void InputFeed::SetPadButton(PadButton button, InputSourceId source, bool held) {
+    const int index = static_cast<int>(button);
+    if (index < 0 || index >= kPadButtonCount) {
+        return;
+    }
+    ButtonEntry& b = _padButtons[static_cast<size_t>(index)];
+    bool any = held;
+    bool known = false;
+    for (auto& s : b.sources) {
+        if (s.first == source) {
+            s.second = held;
+            known = true;
+        }
+        any = any || s.second;
+    }
+    if (!known) {
+        b.sources.emplace_back(source, held);
+    }
+    b.state.Set(any);
+    if (const std::string* name = _padBindings.NameOf(button)) {
+        SetButton(*name, source, PadHolds(*name, source));
+    }
+}
+
+bool InputFeed::PadHolds(std::string_view name, InputSourceId source) const {
+    // A table read from a file may give one action two buttons.
+    for (int i = 0; i < kPadButtonCount; ++i) {
+        const std::string* bound = _padBindings.NameOf(static_cast<PadButton>(i));
+        if (!bound || *bound != name) {
+            continue;
+        }
+        for (const auto& [s, down] : _padButtons[static_cast<size_t>(i)].sources) {
+            if (s == source && down) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void InputFeed::SetPadBindings(PadBindings bindings) {
+    // What each held button pressed is let go, and what it presses now is held instead.
+    auto each = [this](bool held) {
+        for (int i = 0; i < kPadButtonCount; ++i) {
+            const std::string* name = _padBindings.NameOf(static_cast<PadButton>(i));
+            for (const auto& [source, down] : _padButtons[static_cast<size_t>(i)].sources) {
+                if (name && down) {
+                    SetButton(*name, source, held);
+                }
+            }
+        }
+    };
+    each(false);
+    _padBindings = std::move(bindings);
+    each(true);
+}
+
 void InputFeed::SetKey(Key key, bool held) {
     if (key == Key::None) {
         return;
@@ -203,7 +260,7 @@ void InputFeed::CancelTouch(int fingerId) {
 }
 
 void InputFeed::ReleaseSource(InputSourceId source) {
-    for (auto& [name, b] : _buttons) {
+    auto release = [source](ButtonEntry& b) {
         bool any = false;
         for (auto& s : b.sources) {
             if (s.first == source) {
@@ -212,6 +269,12 @@ void InputFeed::ReleaseSource(InputSourceId source) {
             any = any || s.second;
         }
         b.state.Set(any);
+    };
+    for (auto& [name, b] : _buttons) {
+        release(b);
+    }
+    for (ButtonEntry& b : _padButtons) {
+        release(b);
     }
     for (auto& [name, a] : _axes) {
         std::erase_if(a.levels, [source](const AxisSource& s) { return s.source == source; });
@@ -233,6 +296,10 @@ void InputFeed::ReleaseAll() {
     }
     for (PressState& m : _mouseButtons) {
         m.Set(false);
+    }
+    for (ButtonEntry& b : _padButtons) {
+        b.sources.clear();
+        b.state.Set(false);
     }
     for (RawTouch& t : _rawTouches) {
         if (!t.ended) {
@@ -273,6 +340,9 @@ void InputFeed::Latch() {
     }
     for (PressState& m : _mouseButtons) {
         m.Latch();
+    }
+    for (ButtonEntry& b : _padButtons) {
+        b.state.Latch();
     }
     _latchedPointer = _pointer;
 
@@ -333,6 +403,16 @@ bool InputFeed::KeyDown(Key key) const {
 bool InputFeed::KeyUp(Key key) const {
     auto it = _keys.find(key);
     return it != _keys.end() && it->second.up();
+}
+
+bool InputFeed::PadButtonHeld(PadButton button) const {
+    const int i = static_cast<int>(button);
+    return i >= 0 && i < kPadButtonCount && _padButtons[static_cast<size_t>(i)].state.held();
+}
+
+bool InputFeed::PadButtonDown(PadButton button) const {
+    const int i = static_cast<int>(button);
+    return i >= 0 && i < kPadButtonCount && _padButtons[static_cast<size_t>(i)].state.down();
 }
 
 bool InputFeed::MouseButtonHeld(int button) const {

@@ -62,6 +62,11 @@ public:
     void SetAxis(std::string_view name, InputSourceId source, float value);
     void AddAxisDelta(std::string_view name, float delta);
 
+    // Game-controller buttons, each pad as its own source. The button presses the virtual
+    // button the pad bindings give it; the button itself can be read too (a settings screen
+    // waiting for the next one).
+    void SetPadButton(PadButton button, InputSourceId source, bool held);
+
     // Keys and mouse.
     void SetKey(Key key, bool held);
     void PressKey(Key key);
@@ -90,8 +95,9 @@ public:
     // Replaces the bindings; keys held now take effect under the new table at once.
     void SetBindings(KeyBindings bindings);
     const KeyBindings& bindings() const { return _bindings; }
-    // What each game-controller button presses; pad backends read it for every press.
-    void SetPadBindings(PadBindings bindings) { _padBindings = std::move(bindings); }
+    // What each game-controller button presses; buttons held now take effect under the new
+    // table at once.
+    void SetPadBindings(PadBindings bindings);
     const PadBindings& padBindings() const { return _padBindings; }
 
     float pointerAxisScale = 0.1f;  // axis units per pixel of pointer motion
@@ -109,6 +115,9 @@ public:
     bool KeyHeld(Key key) const;
     bool KeyDown(Key key) const;
     bool KeyUp(Key key) const;
+    // Held on any pad.
+    bool PadButtonHeld(PadButton button) const;
+    bool PadButtonDown(PadButton button) const;
     Vec2 pointer() const { return _latchedPointer; }
     bool MouseButtonHeld(int button) const;
     bool MouseButtonDown(int button) const;
@@ -146,11 +155,13 @@ private:
     void ApplyBindings(Key key);
     void ApplyBinding(const KeyBinding& binding);
     bool RawKey(Key key) const;
+    bool PadHolds(std::string_view name, InputSourceId source) const;
 
     std::map<std::string, ButtonEntry, std::less<>> _buttons;
     std::map<std::string, AxisEntry, std::less<>> _axes;
     std::map<Key, PressState> _keys;
     std::array<PressState, kMouseButtons> _mouseButtons{};
+    std::array<ButtonEntry, kPadButtonCount> _padButtons{};
     KeyBindings _bindings;
     PadBindings _padBindings = PadBindings::Defaults();
     uint64_t _stamp = 0;

@@ -27,6 +27,7 @@ enum class PadButton : int {
     DpadLeft,
     DpadRight,
 };
+inline constexpr int kPadButtonCount = static_cast<int>(PadButton::DpadRight) + 1;
 
 std::string_view PadButtonName(PadButton button);
 std::optional<PadButton> ParsePadButton(std::string_view name);

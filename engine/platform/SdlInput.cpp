@@ -398,10 +398,9 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            const std::optional<PadButton> button = PadButtonOf(e.cbutton.button);
-            if (const std::string* name = button ? _feed.padBindings().NameOf(*button) : nullptr) {
-                _feed.SetButton(*name, PadFor(e.cbutton.which).source,
-                                e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (const std::optional<PadButton> button = PadButtonOf(e.cbutton.button)) {
+                _feed.SetPadButton(*button, PadFor(e.cbutton.which).source,
+                                   e.type == SDL_CONTROLLERBUTTONDOWN);
             }
             break;
         }

@@ -1,5 +1,6 @@
-// Remapping keys and pad buttons as a settings screen does: the new key drives the action, a
-// key that already does something else is refused, and the table survives a trip through text.
+// Remapping keys and pad buttons as a settings screen does: the new key or button drives the
+// action (at once, even while held), one that already does something else is refused, and the
+// table survives a trip through text.
 
 #include <string>
 
@@ -64,6 +65,62 @@ TEST_F(RemapTest, AKeyThatDoesSomethingElseIsRefused) {
     EXPECT_EQ(b.Rebind("Mount", 0, Key::E), std::nullopt);
     EXPECT_EQ(b.Rebind("Vertical", 1, Key::Up), std::nullopt);
     EXPECT_EQ(b.KeysOf("Vertical", 1), (std::vector<Key>{Key::Up}));
+}
+
+TEST_F(RemapTest, PadButtonsPressTheirBoundActionAndCanBeReadThemselves) {
+    constexpr InputSourceId kPad = 100, kOtherPad = 101;
+    PadBindings pads = PadBindings::Defaults();
+    ASSERT_EQ(pads.Rebind("Brake", PadButton::RightShoulder), std::nullopt);
+    feed.SetPadBindings(pads);
+
+    feed.SetPadButton(PadButton::RightShoulder, kPad, true);
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Brake"));
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::RightShoulder));
+    EXPECT_FALSE(Input::GetPadButton(PadButton::B));
+    // A second pad on the same button: letting go of one keeps it held.
+    feed.SetPadButton(PadButton::RightShoulder, kOtherPad, true);
+    feed.SetPadButton(PadButton::RightShoulder, kPad, false);
+    Frame();
+    EXPECT_TRUE(Input::GetPadButton(PadButton::RightShoulder));
+    EXPECT_TRUE(Input::GetButton("Brake"));
+    feed.SetPadButton(PadButton::RightShoulder, kOtherPad, false);
+    Frame();
+    EXPECT_FALSE(Input::GetPadButton(PadButton::RightShoulder));
+    EXPECT_FALSE(Input::GetButton("Brake"));
+
+    // An unbound button is still seen as itself.
+    feed.SetPadButton(PadButton::B, kPad, true);
+    Frame();
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::B));
+    EXPECT_FALSE(Input::GetButton("Brake")) << "B was Brake's before the remap";
+    feed.SetPadButton(PadButton::B, kPad, false);
+    Frame();
+}
+
+TEST_F(RemapTest, ANewPadTableTakesAHeldButtonAtOnceAndUnpluggingLetsGo) {
+    constexpr InputSourceId kPad = 100;
+    feed.SetPadButton(PadButton::A, kPad, true);
+    Frame();
+    ASSERT_TRUE(Input::GetButton("Mount"));
+
+    // A is Brake's from now on: Mount is let go, Brake held, with no new press of A.
+    PadBindings pads;
+    ASSERT_EQ(pads.Rebind("Brake", PadButton::A), std::nullopt);
+    feed.SetPadBindings(pads);
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Mount")) << "Mount would stay held for good";
+    EXPECT_TRUE(Input::GetButton("Brake"));
+
+    feed.ReleaseSource(kPad);
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Brake"));
+    EXPECT_FALSE(Input::GetPadButton(PadButton::A));
+    // Pressed again after the unplugging, it reads as a fresh press.
+    feed.SetPadButton(PadButton::A, kPad, true);
+    Frame();
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::A));
+    EXPECT_TRUE(Input::GetButtonDown("Brake"));
 }
 
 TEST(RemapText, BothTablesReadBackWhatTheyWrite) {
