@@ -31,7 +31,9 @@ std::unique_ptr<Desktop> Desktop::Create(Engine& engine, const DesktopOptions& o
     if (!d->_window) {
         return nullptr;
     }
-    d->_font = FontFace::LoadDefault();
+    FontFace::Search fonts;
+    fonts.ownDirs = options.fontDirs;
+    d->_font = FontFace::LoadDefault(fonts);
     auto renderer = GlRenderBackend::Create(&SdlWindow::GetProcAddress, d->_font, error);
     if (!renderer) {
         error = "cannot start the GL renderer: " + error;

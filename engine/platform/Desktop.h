@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/OpenAlAudioDevice.h"
@@ -40,6 +41,8 @@ struct DesktopOptions {
     // rate (60 when it does not say), below 0 leaves it uncapped. Frames stepped by a fixed
     // time (scripted runs) are never held back.
     int maxFrameRate = 0;
+    // Folders that may hold the game's own font (FontFace::Search); else the system's is used.
+    std::vector<std::string> fontDirs;
 };
 
 class Desktop {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
@@ -389,6 +390,7 @@ std::shared_ptr<FontFace> FontFace::Load(const std::string& regularPath,
     }
     std::shared_ptr<FontFace> f(new FontFace());
     f->_regular = std::move(regular);
+    f->_path = regularPath;
     if (!boldPath.empty()) {
         f->_bold = ReadFace(boldPath);
     }
@@ -406,32 +408,86 @@ std::shared_ptr<FontFace> FontFace::LoadFirst(const std::vector<Candidate>& cand
     return nullptr;
 }
 
-std::vector<FontFace::Candidate> FontFace::DefaultCandidates() {
-    const std::string dir = FURROW_FONT_DIR;
-    std::vector<Candidate> out = {{dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"}};
-    // Where other distributions keep the same face, then faces most desktops have.
-    const Candidate others[] = {
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-        {"/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"},
-        {"/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"},
-        {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-         "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"},
-        {"/usr/share/fonts/truetype/freefont/FreeSans.ttf",
-         "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"},
-    };
-    // Only those that exist: a missing alternative is not worth a line in the log.
-    for (const Candidate& c : others) {
+namespace {
+
+// The game's own face in each folder of the search, where it exists.
+std::vector<FontFace::Candidate> OwnFaces(const FontFace::Search& search) {
+    std::vector<FontFace::Candidate> out;
+    for (const std::string& dir : search.ownDirs) {
+        const std::filesystem::path d(dir);
         std::error_code ec;
-        if (c.regular != out.front().regular && std::filesystem::is_regular_file(c.regular, ec)) {
-            out.push_back(c);
+        if (!std::filesystem::is_regular_file(d / "DejaVuSans.ttf", ec)) {
+            continue;
         }
+        const std::filesystem::path bold = d / "DejaVuSans-Bold.ttf";
+        out.push_back({(d / "DejaVuSans.ttf").string(),
+                       std::filesystem::is_regular_file(bold, ec) ? bold.string() : ""});
     }
     return out;
 }
 
-std::shared_ptr<FontFace> FontFace::LoadDefault() {
-    return LoadFirst(DefaultCandidates());
+std::optional<FontFace::Candidate> SystemFace(const FontFace::Search& search) {
+    if (!search.system) {
+        return std::nullopt;
+    }
+    std::string regular = search.system(false);
+    if (regular.empty()) {
+        return std::nullopt;
+    }
+    // A regular face standing in for the bold one is no bold face.
+    std::string bold = search.system(true);
+    if (bold == regular) {
+        bold.clear();
+    }
+    return FontFace::Candidate{std::move(regular), std::move(bold)};
+}
+
+}  // namespace
+
+std::vector<FontFace::Candidate> FontFace::DefaultCandidates(const Search& search) {
+    std::vector<Candidate> out = OwnFaces(search);
+    if (std::optional<Candidate> system = SystemFace(search)) {
+        out.push_back(std::move(*system));
+    }
+    out.insert(out.end(), search.knownPlaces.begin(), search.knownPlaces.end());
+    return out;
+}
+
+std::shared_ptr<FontFace> FontFace::LoadDefault(const Search& search) {
+    size_t tried = 0;
+    auto attempt = [&tried](const Candidate& c) {
+        ++tried;
+        auto face = Load(c.regular, c.bold);
+        if (face) {
+            Log::Info("[font] " + c.regular);
+        }
+        return face;
+    };
+    for (const Candidate& c : OwnFaces(search)) {
+        if (auto face = attempt(c)) {
+            return face;
+        }
+    }
+    // Only asked when needed: a first fontconfig run on a machine may take a while.
+    if (std::optional<Candidate> system = SystemFace(search)) {
+        if (auto face = attempt(*system)) {
+            return face;
+        }
+    }
+    for (const Candidate& c : search.knownPlaces) {
+        if (auto face = attempt(c)) {
+            return face;
+        }
+    }
+    if (tried == 0) {
+        Log::Error(
+            "[font] no font found: the game's own is not installed and fontconfig names no sans "
+            "face; the game runs without on-screen text");
+    } else {
+        Log::Error("[font] none of the " + std::to_string(tried) +
+                   " fonts tried can be used; the game runs without on-screen text");
+    }
+    return nullptr;
 }
 
 const FontFace::Face& FontFace::FaceFor(bool bold) const {

@@ -5,13 +5,31 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/SystemFonts.h"
 #include "engine/ui/TextMetrics.h"
 
 namespace furrow {
+
+struct FontCandidate {
+    std::string regular;
+    std::string bold;  // may be empty
+};
+
+// Where the game looks for its face, in this order.
+struct FontSearch {
+    // The game's own copy (DejaVuSans.ttf, DejaVuSans-Bold.ttf) in each of these folders: the
+    // one installed with its assets, the one beside a moved game.
+    std::vector<std::string> ownDirs;
+    // The system's sans face, regular or bold, as fontconfig chooses it; empty for none.
+    std::function<std::string(bool bold)> system = FindSystemSansFont;
+    // The usual places of common faces, for a system where fontconfig names none that loads.
+    std::vector<FontCandidate> knownPlaces = KnownFontPlaces();
+};
 
 struct GlyphBitmap {
     int width = 0;
@@ -24,10 +42,8 @@ struct GlyphBitmap {
 
 class FontFace : public TextMetrics {
 public:
-    struct Candidate {
-        std::string regular;
-        std::string bold;  // may be empty
-    };
+    using Candidate = FontCandidate;
+    using Search = FontSearch;
 
     // Null, after one log line naming the file and the fault, when the regular face cannot be
     // read or is not a sound TrueType font; a bold face that cannot be used is replaced by the
@@ -37,9 +53,12 @@ public:
     // The first candidate whose regular face loads. Null when none does: the renderer then
     // runs without a font and says so once.
     static std::shared_ptr<FontFace> LoadFirst(const std::vector<Candidate>& candidates);
-    // DejaVu Sans (and Bold) from the system's font folder, then the usual other places.
-    static std::shared_ptr<FontFace> LoadDefault();
-    static std::vector<Candidate> DefaultCandidates();
+    // The first face of the search that loads: fontconfig is asked only when the game's own
+    // face is not there or cannot be used. Null, after one line saying nothing was found or
+    // nothing found could be used, when none loads.
+    static std::shared_ptr<FontFace> LoadDefault(const Search& search = {});
+    // Every face the search would try, in order (fontconfig asked at once).
+    static std::vector<Candidate> DefaultCandidates(const Search& search = {});
 
     // Why `bytes` cannot be handed to the rasteriser (a table directory or table that runs
     // past the end of the file, a missing table, ...); empty when the face is sound, with
@@ -56,6 +75,8 @@ public:
     // How far the baseline lies below the top of a line.
     float Ascent(float fontSize) const;
     bool hasBold() const { return _bold != nullptr; }
+    // The regular face's file.
+    const std::string& path() const { return _path; }
 
     GlyphBitmap Rasterise(char32_t c, bool bold, float pixelSize) const;
 
@@ -67,6 +88,7 @@ private:
 
     std::unique_ptr<Face> _regular;
     std::unique_ptr<Face> _bold;
+    std::string _path;
 };
 
 }  // namespace furrow

@@ -1,4 +1,5 @@
-// Measuring with the system's DejaVu faces and packing their glyphs.
+// Finding a face (the game's own, fontconfig's, the usual folders), measuring with DejaVu
+// and packing its glyphs.
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,100 @@ TEST(FontFaceTest, WhenNoFontIsUsableTheLogSaysSoOnce) {
     EXPECT_EQ(log.Lines().size(), 3u);
     EXPECT_TRUE(log.Contains(
         "[font] none of the 2 fonts tried can be used; the game runs without on-screen text"));
+}
+
+// Where the face comes from, with every place faked: the game's own copy first, then
+// fontconfig's choice, then the usual folders, then one line saying there is none.
+struct LookupCase {
+    const char* name;
+    enum Own { NoOwn, GoodOwn, DamagedOwn } own;
+    enum System { NoSystem, GoodSystem, MissingSystem } system;
+    bool known;
+    const char* loaded;  // "own", "system", "known", or empty for none
+    const char* line;    // a log line the lookup must write, or empty
+};
+
+class FontLookupTest : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(FontLookupTest, TriesTheGamesOwnThenFontconfigThenTheUsualPlacesThenSaysSo) {
+    const LookupCase& c = GetParam();
+    const std::string good = testing::ReadAll(FontFace::DefaultCandidates().front().regular);
+    ASSERT_GT(good.size(), 100000u);
+    testing::BadFileFolder folder(std::string("fontlookup_") + c.name);
+    const std::filesystem::path ownDir = folder.dir() / "assets" / "fonts";
+    std::filesystem::create_directories(ownDir);
+    if (c.own == LookupCase::GoodOwn) {
+        folder.Write("assets/fonts/DejaVuSans.ttf", good);
+    } else if (c.own == LookupCase::DamagedOwn) {
+        folder.Write("assets/fonts/DejaVuSans.ttf", good.substr(0, 5000));
+    }
+    const std::filesystem::path systemFace = folder.Write("system.ttf", good);
+    const std::filesystem::path knownFace = folder.Write("known.ttf", good);
+
+    FontFace::Search search;
+    search.ownDirs = {(folder.dir() / "nowhere").string(), ownDir.string()};
+    int systemAsked = 0;
+    search.system = [&](bool bold) -> std::string {
+        ++systemAsked;
+        if (bold || c.system == LookupCase::NoSystem) {
+            return "";
+        }
+        return c.system == LookupCase::GoodSystem ? systemFace.string()
+                                                  : (folder.dir() / "gone.ttf").string();
+    };
+    search.knownPlaces.clear();
+    if (c.known) {
+        search.knownPlaces.push_back({knownFace.string(), ""});
+    }
+
+    LogCapture log;
+    const auto font = FontFace::LoadDefault(search);
+    const std::string want = c.loaded;
+    const std::string expected = want == "own"      ? (ownDir / "DejaVuSans.ttf").string()
+                                 : want == "system" ? systemFace.string()
+                                 : want == "known"  ? knownFace.string()
+                                                    : "";
+    if (expected.empty()) {
+        EXPECT_EQ(font, nullptr);
+    } else {
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->path(), expected);
+        EXPECT_GT(font->Advance('W', 20, false), 0);
+    }
+    if (want == "own") {
+        EXPECT_EQ(systemAsked, 0) << "fontconfig is not asked while the game's own face loads";
+    }
+    if (*c.line) {
+        EXPECT_TRUE(log.Contains(c.line)) << ::testing::PrintToString(log.Lines());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Order, FontLookupTest,
+    ::testing::Values(
+        LookupCase{"OwnFirst", LookupCase::GoodOwn, LookupCase::GoodSystem, true, "own", ""},
+        LookupCase{"FontconfigWithoutOwn", LookupCase::NoOwn, LookupCase::GoodSystem, true,
+                   "system", ""},
+        LookupCase{"FontconfigAfterADamagedOwn", LookupCase::DamagedOwn, LookupCase::GoodSystem,
+                   true, "system", ""},
+        LookupCase{"UsualPlacesWhenFontconfigNamesNone", LookupCase::NoOwn, LookupCase::NoSystem,
+                   true, "known", ""},
+        LookupCase{"NothingFound", LookupCase::NoOwn, LookupCase::NoSystem, false, "",
+                   "[font] no font found: the game's own is not installed and fontconfig names "
+                   "no sans face; the game runs without on-screen text"},
+        LookupCase{"NothingUsable", LookupCase::DamagedOwn, LookupCase::MissingSystem, false, "",
+                   "[font] none of the 2 fonts tried can be used; the game runs without "
+                   "on-screen text"}),
+    [](const ::testing::TestParamInfo<LookupCase>& paramInfo) { return paramInfo.param.name; });
+
+// The real lookup on this machine, whose build installs a sans face.
+TEST(FontLookupTest, FontconfigNamesASansFaceThatLoads) {
+    const std::string regular = FindSystemSansFont(false);
+    ASSERT_FALSE(regular.empty()) << "fontconfig named no sans face";
+    auto font = FontFace::Load(regular, FindSystemSansFont(true));
+    ASSERT_NE(font, nullptr) << regular;
+    EXPECT_TRUE(font->hasBold());
+    EXPECT_GT(font->Advance('W', 20, true), font->Advance('W', 20, false));
 }
 
 TEST(FontFaceTest, GlyphBitmapsSitOnTheBaseline) {
