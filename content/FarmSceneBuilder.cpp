@@ -16,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InstanceRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/ObstacleProbe.h"
@@ -271,6 +272,9 @@ private:
         const float size = FarmAssets::kTileSize;
         const auto& ground =
             assets.GroundMaterial(FarmAssets::StageLook(layout.farmType, layout.status));
+        // The field draws every tile's ground, and the stage looks on it, as one set.
+        obj.AddComponent<InstanceRenderer>().AddLook(
+            {{assets.tileGround, ground, Mat4::Identity()}});
         for (int ix = 0; ix < layout.tilesX; ++ix) {
             for (int iz = 0; iz < layout.tilesZ; ++iz) {
                 const Vec3 local{(static_cast<float>(ix) - (layout.tilesX - 1) * 0.5f) * size, 0,
@@ -279,7 +283,6 @@ private:
                     s, "Tile_" + std::to_string(ix) + "_" + std::to_string(iz), local, 0, &obj);
                 tile.AddComponent<Crop_Entity>();
                 tile.AddComponent<BoxCollider>(Vec3{0, 0.25f, 0}, Vec3{size, 0.5f, size}, true);
-                Show(tile, assets.tileGround, ground);
             }
         }
 

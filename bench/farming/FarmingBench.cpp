@@ -18,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InstanceRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/vehicle/VehicleController.h"
@@ -81,16 +82,15 @@ struct Farm {
         field->fieldProperties = looks;
         field->cropStatus = status;
         field->OnStart = onStart;
-        auto ground = std::make_shared<Material>();
+        // The field draws the tiles' ground, as the farm's content builds it.
+        obj.AddComponent<InstanceRenderer>().AddLook(
+            {{box, std::make_shared<Material>(), Mat4::Identity()}});
         for (int i = 0; i < tiles; ++i) {
             SceneObject& tile = s.CreateObject("Tile", &obj.transform());
             tile.transform().SetLocalPosition({kSpacing * static_cast<float>(i % columns), 0,
                                                kSpacing * static_cast<float>(i / columns)});
             tile.AddComponent<Crop_Entity>();
             tile.AddComponent<BoxCollider>(Vec3{}, Vec3{1.6f, 0.2f, 1.6f}, true);
-            auto& renderer = tile.AddComponent<MeshRenderer>();
-            renderer.mesh = box;
-            renderer.SetSharedMaterial(ground);
         }
     }
     float fieldLength() const { return kSpacing * static_cast<float>(columns); }

@@ -40,6 +40,10 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnDisable() {}
+    // The object became active or inactive in the hierarchy. Called on every component of
+    // the object, disabled ones too (after the enable and disable hooks), so one that stays
+    // disabled can still follow whether its object is shown.
+    virtual void OnHierarchyActiveChanged() {}
     virtual void OnDestroy() {}
 
     // Operations reachable by name; see Calls.h.

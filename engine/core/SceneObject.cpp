@@ -44,6 +44,9 @@ void SceneObject::RefreshActivity(bool parentActive, bool force) {
             for (size_t i = 0; i < _components.size() && _activeInHierarchy; ++i) {
                 ActivateComponent(*_components[i]);
             }
+            for (size_t i = 0; i < _components.size() && _activeInHierarchy; ++i) {
+                _components[i]->OnHierarchyActiveChanged();
+            }
         }
         std::vector<Transform*> kids = _transform.children();
         for (Transform* k : kids) {
@@ -58,6 +61,9 @@ void SceneObject::RefreshActivity(bool parentActive, bool force) {
         if (HooksLive()) {
             for (size_t i = 0; i < _components.size(); ++i) {
                 DeactivateComponent(*_components[i]);
+            }
+            for (size_t i = 0; i < _components.size() && !_activeInHierarchy; ++i) {
+                _components[i]->OnHierarchyActiveChanged();
             }
         }
     }

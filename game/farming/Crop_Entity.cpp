@@ -7,23 +7,12 @@
 
 namespace furrow {
 void Crop_Entity::SetParentRefernce(Field_Manager& fieldManager) {
-    SetField(fieldManager);
+    _fieldManager = &fieldManager;
 }
 
 void Crop_Entity::InitilizeCrop(Field_Manager& fieldManager) {
-    SetField(fieldManager);
-    StartRoutine("Init");
-}
-
-void Crop_Entity::SetField(Field_Manager& fieldManager) {
-    Field_Manager* old = _fieldManager.Get();
-    if (old != &fieldManager && _instance >= 0) {
-        if (old) {
-            old->ShowTileLook(*this, -1);
-        }
-        _instance = -1;
-    }
     _fieldManager = &fieldManager;
+    StartRoutine("Init");
 }
 
 std::optional<CropStatus> Crop_Entity::drawnLook() const {
@@ -33,36 +22,49 @@ std::optional<CropStatus> Crop_Entity::drawnLook() const {
     return static_cast<CropStatus>(_drawnLook);
 }
 
+std::shared_ptr<Material> Crop_Entity::groundMaterial() const {
+    if (const MeshRenderer* own = _meshRenderer.Get()) {
+        return own->sharedMaterial();
+    }
+    const Field_Manager* field = _drawnBy.Get();
+    const InstanceRenderer* set = field ? field->tileLooks() : nullptr;
+    if (!set || _groundInstance < 0) {
+        return nullptr;
+    }
+    const int look = set->LookOf(_groundInstance);
+    if (look < 0 || set->Pieces(look).empty()) {
+        return nullptr;
+    }
+    return set->Pieces(look).front().material;
+}
+
 void Crop_Entity::RedrawLook() {
-    if (Field_Manager* field = _fieldManager.Get()) {
-        field->ShowTileLook(*this, _drawnLook);
+    if (Field_Manager* field = _drawnBy.Get() ? _drawnBy.Get() : _fieldManager.Get()) {
+        field->ShowTileLook(*this);
+        field->ShowTileGround(*this);
     }
 }
 
-void Crop_Entity::OnEnable() {
+void Crop_Entity::OnHierarchyActiveChanged() {
+    // Worked tiles are disabled but stay drawn, so this follows the object, not the component.
     RedrawLook();
-}
-
-void Crop_Entity::OnDisable() {
-    // A worked tile is disabled but keeps its look; one whose object went inactive hides it.
-    if (!object().activeInHierarchy()) {
-        RedrawLook();
-    }
 }
 
 void Crop_Entity::OnDestroy() {
-    _drawnLook = -1;
-    RedrawLook();
+    if (Field_Manager* field = _drawnBy.Get()) {
+        field->Hide(*this);
+    }
 }
 
 void Crop_Entity::OnStart() {
-    if (!GroundRenderer()) {
+    Field_Manager* field = _fieldManager.Get();
+    if (!GroundRenderer() && !_drawnBy && !(field && field->DrawsGround())) {
         Log::Error("[farming] tile \"" + object().name() + "\" has no mesh renderer");
     }
     // Before its field has started there are no templates to clone; the field shows this
     // tile at the end of its own start instead.
-    Field_Manager* field = _fieldManager.Get();
     if (field && field->started()) {
+        field->ShowTileGround(*this);
         ShowStartStatus();
     }
 }
@@ -155,7 +157,9 @@ MeshRenderer* Crop_Entity::GroundRenderer() {
 void Crop_Entity::RemoveVisual() {
     if (_drawnLook >= 0) {
         _drawnLook = -1;
-        RedrawLook();
+        if (Field_Manager* field = _drawnBy.Get()) {
+            field->ShowTileLook(*this);
+        }
     }
     if (SceneObject* visual = clone.Get()) {
         // Destruction waits for the end of the frame; hidden now, two visuals never show.
@@ -168,7 +172,7 @@ void Crop_Entity::RemoveVisual() {
 void Crop_Entity::PutVisual(CropStatus status) {
     if (_fieldManager && _fieldManager->DrawsLook(status)) {
         _drawnLook = static_cast<int8_t>(status);
-        RedrawLook();
+        _fieldManager->ShowTileLook(*this);
         return;
     }
     const SceneObject* original = _fieldManager ? _fieldManager->StatusTemplate(status) : nullptr;
@@ -182,10 +186,16 @@ void Crop_Entity::PutVisual(CropStatus status) {
 }
 
 void Crop_Entity::PutGround(CropStatus status) {
-    const CropProperty* record = _fieldManager ? _fieldManager->StatusRecord(status) : nullptr;
-    MeshRenderer* ground = GroundRenderer();
-    if (record && record->_material && ground) {
+    Field_Manager* field = _fieldManager.Get();
+    const CropProperty* record = field ? field->StatusRecord(status) : nullptr;
+    if (!record || !record->_material) {
+        return;
+    }
+    if (MeshRenderer* ground = GroundRenderer()) {
         ground->SetSharedMaterial(record->_material);
+    } else if (field->DrawsGround()) {
+        _groundLook = static_cast<int8_t>(status);
+        field->ShowTileGround(*this);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -26,10 +27,11 @@ public:
     // The stage whose look the field draws on this tile, if it draws one; a look the field
     // cannot draw stands on the tile as `clone` instead.
     std::optional<CropStatus> drawnLook() const;
+    // The material of the tile's ground: on its own renderer, or as its field draws it.
+    std::shared_ptr<Material> groundMaterial() const;
 
     void OnStart() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnHierarchyActiveChanged() override;
     void OnDestroy() override;
 
 private:
@@ -43,19 +45,21 @@ private:
     void ShowStartStatus();
     // The tile's own renderer: on the tile or below it, never inside the tile visual.
     MeshRenderer* GroundRenderer();
-    // Stores the field; a tile that comes to another field leaves the old one's drawing.
-    void SetField(Field_Manager& fieldManager);
     void RemoveVisual();
-    // Shows or hides the drawn look as the tile's object is active or not.
+    // Shows or hides what the field draws as the tile's object is active or not.
     void RedrawLook();
     void PutVisual(CropStatus status);
     void PutGround(CropStatus status);
 
     Ref<SceneObject> clone;
     Ref<MeshRenderer> _meshRenderer;
-    // The tile's place in its field's drawing, and the stage drawn there (-1: none).
+    // The field that draws this tile, the tile's two places in its drawing (stage look and
+    // ground) and the stages drawn there (-1: none; for the ground, the scene's own).
+    Ref<Field_Manager> _drawnBy;
     int32_t _instance = -1;
+    int32_t _groundInstance = -1;
     int8_t _drawnLook = -1;
+    int8_t _groundLook = -1;
 
     FURROW_CALLS(Crop_Entity, FURROW_CALL(SetParentRefernce), FURROW_CALL(InitilizeCrop),
                  FURROW_ROUTINE(Init))

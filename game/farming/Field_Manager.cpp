@@ -97,20 +97,42 @@ void Field_Manager::MakeStatusTemplates() {
 }
 
 void Field_Manager::MakeTileLooks() {
-    auto& set = object().AddComponent<InstanceRenderer>();
-    _tileLooks = &set;
-    set.Reserve(static_cast<int>(Tiles().size()));
+    auto* set = GetComponent<InstanceRenderer>();
+    if (set && set->lookCount() > 0) {
+        _sceneGround = 0;
+    } else if (!set) {
+        set = &object().AddComponent<InstanceRenderer>();
+    }
+    _tileLooks = set;
+    // A place per tile for its stage look, and one for its ground when the field draws it.
+    const int perTile = _sceneGround >= 0 ? 2 : 1;
+    set->Reserve(set->instanceCount() + static_cast<int>(Tiles().size()) * perTile);
     for (int i = 0; i < static_cast<int>(_lookOfStatus.size()); ++i) {
-        const SceneObject* look = StatusTemplate(static_cast<CropStatus>(i));
-        if (!look) {
-            continue;
+        const auto status = static_cast<CropStatus>(i);
+        if (const SceneObject* look = StatusTemplate(status)) {
+            // A tile's visual stands at the tile's position and rotation with the look's own
+            // scale.
+            std::vector<InstanceRenderer::Piece> pieces;
+            if (CollectPieces(*look, Mat4::TRS({}, {}, look->transform().localScale()), pieces)) {
+                _lookOfStatus[static_cast<size_t>(i)] =
+                    static_cast<int8_t>(set->AddLook(std::move(pieces)));
+            }
         }
-        // A tile's visual stands at the tile's position and rotation with the look's own
-        // scale.
-        std::vector<InstanceRenderer::Piece> pieces;
-        if (CollectPieces(*look, Mat4::TRS({}, {}, look->transform().localScale()), pieces)) {
-            _lookOfStatus[static_cast<size_t>(i)] =
-                static_cast<int8_t>(set.AddLook(std::move(pieces)));
+        const CropProperty* record = StatusRecord(status);
+        if (_sceneGround >= 0 && record && record->_material) {
+            std::vector<InstanceRenderer::Piece> ground = set->Pieces(_sceneGround);
+            for (InstanceRenderer::Piece& piece : ground) {
+                piece.material = record->_material;
+            }
+            _groundOfStatus[static_cast<size_t>(i)] =
+                static_cast<int8_t>(set->AddLook(std::move(ground)));
+        }
+    }
+    if (_sceneGround >= 0) {
+        for (const Ref<Crop_Entity>& ref : Tiles()) {
+            if (Crop_Entity* tile = ref.Get()) {
+                ShowTileGround(*tile);
+            }
         }
     }
 }
@@ -120,24 +142,72 @@ bool Field_Manager::DrawsLook(CropStatus status) const {
     return _tileLooks && i < _lookOfStatus.size() && _lookOfStatus[i] >= 0;
 }
 
-void Field_Manager::ShowTileLook(Crop_Entity& tile, int status) {
+bool Field_Manager::DrawsGround() const {
+    if (started()) {
+        return _tileLooks && _sceneGround >= 0;
+    }
+    const auto* set = GetComponent<InstanceRenderer>();
+    return set && set->lookCount() > 0;
+}
+
+void Field_Manager::Adopt(Crop_Entity& tile) {
+    Field_Manager* old = tile._drawnBy.Get();
+    if (old == this) {
+        return;
+    }
+    if (old) {
+        old->Hide(tile);
+    }
+    tile._instance = -1;
+    tile._groundInstance = -1;
+    tile._drawnBy = this;
+    ShowTileGround(tile);
+}
+
+void Field_Manager::Hide(Crop_Entity& tile) {
+    if (tile._drawnBy.Get() == this) {
+        Place(tile, tile._instance, InstanceRenderer::kNoLook);
+        Place(tile, tile._groundInstance, InstanceRenderer::kNoLook);
+    }
+}
+
+void Field_Manager::ShowTileLook(Crop_Entity& tile) {
+    const int status = tile._drawnLook;
+    if (!_tileLooks || (status < 0 && tile._drawnBy.Get() != this)) {
+        return;
+    }
+    Adopt(tile);
+    Place(tile, tile._instance,
+          status >= 0 ? _lookOfStatus[static_cast<size_t>(status)] : InstanceRenderer::kNoLook);
+}
+
+void Field_Manager::ShowTileGround(Crop_Entity& tile) {
+    if (!_tileLooks || _sceneGround < 0 || tile.GroundRenderer()) {
+        return;
+    }
+    Adopt(tile);
+    const int status = tile._groundLook;
+    Place(tile, tile._groundInstance,
+          status >= 0 ? _groundOfStatus[static_cast<size_t>(status)] : _sceneGround);
+}
+
+void Field_Manager::Place(const Crop_Entity& tile, int32_t& instance, int look) {
     InstanceRenderer* set = _tileLooks.Get();
     if (!set) {
         return;
     }
-    const bool valid = status >= 0 && status < static_cast<int>(_lookOfStatus.size());
     const SceneObject& obj = tile.object();
-    const int look = valid && obj.activeInHierarchy() && !obj.destroyPending()
-                         ? _lookOfStatus[static_cast<size_t>(status)]
-                         : InstanceRenderer::kNoLook;
-    if (tile._instance < 0) {
+    if (!obj.activeInHierarchy() || obj.destroyPending()) {
+        look = InstanceRenderer::kNoLook;
+    }
+    if (instance < 0) {
         if (look != InstanceRenderer::kNoLook) {
-            tile._instance = set->AddInstance(tile.transform().localToWorldMatrix(), look);
+            instance = set->AddInstance(tile.transform().localToWorldMatrix(), look);
         }
         return;
     }
-    set->SetMatrix(tile._instance, tile.transform().localToWorldMatrix());
-    set->SetLook(tile._instance, look);
+    set->SetMatrix(instance, tile.transform().localToWorldMatrix());
+    set->SetLook(instance, look);
 }
 
 void Field_Manager::SetStatus(CropStatus _status) {
@@ -156,7 +226,7 @@ void Field_Manager::ReachTiles(std::string_view call, bool show) {
                 continue;
             }
             ++answered;
-            tile->SetField(*this);
+            tile->_fieldManager = this;
             if (show) {
                 tile->ShowFieldStatus();
             }

@@ -60,6 +60,11 @@ public:
     bool DrawsLook(CropStatus status) const;
     // The set that draws the tiles' looks; null before the field started.
     InstanceRenderer* tileLooks() const { return _tileLooks.Get(); }
+    // Whether the field draws its tiles' ground too. The scene asks for it by putting an
+    // InstanceRenderer on the field whose first look is a tile's ground; each stage's ground
+    // is then that look with the stage's material. A tile with a renderer of its own keeps
+    // its ground there.
+    bool DrawsGround() const;
 
 protected:
     void StartField() override;
@@ -69,8 +74,14 @@ private:
 
     void MakeStatusTemplates();
     void MakeTileLooks();
-    // Draws the look `status` (or none, when negative) on `tile`, at the tile's pose.
-    void ShowTileLook(Crop_Entity& tile, int status);
+    // Draw the tile's stage look and its ground as the tile holds them, at the tile's pose;
+    // nothing while the tile's object is inactive.
+    void ShowTileLook(Crop_Entity& tile);
+    void ShowTileGround(Crop_Entity& tile);
+    // This field draws the tile from now on; the field that drew it before stops.
+    void Adopt(Crop_Entity& tile);
+    void Hide(Crop_Entity& tile);
+    void Place(const Crop_Entity& tile, int32_t& instance, int look);
     // The tiles below this field, in hierarchy order; found again only when the hierarchy
     // may have changed, so a status change does not search the scene.
     const std::vector<Ref<Crop_Entity>>& Tiles();
@@ -82,6 +93,9 @@ private:
     Ref<InstanceRenderer> _tileLooks;
     // Per stage, its look in _tileLooks, or none when tiles clone it.
     std::array<int8_t, 7> _lookOfStatus{-1, -1, -1, -1, -1, -1, -1};
+    // The ground looks: the scene's (before any stage) and per stage, or none.
+    int8_t _sceneGround = -1;
+    std::array<int8_t, 7> _groundOfStatus{-1, -1, -1, -1, -1, -1, -1};
     std::vector<Ref<Crop_Entity>> _tiles;
     uint64_t _tilesComponentVersion = 0;
     int _tilesChildCount = -1;

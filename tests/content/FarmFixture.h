@@ -107,8 +107,8 @@ protected:
         }
         return out;
     }
-    static const std::shared_ptr<Material>& GroundOf(const Crop_Entity& tile) {
-        return tile.GetComponent<MeshRenderer>()->sharedMaterial();
+    static std::shared_ptr<Material> GroundOf(const Crop_Entity& tile) {
+        return tile.groundMaterial();
     }
     // The look standing on a tile: the stage template its field draws there, or a clone of
     // one; null when the tile is bare.

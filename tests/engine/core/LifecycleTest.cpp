@@ -92,6 +92,40 @@ TEST_F(LifecycleTest, DeactivationDisablesChildrenFirstAndReactivationCreatesNot
     EXPECT_EQ(Only(journal, "P."), (Journal{"P.Update", "P.AfterUpdate"}));
 }
 
+// Writes the activity hook beside the enable and disable hooks.
+class ActivityWatcher : public Component {
+public:
+    explicit ActivityWatcher(Journal* into) : journal(into) {}
+    Journal* journal;
+    void OnEnable() override { journal->push_back(name() + ".Enable"); }
+    void OnDisable() override { journal->push_back(name() + ".Disable"); }
+    void OnHierarchyActiveChanged() override {
+        journal->push_back(name() + (object().activeInHierarchy() ? ".Shown" : ".Hidden"));
+    }
+};
+
+TEST_F(LifecycleTest, EveryComponentHearsItsObjectChangeActivityDisabledOnesToo) {
+    SceneObject& p = scene().CreateObject("P");
+    SceneObject& on = scene().CreateObject("On", &p.transform());
+    on.AddComponent<ActivityWatcher>(&journal);
+    SceneObject& off = scene().CreateObject("Off", &p.transform());
+    off.AddComponent<ActivityWatcher>(&journal).SetEnabled(false);
+    journal.clear();
+
+    p.SetActive(false);
+    EXPECT_EQ(journal, (Journal{"On.Disable", "On.Hidden", "Off.Hidden"}));
+    journal.clear();
+    p.SetActive(false);
+    on.SetActive(false);  // under an inactive parent: nothing changes in the hierarchy
+    EXPECT_TRUE(journal.empty());
+    on.SetActive(true);
+    p.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"On.Enable", "On.Shown", "Off.Shown"}));
+    journal.clear();
+    off.GetComponent<ActivityWatcher>()->SetEnabled(true);
+    EXPECT_EQ(journal, (Journal{"Off.Enable"})) << "enabling is not a change of activity";
+}
+
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveObjectDisables) {
     SceneObject& holder = Make("Holder");
     holder.SetActive(false);

@@ -2,6 +2,8 @@
 // clones of the looks would stand; a look that is more than renderers is cloned onto the tile;
 // the field reaches its tiles as a broadcast would.
 
+#include <map>
+
 #include "tests/game/farming/FarmingFixture.h"
 
 namespace furrow::test {
@@ -191,6 +193,71 @@ TEST_F(FieldLookTest, ALookThatIsMoreThanRenderersStandsOnTheTileAsAClone) {
     for (Crop_Entity* tile : Tiles(*field)) {
         EXPECT_EQ(Visuals(*tile), Names{LookName(CropStatus::SowedSeeds)});
     }
+}
+
+TEST_F(FieldLookTest, AFieldThatDrawsTheGroundGivesEachTileTheGroundOfItsStage) {
+    const auto groundMesh = Mesh::Box({1.6f, 0.05f, 1.6f});
+    Field_Manager* field = nullptr;
+    LogCapture log;
+    Open([&](Scene& s) {
+        SceneObject& obj = s.CreateObject("Field");
+        obj.transform().SetPosition({3, 0, 1});
+        field = &obj.AddComponent<Field_Manager>();
+        field->fieldProperties = looks;
+        field->cropStatus = CropStatus::Plained;
+        // Tiles without a renderer: the field draws the ground, the scene gives its look.
+        obj.AddComponent<InstanceRenderer>().AddLook({{groundMesh, bare, Mat4::Identity()}});
+        for (int i = 0; i < 4; ++i) {
+            SceneObject& tile = s.CreateObject("Tile" + std::to_string(i), &obj.transform());
+            tile.transform().SetLocalPosition({0, 0, kTileSpacing * static_cast<float>(i)});
+            tile.AddComponent<Crop_Entity>();
+            tile.AddComponent<BoxCollider>(Vec3{}, Vec3{1.6f, 0.2f, 1.6f}, true);
+        }
+    });
+    Step();
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+    const std::vector<Crop_Entity*> tiles = Tiles(*field);
+    // Where the tiles' grounds stand, by material.
+    auto grounds = [&] {
+        std::map<const Material*, std::vector<Vec3>> out;
+        for (const Piece& p : Drawn(*field)) {
+            if (p.mesh == groundMesh.get()) {
+                out[p.material].push_back({p.world.m[12], p.world.m[13], p.world.m[14]});
+            }
+        }
+        return out;
+    };
+    ASSERT_EQ(grounds()[bare.get()].size(), 4u) << "the scene's ground from the first frame";
+    for (Crop_Entity* t : tiles) {
+        EXPECT_EQ(t->groundMaterial(), bare);
+        EXPECT_EQ(t->GetComponent<MeshRenderer>(), nullptr);
+    }
+    EXPECT_TRUE(ApproxEqual(grounds()[bare.get()][1], tiles[1]->transform().position()));
+
+    field->SetStatus(CropStatus::Plained);
+    tiles[0]->ChangeCondition();  // ploughed: the next stage's ground
+    field->SetStatus(CropStatus::Waterd);
+    tiles[1]->ChangeCondition();  // sprayed: the ground stays that of the watered stage
+    EXPECT_EQ(tiles[0]->groundMaterial(), Ground(CropStatus::Waterd)) << "set again";
+    EXPECT_EQ(tiles[1]->groundMaterial(), Ground(CropStatus::Waterd));
+    field->SetStatus(CropStatus::Plained);
+    tiles[2]->ChangeCondition();
+    EXPECT_EQ(tiles[2]->groundMaterial(), Ground(CropStatus::Plowed));
+    EXPECT_EQ(tiles[3]->groundMaterial(), Ground(CropStatus::Plained));
+    auto g = grounds();
+    EXPECT_EQ(g[Ground(CropStatus::Plowed).get()].size(), 1u);
+    EXPECT_EQ(g[Ground(CropStatus::Plained).get()].size(), 3u);
+    EXPECT_TRUE(g[bare.get()].empty());
+
+    // An inactive tile draws nothing, active again it draws its ground as it was; a
+    // destroyed one draws nothing.
+    tiles[2]->object().SetActive(false);
+    EXPECT_TRUE(grounds()[Ground(CropStatus::Plowed).get()].empty());
+    tiles[2]->object().SetActive(true);
+    EXPECT_EQ(grounds()[Ground(CropStatus::Plowed).get()].size(), 1u);
+    Destroy(tiles[3]->object());
+    Step();
+    EXPECT_TRUE(grounds()[Ground(CropStatus::Plained).get()].size() == 2u);
 }
 
 TEST_F(FieldLookTest, TheFieldReachesTheTilesABroadcastWould) {
