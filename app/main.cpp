@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/DesktopSettings.h"
 #include "app/Options.h"
 #include "app/Stats.h"
 #include "app/WindowState.h"
@@ -37,7 +38,6 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/FramePacer.h"
-#include "engine/platform/QualityPreset.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/DumpPrefs.h"
@@ -69,7 +69,7 @@ std::string ScreenshotPath(const std::filesystem::path& dataDir) {
     return (dir / ("furrow-" + std::string(stamp) + ".png")).string();
 }
 
-// The game's assets (the synthesised sounds, the level files): the folder named by
+// The game's assets (the synthesised sounds, the level files, its font): the folder named by
 // FURROW_ASSET_DIR in the environment wins (to try other assets without a rebuild); else the
 // build tree's, while it still exists; else the installed one (share/furrow/assets beside
 // bin/), or the one beside the executable of a moved game.
@@ -158,10 +158,15 @@ int main(int argc, char** argv) {
     {
         Engine engine;
         std::unique_ptr<Desktop> desktop;
+        std::unique_ptr<DesktopSettings> desktopSettings;
+        const std::filesystem::path assets = AssetDir(argv[0]);
         stats.BeginPhase(opt.headless ? "headless services" : "window and GL");
         if (!opt.headless) {
             std::string error;
-            desktop = Desktop::Create(engine, DesktopFromSettings(settings), error);
+            DesktopOptions desktopOptions = DesktopFromSettings(settings);
+            // The game's own face, installed with its assets.
+            desktopOptions.fontDirs = {(assets / "fonts").string()};
+            desktop = Desktop::Create(engine, desktopOptions, error);
             if (!desktop) {
                 std::fprintf(stderr,
                              "furrow: %s\nfurrow: run with --headless, or with "
@@ -172,27 +177,21 @@ int main(int argc, char** argv) {
             }
         }
         if (desktop) {
-            ApplyQualityPreset(desktop->renderer().settings,
-                               static_cast<QualityPreset>(settings.quality));
+            desktopSettings = std::make_unique<DesktopSettings>(*desktop, settings);
             // A pad mapping file in the data folder teaches SDL pads it does not know.
             const std::filesystem::path mappings = dataDir / "gamecontrollerdb.txt";
             std::error_code ec;
             if (std::filesystem::exists(mappings, ec)) {
                 SdlInput::AddControllerMappingsFromFile(mappings.string());
             }
-            content::PlayerSettings::applyToDesktop = [&desktop](const content::PlayerSettings& s) {
-                ApplyQualityPreset(desktop->renderer().settings,
-                                   static_cast<QualityPreset>(s.quality));
-                desktop->window().SetFullscreen(s.fullscreen);
-                desktop->SetMaxFrameRate(s.frameRateCap);
-            };
+            content::PlayerSettings::applyToDesktop =
+                [&desktopSettings](const content::PlayerSettings& s) { desktopSettings->Apply(s); };
         }
         InstallEngineServices(engine);
         StartAdverts(engine, opt.ads == "demo" ? AdBackend::Demo : AdBackend::NoFill);
         // Headless runs load them too: their recorded audio then names the clips a player
         // would hear.
         stats.BeginPhase("sounds");
-        const std::filesystem::path assets = AssetDir(argv[0]);
         const std::filesystem::path levels = assets / "levels";
         content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(assets / "sounds"),
                                 levels);
@@ -292,6 +291,7 @@ int main(int argc, char** argv) {
             RememberWindow(desktop->window());
         }
         content::PlayerSettings::applyToDesktop = nullptr;
+        desktopSettings.reset();
         desktop.reset();
     }
     store->Flush();

@@ -479,28 +479,32 @@ SceneObject& BuildSettingsPanel(Scene& s) {
         label->fontSize = 20;
         return label;
     };
-    // Graphics, sound and look on the left; the keys on the right.
-    const float left = -300, right = 250;
+    // Graphics, sound and look on the left; the keys, and the pad buttons beside them, on the
+    // right.
+    const float left = -300, right = 160, pad = 430;
     settings.quality = control("Quality", {left, 220}, 440, [](auto& p) { p.CycleQuality(); });
     settings.window = control("Window", {left, 164}, 440, [](auto& p) { p.ToggleFullscreen(); });
     control("WindowSize", {left, 108}, 440, [](auto& p) { p.CycleWindowSize(); }).Get()->text =
         "WINDOW SIZE";
-    settings.volume = control("Volume", {left, 52}, 260, [](auto&) {});
-    control("VolumeDown", {left + 180, 52}, 70, [](auto& p) { p.ChangeVolume(-0.1f); })
+    settings.frameCap = control("FrameCap", {left, 52}, 440, [](auto& p) { p.CycleFrameCap(); });
+    settings.volume = control("Volume", {left, -4}, 260, [](auto&) {});
+    control("VolumeDown", {left + 180, -4}, 70, [](auto& p) { p.ChangeVolume(-0.1f); })
         .Get()
         ->text = "-";
-    control("VolumeUp", {left + 260 - 5, 52}, 70, [](auto& p) { p.ChangeVolume(0.1f); })
+    control("VolumeUp", {left + 260 - 5, -4}, 70, [](auto& p) { p.ChangeVolume(0.1f); })
         .Get()
         ->text = "+";
-    settings.steering = control("Steering", {left, -4}, 260, [](auto&) {});
-    control("SteeringDown", {left + 180, -4}, 70, [](auto& p) { p.ChangeSteering(-0.25f); })
+    settings.steering = control("Steering", {left, -60}, 260, [](auto&) {});
+    control("SteeringDown", {left + 180, -60}, 70, [](auto& p) { p.ChangeSteering(-0.25f); })
         .Get()
         ->text = "-";
-    control("SteeringUp", {left + 255, -4}, 70, [](auto& p) { p.ChangeSteering(0.25f); })
+    control("SteeringUp", {left + 255, -60}, 70, [](auto& p) { p.ChangeSteering(0.25f); })
         .Get()
         ->text = "+";
-    settings.invertX = control("InvertX", {left, -60}, 440, [](auto& p) { p.ToggleInvertX(); });
-    settings.invertY = control("InvertY", {left, -116}, 440, [](auto& p) { p.ToggleInvertY(); });
+    settings.invertX =
+        control("InvertX", {left - 112, -116}, 215, [](auto& p) { p.ToggleInvertX(); });
+    settings.invertY =
+        control("InvertY", {left + 112, -116}, 215, [](auto& p) { p.ToggleInvertY(); });
     control("ResetControls", {left, -172}, 440, [](auto& p) { p.ResetControls(); }).Get()->text =
         "RESET CONTROLS";
 
@@ -523,10 +527,12 @@ SceneObject& BuildSettingsPanel(Scene& s) {
     };
     for (size_t i = 0; i < std::size(kActions); ++i) {
         const Action& a = kActions[i];
-        Ref<Text> label =
-            control("Remap" + std::to_string(i), {right, 220 - 50 * static_cast<float>(i)}, 500,
-                    [i](auto& p) { p.BeginRemap(i); });
-        settings.remaps.push_back({a.name, a.direction, a.caption, label});
+        const float y = 220 - 50 * static_cast<float>(i);
+        Ref<Text> label = control("Remap" + std::to_string(i), {right, y}, 320,
+                                  [i](auto& p) { p.BeginRemap(i); });
+        Ref<Text> padLabel = control("PadRemap" + std::to_string(i), {pad, y}, 200,
+                                     [i](auto& p) { p.BeginPadRemap(i); });
+        settings.remaps.push_back({a.name, a.direction, a.caption, label, padLabel});
     }
     // Under the left column, beside the end of the key list.
     settings.status = &Label(s, panel, "SettingsStatus", "", 20, TextAnchor::MiddleCenter,

@@ -38,8 +38,8 @@ void PlayerControls::OnUpdate() {
 
 void PlayerControls::TogglePause() {
     if (SettingsPanel* settings = OpenSettings()) {
-        // The remap takes the key itself; otherwise back to the pause panel.
-        if (!settings->waitingForKey()) {
+        // A remap takes the key or button itself; otherwise back to the pause panel.
+        if (!settings->remapping()) {
             settings->object().transform().root().object().SetActive(false);
         }
         return;

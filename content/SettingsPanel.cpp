@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/ui/Text.h"
@@ -13,6 +14,9 @@ namespace {
 constexpr struct {
     int width, height;
 } kWindowSizes[] = {{1280, 720}, {1600, 900}, {1920, 1080}, {960, 540}};
+
+// 0 is the display's refresh rate, below 0 no cap.
+constexpr int kFrameCaps[] = {0, 30, 60, 120, -1};
 
 std::string Percent(float v) {
     return std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
@@ -28,11 +32,23 @@ KeyBindings KeysOf(const PlayerSettings& s) {
     return s.keyBindings.empty() ? KeyBindings::Defaults() : KeyBindings::Parse(s.keyBindings);
 }
 
+PadBindings PadOf(const PlayerSettings& s) {
+    return s.padBindings.empty() ? PadBindings::Defaults() : PadBindings::Parse(s.padBindings);
+}
+
+std::string FrameCapText(int cap) {
+    if (cap == 0) {
+        return "FRAME CAP: DISPLAY RATE";
+    }
+    return cap < 0 ? "FRAME CAP: OFF" : "FRAME CAP: " + std::to_string(cap);
+}
+
 }  // namespace
 
 void SettingsPanel::OnEnable() {
     settings = PlayerSettings::Load();
     _waiting = -1;
+    _waitingForPad = false;
     Set(status, "");
     Show();
 }
@@ -43,9 +59,16 @@ void SettingsPanel::OnUpdate() {
     }
     // Escape gives up on the remap rather than taking the pause key.
     if (Input::GetKeyDown(Key::Escape)) {
-        _waiting = -1;
-        Set(status, "Remap cancelled");
-        Show();
+        CancelRemap();
+        return;
+    }
+    if (_waitingForPad) {
+        for (int b = 0; b < kPadButtonCount; ++b) {
+            if (Input::GetPadButtonDown(static_cast<PadButton>(b))) {
+                PadButtonPressed(static_cast<PadButton>(b));
+                return;
+            }
+        }
         return;
     }
     for (int k = 1; k < 512; ++k) {
@@ -55,6 +78,22 @@ void SettingsPanel::OnUpdate() {
             return;
         }
     }
+}
+
+bool SettingsPanel::remapping() const {
+    return _waiting >= 0 || _endedFrame == Time::frameCount;
+}
+
+void SettingsPanel::EndRemap() {
+    _waiting = -1;
+    _waitingForPad = false;
+    _endedFrame = Time::frameCount;
+}
+
+void SettingsPanel::CancelRemap() {
+    EndRemap();
+    Set(status, "Remap cancelled");
+    Show();
 }
 
 void SettingsPanel::Changed() {
@@ -72,19 +111,30 @@ void SettingsPanel::Show() {
     Set(window, std::string(settings.fullscreen ? "FULLSCREEN" : "WINDOWED") + "  " +
                     std::to_string(settings.windowWidth) + " x " +
                     std::to_string(settings.windowHeight));
+    Set(frameCap, FrameCapText(settings.frameRateCap));
     Set(volume, "VOLUME " + Percent(settings.masterVolume));
     Set(steering, "STEERING " + Percent(settings.steeringSensitivity));
     Set(invertX, std::string("INVERT X: ") + (settings.invertCameraX ? "ON" : "OFF"));
     Set(invertY, std::string("INVERT Y: ") + (settings.invertCameraY ? "ON" : "OFF"));
     const KeyBindings keys = KeysOf(settings);
+    const PadBindings pad = PadOf(settings);
     for (size_t i = 0; i < remaps.size(); ++i) {
         const Remap& r = remaps[i];
+        const bool waiting = static_cast<int>(i) == _waiting;
         const std::vector<Key> bound = keys.KeysOf(r.action, r.direction);
         const std::string key =
-            static_cast<int>(i) == _waiting
+            waiting && !_waitingForPad
                 ? "press a key"
                 : (bound.empty() ? std::string("-") : std::string(KeyName(bound.front())));
         Set(r.label, r.caption + ": " + key);
+        if (r.direction != 0) {
+            Set(r.padLabel, "PAD: STICK");
+            continue;
+        }
+        const std::optional<PadButton> button = pad.ButtonOf(r.action);
+        Set(r.padLabel, waiting && _waitingForPad
+                            ? std::string("PRESS A BUTTON")
+                            : "PAD: " + (button ? std::string(PadButtonName(*button)) : "-"));
     }
 }
 
@@ -108,7 +158,20 @@ void SettingsPanel::CycleWindowSize() {
     }
     settings.windowWidth = kWindowSizes[next].width;
     settings.windowHeight = kWindowSizes[next].height;
-    Set(status, "The window takes the new size at the next start");
+    // A window size is a choice of a window: fullscreen would hide it.
+    settings.fullscreen = false;
+    Set(status, "");
+    Changed();
+}
+
+void SettingsPanel::CycleFrameCap() {
+    size_t next = 0;
+    for (size_t i = 0; i < std::size(kFrameCaps); ++i) {
+        if (kFrameCaps[i] == settings.frameRateCap) {
+            next = (i + 1) % std::size(kFrameCaps);
+        }
+    }
+    settings.frameRateCap = kFrameCaps[next];
     Changed();
 }
 
@@ -137,17 +200,45 @@ void SettingsPanel::BeginRemap(size_t index) {
         return;
     }
     _waiting = static_cast<int>(index);
+    _waitingForPad = false;
     Set(status, "Press the new key for " + remaps[index].caption + " (Escape cancels)");
     Show();
 }
 
+void SettingsPanel::BeginPadRemap(size_t index) {
+    if (index >= remaps.size() || remaps[index].direction != 0) {
+        return;
+    }
+    _waiting = static_cast<int>(index);
+    _waitingForPad = true;
+    Set(status, "Press the pad button for " + remaps[index].caption + " (Escape cancels)");
+    Show();
+}
+
+void SettingsPanel::PadButtonPressed(PadButton button) {
+    if (!waitingForPadButton()) {
+        return;
+    }
+    const Remap& r = remaps[static_cast<size_t>(_waiting)];
+    PadBindings pad = PadOf(settings);
+    EndRemap();
+    if (std::optional<std::string> refused = pad.Rebind(r.action, button)) {
+        Set(status, *refused + ": not changed");
+        Show();
+        return;
+    }
+    settings.padBindings = pad.ToText();
+    Set(status, r.caption + " is now pad " + std::string(PadButtonName(button)));
+    Changed();
+}
+
 void SettingsPanel::KeyPressed(Key key) {
-    if (_waiting < 0) {
+    if (!waitingForKey()) {
         return;
     }
     const Remap& r = remaps[static_cast<size_t>(_waiting)];
     KeyBindings keys = KeysOf(settings);
-    _waiting = -1;
+    EndRemap();
     if (std::optional<std::string> refused = keys.Rebind(r.action, r.direction, key)) {
         Set(status, *refused + ": not changed");
         Show();

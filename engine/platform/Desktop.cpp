@@ -84,6 +84,14 @@ void Desktop::SetMaxFrameRate(int fps) {
     _pacer.SetRate(fps);
 }
 
+bool Desktop::SetWindowSize(int width, int height) {
+    if (!_window->SetSize(width, height)) {
+        return false;
+    }
+    Resized();
+    return true;
+}
+
 void Desktop::Resized() {
     Vec2 pixels = _window->drawableSize();
     int w = std::max(1, static_cast<int>(pixels.x));

@@ -71,6 +71,9 @@ public:
     double frameRateCap() const { return _pacer.rate(); }
     // As DesktopOptions::maxFrameRate.
     void SetMaxFrameRate(int fps);
+    // Resizes the window (leaving fullscreen when needed); the UI's screen and the render
+    // targets take the new drawable size at once. False when fullscreen could not be left.
+    bool SetWindowSize(int width, int height);
 
 private:
     Desktop() = default;

@@ -304,4 +304,15 @@ bool SdlWindow::SetFullscreen(bool on) {
     return true;
 }
 
+bool SdlWindow::SetSize(int width, int height) {
+    if (fullscreen() && !SetFullscreen(false)) {
+        return false;
+    }
+    if ((SDL_GetWindowFlags(_window) & SDL_WINDOW_MAXIMIZED) != 0) {
+        SDL_RestoreWindow(_window);
+    }
+    SDL_SetWindowSize(_window, std::max(width, 1), std::max(height, 1));
+    return true;
+}
+
 }  // namespace furrow

@@ -80,6 +80,10 @@ public:
     bool fullscreen() const;
     // False when the system refused (some drivers have no fullscreen).
     bool SetFullscreen(bool on);
+    // A new size in screen points, for a window: a fullscreen or maximised one is brought back
+    // to a plain window first. False when fullscreen could not be left. The drawable follows,
+    // at once or with the next events, depending on the window system.
+    bool SetSize(int width, int height);
     const std::string& videoDriver() const { return _driver; }
     uint32_t id() const { return _id; }
 

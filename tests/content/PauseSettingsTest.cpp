@@ -1,6 +1,7 @@
 // The sandbox's pause overlay and the settings panel, through the player's inputs: Escape
-// holds the farm behind the overlay, its buttons resume, restart and quit; a remapped key is
-// saved, survives a reload and drives its action, and a key already in use is refused.
+// holds the farm behind the overlay, its buttons resume, restart and quit; a remapped key or
+// pad button is saved, survives a reload and drives its action, and one already in use is
+// refused; the frame cap and the window size are saved and handed to the desktop at once.
 
 #include "content/PauseMenu.h"
 #include "content/PlayerSettings.h"
@@ -9,6 +10,8 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraController.h"
 #include "tests/content/FarmFixture.h"
@@ -121,6 +124,142 @@ TEST_F(PauseSettingsTest, ARemappedKeyIsSavedSurvivesAReloadAndAConflictIsRefuse
     Step();
     EXPECT_FALSE(Input::GetButton("Mount"));
     feed().SetKey(Key::E, false);
+}
+
+TEST_F(PauseSettingsTest, APadButtonIsRemappedBesideTheKeyAndAButtonInUseIsRefused) {
+    constexpr InputSourceId kPad = 100;
+    auto pressPad = [&](PadButton button) {
+        feed().SetPadButton(button, kPad, true);
+        Step();
+        feed().SetPadButton(button, kPad, false);
+        Step();
+    };
+    OpenSandbox();
+    Press("Pause");
+    Click("PauseCanvas", "PauseDim/PausePanel/Settings");
+    SettingsPanel* panel = Settings();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->remaps[5].action, "Mount");
+    EXPECT_EQ(panel->remaps[5].padLabel->text, "PAD: A");
+    EXPECT_EQ(panel->remaps[0].padLabel->text, "PAD: STICK") << "driving is the stick's";
+    Click("SettingsCanvas", "SettingsPanel/PadRemap0");
+    EXPECT_FALSE(panel->remapping()) << "an axis has no button to remap";
+
+    Click("SettingsCanvas", "SettingsPanel/PadRemap5");
+    EXPECT_TRUE(panel->waitingForPadButton());
+    EXPECT_EQ(panel->remaps[5].padLabel->text, "PRESS A BUTTON");
+    feed().PressKey(Key::G);
+    Step(2);
+    EXPECT_TRUE(panel->waitingForPadButton()) << "a key does not answer the pad's remap";
+    pressPad(PadButton::LeftShoulder);
+    EXPECT_FALSE(panel->remapping());
+    EXPECT_EQ(panel->remaps[5].padLabel->text, "PAD: LeftShoulder");
+    EXPECT_EQ(panel->remaps[5].label->text, "HITCH: E") << "the key stays";
+    EXPECT_EQ(panel->status->text, "HITCH is now pad LeftShoulder");
+
+    // Brake onto the hitch's new button, then onto Start: both refused and named. Start is
+    // also Pause, which must not close the panel while the remap takes it.
+    const std::string saved = Prefs::GetString("PadBindings");
+    ASSERT_NE(saved.find("LeftShoulder Mount"), std::string::npos) << saved;
+    Click("SettingsCanvas", "SettingsPanel/PadRemap4");
+    pressPad(PadButton::LeftShoulder);
+    EXPECT_EQ(panel->status->text, "LeftShoulder is already Mount: not changed");
+    Click("SettingsCanvas", "SettingsPanel/PadRemap4");
+    pressPad(PadButton::Start);
+    EXPECT_EQ(panel->status->text, "Start is already Pause: not changed");
+    EXPECT_EQ(Settings(), panel) << "the pad's Start closed the panel during its remap";
+    EXPECT_EQ(Prefs::GetString("PadBindings"), saved);
+
+    // Escape gives up on a pad remap too.
+    Click("SettingsCanvas", "SettingsPanel/PadRemap4");
+    feed().PressKey(Key::Escape);
+    Step(2);
+    EXPECT_FALSE(panel->remapping());
+    EXPECT_EQ(panel->remaps[4].padLabel->text, "PAD: B");
+
+    // The saved table drives the game after a reload: the left shoulder hitches, A no longer.
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(std::string(kFarmScene)));
+    Step(2);
+    Time::timeScale = 1;
+    feed().SetPadButton(PadButton::LeftShoulder, kPad, true);
+    Step();
+    EXPECT_TRUE(Input::GetButton("Mount"));
+    feed().SetPadButton(PadButton::LeftShoulder, kPad, false);
+    feed().SetPadButton(PadButton::A, kPad, true);
+    Step();
+    EXPECT_FALSE(Input::GetButton("Mount"));
+    feed().SetPadButton(PadButton::A, kPad, false);
+}
+
+TEST_F(PauseSettingsTest, FrameCapAndWindowSizeAreSavedAndHandedToTheDesktop) {
+    std::vector<PlayerSettings> applied;
+    PlayerSettings::applyToDesktop = [&](const PlayerSettings& s) { applied.push_back(s); };
+    struct Unhook {
+        ~Unhook() { PlayerSettings::applyToDesktop = nullptr; }
+    } unhook;
+    OpenSandbox();
+    Press("Pause");
+    Click("PauseCanvas", "PauseDim/PausePanel/Settings");
+    SettingsPanel* panel = Settings();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->frameCap->text, "FRAME CAP: DISPLAY RATE");
+    struct Cap {
+        int cap;
+        const char* label;
+    } const cycle[] = {{30, "FRAME CAP: 30"},
+                       {60, "FRAME CAP: 60"},
+                       {120, "FRAME CAP: 120"},
+                       {-1, "FRAME CAP: OFF"},
+                       {0, "FRAME CAP: DISPLAY RATE"}};
+    for (const Cap& c : cycle) {
+        Click("SettingsCanvas", "SettingsPanel/FrameCap");
+        EXPECT_EQ(panel->frameCap->text, c.label);
+        EXPECT_EQ(Prefs::GetInt("FrameRateCap"), c.cap);
+        ASSERT_FALSE(applied.empty());
+        EXPECT_EQ(applied.back().frameRateCap, c.cap) << "handed over at once";
+    }
+
+    // A window size chosen while fullscreen is a window of that size.
+    Click("SettingsCanvas", "SettingsPanel/Window");
+    ASSERT_TRUE(applied.back().fullscreen);
+    Click("SettingsCanvas", "SettingsPanel/WindowSize");
+    EXPECT_FALSE(applied.back().fullscreen);
+    EXPECT_EQ(applied.back().windowWidth, 1600);
+    EXPECT_EQ(applied.back().windowHeight, 900);
+    EXPECT_EQ(panel->window->text, "WINDOWED  1600 x 900");
+    EXPECT_EQ(Prefs::GetInt("WindowWidth"), 1600);
+    EXPECT_EQ(Prefs::GetInt("Fullscreen"), 0);
+}
+
+// Every control of the panel can be seen and hit: none overlaps another, all lie on the panel.
+TEST_F(PauseSettingsTest, TheSettingsControlsLieOnThePanelApart) {
+    OpenSandbox();
+    Press("Pause");
+    Click("PauseCanvas", "PauseDim/PausePanel/Settings");
+    Transform* panel = Find("SettingsCanvas")->transform().Find("SettingsPanel");
+    ASSERT_NE(panel, nullptr);
+    const Rect area = panel->object().GetComponent<RectTransform>()->screenRect();
+    std::vector<std::pair<std::string, Rect>> controls;
+    for (Transform* child : panel->children()) {
+        if (child->object().GetComponent<Button>()) {
+            controls.emplace_back(child->object().name(),
+                                  child->object().GetComponent<RectTransform>()->screenRect());
+        }
+    }
+    ASSERT_GE(controls.size(), 30u) << "the key and pad rows, and the left column";
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const auto& [name, r] = controls[i];
+        EXPECT_TRUE(r.x >= area.x && r.y >= area.y && r.xMax() <= area.xMax() &&
+                    r.yMax() <= area.yMax())
+            << name << " is off the panel";
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& o = controls[j].second;
+            // Touching is fine; the volume and steering rows pack their buttons edge to edge.
+            const float w = std::min(r.xMax(), o.xMax()) - std::max(r.x, o.x);
+            const float h = std::min(r.yMax(), o.yMax()) - std::max(r.y, o.y);
+            EXPECT_FALSE(w > 16 && h > 16) << name << " overlaps " << controls[j].first;
+        }
+    }
 }
 
 TEST_F(PauseSettingsTest, LookAndSteeringSettingsReachTheCameraAndTheVehicles) {
