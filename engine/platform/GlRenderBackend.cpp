@@ -83,6 +83,15 @@ struct Queued {
     size_t triangles;
     bool lit;
     bool transparent;
+    GLuint kept = 0;  // the batch's own instance buffer; 0: the frame's shared one
+};
+
+// A batch's matrices kept on the GPU between frames.
+struct KeptInstances {
+    GLuint vbo = 0;
+    uint64_t revision = 0;
+    size_t count = 0;
+    uint64_t lastUsed = 0;
 };
 
 struct SceneUniforms {
@@ -148,6 +157,7 @@ struct GlRenderBackend::Impl {
     int shadowSize = 0;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const void*, KeptInstances> kept;
     std::unordered_set<std::string> warnedMeshes;
     std::vector<Mat4> staged;     // as the batches arrived
     std::vector<Mat4> instances;  // as uploaded: casters of one mesh side by side
@@ -176,7 +186,8 @@ struct GlRenderBackend::Impl {
     void Upscale();
     void EnsureShadowMap(int size);
     GpuMesh* MeshFor(const Mesh& m);
-    void BindInstances(size_t first);
+    void BindInstances(GLuint buffer, size_t first);
+    bool Queue(const Mesh& mesh, const Material& material, size_t count, GLuint kept);
     Mat4 LightViewProjection(const GlRenderSettings& s, float& texelWorld) const;
     void SetSceneUniforms(const GlProgram& p, const SceneUniforms& u, const GlRenderSettings& s,
                           bool shadows, const Mat4& shadowMatrix, float texelWorld);
@@ -240,6 +251,10 @@ void GlRenderBackend::Impl::Release() {
         gl.glDeleteBuffers(1, &g.ibo);
     }
     meshes.clear();
+    for (auto& [key, k] : kept) {
+        gl.glDeleteBuffers(1, &k.vbo);
+    }
+    kept.clear();
     ui.reset();
     textures.reset();
     lit.reset();
@@ -414,8 +429,8 @@ GpuMesh* GlRenderBackend::Impl::MeshFor(const Mesh& m) {
     return &g;
 }
 
-void GlRenderBackend::Impl::BindInstances(size_t first) {
-    gl.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+void GlRenderBackend::Impl::BindInstances(GLuint buffer, size_t first) {
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (GLuint c = 0; c < 4; ++c) {
         size_t offset = first * sizeof(Mat4) + size_t{c} * 4 * sizeof(float);
         gl.glVertexAttribPointer(glsl::kModel + c, 4, GL_FLOAT, GL_FALSE,
@@ -551,7 +566,7 @@ void GlRenderBackend::Impl::ApplyMaterial(const GlProgram& p, const SceneUniform
 
 void GlRenderBackend::Impl::Draw(const Queued& q) {
     gl.glBindVertexArray(q.mesh->vao);
-    BindInstances(q.first);
+    BindInstances(q.kept ? q.kept : instanceVbo, q.first);
     gl.glDrawElementsInstanced(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                static_cast<GLsizei>(q.count));
     ++current.drawCalls;
@@ -571,6 +586,9 @@ void GlRenderBackend::Impl::Arrange() {
     instances.clear();
     instances.reserve(staged.size());
     for (Queued& q : queue) {
+        if (q.kept) {
+            continue;  // already in a buffer of its own
+        }
         size_t first = instances.size();
         instances.insert(instances.end(), staged.begin() + static_cast<std::ptrdiff_t>(q.first),
                          staged.begin() + static_cast<std::ptrdiff_t>(q.first + q.count));
@@ -594,8 +612,9 @@ void GlRenderBackend::Impl::RenderShadows(const Mat4& lightViewProjection) {
     gl.glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, lightViewProjection.m);
     for (size_t i = 0; i < queue.size() && queue[i].lit && !queue[i].transparent;) {
         Queued run = queue[i];
-        for (++i;
-             i < queue.size() && queue[i].mesh == run.mesh && queue[i].lit && !queue[i].transparent;
+        // Runs of one mesh side by side in the shared buffer are one draw.
+        for (++i; i < queue.size() && !run.kept && !queue[i].kept && queue[i].mesh == run.mesh &&
+                  queue[i].lit && !queue[i].transparent;
              ++i) {
             run.count += queue[i].count;
         }
@@ -613,6 +632,7 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     gl.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
                     instances.data(), GL_STREAM_DRAW);
+    current.uploadedInstances += instances.size();
 
     bool casters = std::any_of(queue.begin(), queue.end(),
                                [](const Queued& q) { return q.lit && !q.transparent; });
@@ -756,26 +776,60 @@ void GlRenderBackend::BeginFrame(const Camera& cam, const Light* light, Vec2 scr
     }
 }
 
+bool GlRenderBackend::Impl::Queue(const Mesh& mesh, const Material& material, size_t count,
+                                  GLuint keptBuffer) {
+    if (!inFrame) {
+        Log::Warning("[gl] batch drawn outside a frame; ignored");
+        return false;
+    }
+    if (suspended || released || count == 0) {
+        return false;
+    }
+    GpuMesh* g = MeshFor(mesh);
+    if (!g) {
+        return false;
+    }
+    bool lit = material.shader.find("Unlit") == std::string::npos;
+    queue.push_back({g, &material, staged.size(), count, mesh.triangleCount(), lit,
+                     material.transparent(), keptBuffer});
+    ++current.batches;
+    current.instances += count;
+    return true;
+}
+
 void GlRenderBackend::DrawBatch(const Mesh& mesh, const Material& material,
                                 const std::vector<Mat4>& instances) {
     Impl& d = *_impl;
-    if (!d.inFrame) {
-        Log::Warning("[gl] batch drawn outside a frame; ignored");
+    if (d.Queue(mesh, material, instances.size(), 0)) {
+        d.staged.insert(d.staged.end(), instances.begin(), instances.end());
+    }
+}
+
+void GlRenderBackend::DrawKeptBatch(const Mesh& mesh, const Material& material,
+                                    const std::vector<Mat4>& instances, BatchIdentity identity) {
+    Impl& d = *_impl;
+    if (!identity.key || !d.inFrame || d.suspended || d.released || instances.empty()) {
+        DrawBatch(mesh, material, instances);
         return;
     }
-    if (d.suspended || d.released || instances.empty()) {
+    KeptInstances& k = d.kept[identity.key];
+    if (!k.vbo) {
+        d.gl.glGenBuffers(1, &k.vbo);
+        k.revision = 0;
+    }
+    if (!d.Queue(mesh, material, instances.size(), k.vbo)) {
         return;
     }
-    GpuMesh* g = d.MeshFor(mesh);
-    if (!g) {
-        return;
+    d.queue.back().first = 0;
+    k.lastUsed = d.frame;
+    if (k.revision != identity.revision || k.count != instances.size()) {
+        d.gl.glBindBuffer(GL_ARRAY_BUFFER, k.vbo);
+        d.gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
+                          instances.data(), GL_STATIC_DRAW);
+        k.revision = identity.revision;
+        k.count = instances.size();
+        d.current.uploadedInstances += instances.size();
     }
-    bool lit = material.shader.find("Unlit") == std::string::npos;
-    d.queue.push_back({g, &material, d.staged.size(), instances.size(), mesh.triangleCount(), lit,
-                       material.transparent()});
-    d.staged.insert(d.staged.end(), instances.begin(), instances.end());
-    ++d.current.batches;
-    d.current.instances += instances.size();
 }
 
 void GlRenderBackend::EndFrame() {
@@ -837,6 +891,13 @@ void GlRenderBackend::FinishFrame() {
             return true;
         });
         d.textures->Collect(d.frame, kKeepFrames);
+        std::erase_if(d.kept, [&](const auto& kv) {
+            if (kv.second.lastUsed + kKeepFrames >= d.frame) {
+                return false;
+            }
+            d.gl.glDeleteBuffers(1, &kv.second.vbo);
+            return true;
+        });
     }
 }
 

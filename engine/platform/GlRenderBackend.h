@@ -60,6 +60,8 @@ struct GlFrameStats {
     size_t batches = 0;
     size_t instances = 0;
     size_t triangles = 0;  // scene triangles drawn by the cameras
+    // Matrices sent to the GPU; a kept batch that did not change sends none.
+    size_t uploadedInstances = 0;
 };
 
 using GlProcLoader = void* (*)(const char* name);
@@ -84,6 +86,10 @@ public:
     void BeginFrame(const Camera& camera, const Light* light, Vec2 screenSize) override;
     void DrawBatch(const Mesh& mesh, const Material& material,
                    const std::vector<Mat4>& instances) override;
+    // Keeps the batch's matrices in a buffer of their own while its identity's revision
+    // stays the same.
+    void DrawKeptBatch(const Mesh& mesh, const Material& material,
+                       const std::vector<Mat4>& instances, BatchIdentity identity) override;
     void EndFrame() override;
     // The last finished frame, UI included; an empty image before the first one.
     Texture Screenshot() override;

@@ -22,7 +22,11 @@ InstanceRenderer::InstanceRenderer(const InstanceRenderer& other)
       _matrices(other._matrices),
       _lookOf(other._lookOf),
       _batches(other._batches),
-      _shown(other._shown) {}
+      _shown(other._shown) {
+    for (Batch& b : _batches) {
+        b.revision = NextRevision();
+    }
+}
 
 InstanceRenderer::~InstanceRenderer() {
     RenderWorld::Instance().Remove(*this);
@@ -35,7 +39,7 @@ int InstanceRenderer::AddLook(std::vector<Piece> pieces) {
         auto same = [&](const Batch& b) { return b.mesh == p.mesh && b.material == p.material; };
         auto it = std::find_if(_batches.begin(), _batches.end(), same);
         if (it == _batches.end()) {
-            _batches.push_back({p.mesh, p.material, {}});
+            _batches.push_back({p.mesh, p.material, {}, NextRevision(), true});
             it = _batches.end() - 1;
         }
         look.batchOf.push_back(static_cast<size_t>(it - _batches.begin()));
@@ -73,6 +77,8 @@ void InstanceRenderer::SetLook(int instance, int look) {
         return;
     }
     _shown += (look != kNoLook) - (slot != kNoLook);
+    DirtyBatchesOf(slot);
+    DirtyBatchesOf(look);
     slot = static_cast<int16_t>(look);
     Changed(true);
 }
@@ -88,13 +94,23 @@ void InstanceRenderer::SetMatrix(int instance, const Mat4& world) {
     }
     m = world;
     // Where nothing is shown, nothing drawn moved.
-    if (_lookOf[static_cast<size_t>(instance)] != kNoLook) {
+    if (const int look = _lookOf[static_cast<size_t>(instance)]; look != kNoLook) {
+        DirtyBatchesOf(look);
         Changed(true);
     }
 }
 
 const Mat4& InstanceRenderer::MatrixOf(int instance) const {
     return _matrices.at(static_cast<size_t>(instance));
+}
+
+void InstanceRenderer::DirtyBatchesOf(int look) {
+    if (look < 0 || look >= lookCount()) {
+        return;
+    }
+    for (const size_t batch : _looks[static_cast<size_t>(look)].batchOf) {
+        _batches[batch].dirty = true;
+    }
 }
 
 void InstanceRenderer::Changed(bool bounds) {
@@ -160,6 +176,10 @@ const std::vector<InstanceRenderer::Batch>& InstanceRenderer::Batches() {
     _batchesDirty = false;
     for (Batch& b : _batches) {
         b.instances.clear();
+        if (b.dirty) {
+            b.revision = NextRevision();
+            b.dirty = false;
+        }
     }
     for (size_t i = 0; i < _matrices.size(); ++i) {
         const int look = _lookOf[i];

@@ -33,6 +33,9 @@ public:
         std::shared_ptr<Mesh> mesh;
         std::shared_ptr<Material> material;
         std::vector<Mat4> instances;
+        // Unique among all sets' batches; moves on whenever `instances` may have changed.
+        uint64_t revision = 0;
+        bool dirty = true;
     };
 
     InstanceRenderer() = default;
@@ -81,6 +84,9 @@ private:
     };
 
     void Changed(bool bounds);
+    void DirtyBatchesOf(int look);
+    static uint64_t NextRevision() { return ++_lastRevision; }
+    static inline uint64_t _lastRevision = 0;
     void RefreshLookBounds();
 
     std::vector<Look> _looks;

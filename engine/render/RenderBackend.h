@@ -3,6 +3,7 @@
 // (mesh, material) pair with the world matrices of all its instances, so a GPU backend
 // issues one instanced draw per batch.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,6 +16,14 @@ class Light;
 class Mesh;
 class Material;
 
+// Which kept list of matrices a batch's instances are, when they are exactly one: the same
+// key with the same revision holds the same matrices as last time, so a backend may keep
+// them uploaded instead of sending them again.
+struct BatchIdentity {
+    const void* key = nullptr;
+    uint64_t revision = 0;
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -23,6 +32,11 @@ public:
     virtual void BeginFrame(const Camera& camera, const Light* light, Vec2 screenSize) = 0;
     virtual void DrawBatch(const Mesh& mesh, const Material& material,
                            const std::vector<Mat4>& instances) = 0;
+    // A batch that may be the same as one drawn before; by default drawn like any other.
+    virtual void DrawKeptBatch(const Mesh& mesh, const Material& material,
+                               const std::vector<Mat4>& instances, BatchIdentity /*identity*/) {
+        DrawBatch(mesh, material, instances);
+    }
     virtual void EndFrame() = 0;
     // Whether DrawBatch does anything with what it is given; a frame for a backend that
     // does not skips gathering the draw list altogether.

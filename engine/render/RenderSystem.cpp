@@ -71,6 +71,7 @@ RenderSystem* RenderSystem::Find() {
 void RenderSystem::ClearDrawList() {
     for (size_t i = 0; i < _batchCount; ++i) {
         _batches[i].instances.clear();
+        _batches[i].identity = {};
     }
     _batchCount = 0;
     _batchIndex.clear();
@@ -110,8 +111,11 @@ void RenderSystem::AddInstanceSets(const Camera& camera, const std::array<Plane,
             if (b.instances.empty()) {
                 continue;
             }
-            std::vector<Mat4>& out = BatchFor(b.mesh, b.material).instances;
-            out.insert(out.end(), b.instances.begin(), b.instances.end());
+            RenderBatch& into = BatchFor(b.mesh, b.material);
+            // Alone in its batch, the set's list can stay uploaded while it does not change.
+            into.identity =
+                into.instances.empty() ? BatchIdentity{&b, b.revision} : BatchIdentity{};
+            into.instances.insert(into.instances.end(), b.instances.begin(), b.instances.end());
             _stats.drawn += b.instances.size();
         }
     }
@@ -188,6 +192,7 @@ void RenderSystem::BuildDrawList(const Camera& camera) {
         if (!it->material->transparent()) {
             continue;
         }
+        it->identity = {};  // its order follows the camera
         auto depth = [&](const Mat4& m) {
             return view.TransformPoint({m.m[12], m.m[13], m.m[14]}).z;
         };
@@ -224,7 +229,11 @@ void RenderSystem::OnRender() {
         }
         _backend->BeginFrame(*cam, light, _screenSize);
         for (const RenderBatch& b : drawList()) {
-            _backend->DrawBatch(*b.mesh, *b.material, b.instances);
+            if (b.identity.key) {
+                _backend->DrawKeptBatch(*b.mesh, *b.material, b.instances, b.identity);
+            } else {
+                _backend->DrawBatch(*b.mesh, *b.material, b.instances);
+            }
         }
         _backend->EndFrame();
     }

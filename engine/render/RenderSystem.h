@@ -31,6 +31,8 @@ struct RenderBatch {
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     std::vector<Mat4> instances;
+    // Set when the instances are one instance set's batch as it stands, unmixed and unsorted.
+    BatchIdentity identity;
 };
 
 struct RenderStats {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/InstanceRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PngFile.h"
@@ -259,6 +260,40 @@ TEST_F(GlSceneTest, AThousandIdenticalBoxesCostAFewDrawCalls) {
     EXPECT_LE(s.drawCalls, 4);
     Rgb middle = MeanAround(shot, ScreenOf(cam, {0.5f, 0.9f, 12}), 2);
     EXPECT_GT(middle.r, middle.b + 0.2f) << "the bales are drawn, not just counted";
+}
+
+TEST_F(GlSceneTest, AnInstanceSetThatDidNotChangeIsNotUploadedAgain) {
+    Camera& cam = TopDown();
+    MakeSun({90, 0, 0});
+    auto plane = Mesh::Plane({0.9f, 0.9f});
+    auto red = Coloured("Red", {0.9f, 0.1f, 0.1f, 1});
+    auto blue = Coloured("Blue", {0.1f, 0.1f, 0.9f, 1});
+    auto& set = CreateObject("Field").AddComponent<InstanceRenderer>();
+    const int redLook = set.AddLook({{plane, red, Mat4::Identity()}});
+    const int blueLook = set.AddLook({{plane, blue, Mat4::Identity()}});
+    for (int i = 0; i < 100; ++i) {
+        const Vec3 at{static_cast<float>(i % 10) - 4.5f, 0.01f, static_cast<float>(i / 10) - 4.5f};
+        set.AddInstance(Mat4::TRS(at, {}, {1, 1, 1}), redLook);
+    }
+    // The ground is an ordinary renderer: its one matrix goes up every frame.
+    constexpr size_t kGround = 1;
+    Frame();
+    EXPECT_EQ(backend->lastFrameStats().uploadedInstances, 100u + kGround);
+    Texture still = Frame();
+    EXPECT_EQ(backend->lastFrameStats().uploadedInstances, kGround) << "kept from the frame before";
+    EXPECT_EQ(backend->lastFrameStats().instances, 100u + kGround);
+    const Vec2 first = ScreenOf(cam, {-4.5f, 0, -4.5f});
+    EXPECT_GT(MeanAround(still, first, 2).r, 0.5f) << "and drawn from there";
+
+    // One instance turns blue: both batches it leaves and joins are sent again, nothing else.
+    set.SetLook(0, blueLook);
+    Texture changed = Frame();
+    EXPECT_EQ(backend->lastFrameStats().uploadedInstances, 100u + kGround);
+    const Rgb now = MeanAround(changed, first, 2);
+    EXPECT_GT(now.b, now.r + 0.3f);
+    EXPECT_GT(MeanAround(changed, ScreenOf(cam, {-3.5f, 0, -4.5f}), 2).r, 0.5f);
+    Frame();
+    EXPECT_EQ(backend->lastFrameStats().uploadedInstances, kGround);
 }
 
 TEST_F(GlSceneTest, ScreenshotsRoundTripThroughPng) {

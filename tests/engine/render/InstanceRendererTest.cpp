@@ -158,6 +158,44 @@ TEST_F(InstanceRendererTest, ASetOutOfViewIsCulledWholeAndAHiddenSetDrawsNothing
     EXPECT_TRUE(Frame().batches.empty()) << "the camera's layers apply to the set";
 }
 
+TEST_F(InstanceRendererTest, ABatchThatIsOneSetsListAloneCarriesItsIdentity) {
+    InstanceRenderer& set = MakeSet();
+    set.AddInstance(Mat4::Identity(), both);
+    set.AddInstance(Mat4::TRS({2, 0, 0}, {}, {1, 1, 1}), plant);
+    auto identities = [&] {
+        engine.Step(1 / 60.f);
+        std::map<std::string, BatchIdentity> out;
+        for (const RenderBatch& b : system->drawList()) {
+            out[b.material->name] = b.identity;
+        }
+        return out;
+    };
+    auto first = identities();
+    ASSERT_NE(first["Leaf"].key, nullptr);
+    ASSERT_NE(first["Soil"].key, nullptr);
+    EXPECT_NE(first["Leaf"].key, first["Soil"].key);
+    auto again = identities();
+    EXPECT_EQ(again["Leaf"].revision, first["Leaf"].revision) << "nothing changed";
+    EXPECT_EQ(again["Soil"].revision, first["Soil"].revision);
+
+    set.SetLook(1, both);  // leaves and joins the leaf batch, joins the soil batch
+    auto changed = identities();
+    EXPECT_NE(changed["Leaf"].revision, first["Leaf"].revision);
+    EXPECT_NE(changed["Soil"].revision, first["Soil"].revision);
+    set.SetMatrix(1, Mat4::TRS({3, 0, 0}, {}, {1, 1, 1}));
+    EXPECT_NE(identities()["Soil"].revision, changed["Soil"].revision);
+
+    // Mixed with a renderer's instance, or sorted for the camera, a batch is nobody's list.
+    SceneObject& loose = CreateObject("Loose");
+    auto& r = loose.AddComponent<MeshRenderer>();
+    r.mesh = plantMesh;
+    r.SetSharedMaterial(leaf);
+    soil->SetTransparent(true);
+    auto mixed = identities();
+    EXPECT_EQ(mixed["Leaf"].key, nullptr);
+    EXPECT_EQ(mixed["Soil"].key, nullptr);
+}
+
 TEST_F(InstanceRendererTest, PiecesWithoutMeshOrMaterialAreKeptButNotDrawn) {
     SceneObject& obj = CreateObject("Field");
     auto& set = obj.AddComponent<InstanceRenderer>();
