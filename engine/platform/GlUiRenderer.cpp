@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <map>
 
 #include "engine/platform/GlShaders.h"
@@ -20,6 +22,14 @@ constexpr float kItalicSlant = 0.2f;
 // two, like the sprites' textures: a software rasteriser then needs no separate shader
 // variant for the two.
 constexpr int kWhiteBorder = 4;
+
+// A white RGBA texel of `alpha`, as it lies in memory.
+uint32_t Texel(uint8_t alpha) {
+    const uint8_t bytes[4] = {255, 255, 255, alpha};
+    uint32_t t = 0;
+    std::memcpy(&t, bytes, sizeof t);
+    return t;
+}
 
 // Coverage values [begin, end) as white texels with that alpha.
 void ToRgba(const std::vector<uint8_t>& coverage, int begin, int end, std::vector<uint8_t>& out) {
@@ -157,15 +167,14 @@ std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(const GlApi& gl, GlTextureCac
     gl.glGenTextures(1, &r->_atlasTexture);
     gl.glBindTexture(GL_TEXTURE_2D, r->_atlasTexture);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Opaque white around the glyphs, for the images that have no sprite.
-    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 255);
-    std::vector<uint8_t> row;
+    // Opaque white around the glyphs, for the images that have no sprite; clear white where
+    // the glyphs go, as a new atlas holds none yet.
+    std::vector<uint32_t> texels(static_cast<size_t>(side) * side, Texel(255));
     for (int y = 0; y < s; ++y) {
-        ToRgba(r->_atlas.pixels(), y * s, (y + 1) * s, row);
-        std::copy(row.begin(), row.end(), rgba.begin() + static_cast<std::ptrdiff_t>(y) * side * 4);
+        std::fill_n(texels.begin() + static_cast<std::ptrdiff_t>(y) * side, s, Texel(0));
     }
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                    rgba.data());
+                    texels.data());
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
