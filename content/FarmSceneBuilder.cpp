@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/TriggerGrid.h"
 #include "engine/render/Camera.h"
 #include "engine/render/InstanceRenderer.h"
 #include "engine/render/Light.h"
@@ -275,6 +276,8 @@ private:
         // The field draws every tile's ground, and the stage looks on it, as one set.
         obj.AddComponent<InstanceRenderer>().AddLook(
             {{assets.tileGround, ground, Mat4::Identity()}});
+        // Likewise one trigger for all tiles, a cell per tile.
+        auto& cells = obj.AddComponent<TriggerGrid>();
         for (int ix = 0; ix < layout.tilesX; ++ix) {
             for (int iz = 0; iz < layout.tilesZ; ++iz) {
                 const Vec3 local{(static_cast<float>(ix) - (layout.tilesX - 1) * 0.5f) * size, 0,
@@ -282,7 +285,7 @@ private:
                 SceneObject& tile = Place(
                     s, "Tile_" + std::to_string(ix) + "_" + std::to_string(iz), local, 0, &obj);
                 tile.AddComponent<Crop_Entity>();
-                tile.AddComponent<BoxCollider>(Vec3{0, 0.25f, 0}, Vec3{size, 0.5f, size}, true);
+                cells.AddCell(tile, Vec3{0, 0.25f, 0}, Vec3{size, 0.5f, size});
             }
         }
 

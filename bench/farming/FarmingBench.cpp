@@ -17,6 +17,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriggerGrid.h"
 #include "engine/render/Camera.h"
 #include "engine/render/InstanceRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -82,15 +83,16 @@ struct Farm {
         field->fieldProperties = looks;
         field->cropStatus = status;
         field->OnStart = onStart;
-        // The field draws the tiles' ground, as the farm's content builds it.
+        // The field draws the tiles' ground and holds their boxes, as the farm's content builds it.
         obj.AddComponent<InstanceRenderer>().AddLook(
             {{box, std::make_shared<Material>(), Mat4::Identity()}});
+        auto& cells = obj.AddComponent<TriggerGrid>();
         for (int i = 0; i < tiles; ++i) {
             SceneObject& tile = s.CreateObject("Tile", &obj.transform());
             tile.transform().SetLocalPosition({kSpacing * static_cast<float>(i % columns), 0,
                                                kSpacing * static_cast<float>(i / columns)});
             tile.AddComponent<Crop_Entity>();
-            tile.AddComponent<BoxCollider>(Vec3{}, Vec3{1.6f, 0.2f, 1.6f}, true);
+            cells.AddCell(tile, Vec3{}, Vec3{1.6f, 0.2f, 1.6f});
         }
     }
     float fieldLength() const { return kSpacing * static_cast<float>(columns); }

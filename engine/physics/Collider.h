@@ -70,6 +70,10 @@ public:
     OrientedBox worldBox() const { return ComputeWorldBox(); }
     Bounds bounds() const { return ComputeWorldBox().AxisAlignedBounds(); }
 
+    // The object a contact with this collider stands for: its own, or for a collider made
+    // of cells (TriggerGrid) the cell's during that cell's contact calls.
+    virtual SceneObject& contactObject() const { return object(); }
+
     // In a physics world (pending or joined).
     bool inWorld() const { return _body.world != nullptr; }
     // Has moved since it joined, so it meets static colliders too.
@@ -83,6 +87,9 @@ protected:
     virtual OrientedBox ComputeWorldBox() const = 0;
     // A shape setting changed: the world takes the new shape at its next sync.
     void ShapeChanged();
+    // Set by a collider made of cells: its contacts as a whole reach only its own object,
+    // and it tells the other side of each cell's contact itself.
+    bool _contactsByCell = false;
 
 private:
     friend class PhysicsWorld;

@@ -354,6 +354,9 @@ struct PhysicsWorld::Impl {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? e.a : e.b;
             Collider* other = side == 0 ? e.b : e.a;
+            if (other->_contactsByCell) {
+                continue;  // the grid tells its cells' contacts to `self` itself
+            }
             // By index: a callback may add components to the object.
             for (size_t i = 0;; ++i) {
                 if (!StillValid(e)) {
@@ -550,7 +553,24 @@ void PhysicsWorld::OnFixedStep(float /*dt*/) {
     _impl->Sync(&_lastStep);
     _impl->ComparePairs(_lastStep);
     _impl->Dispatch();
+    const std::vector<PhysicsStepListener*> listeners = _stepListeners;
+    for (PhysicsStepListener* l : listeners) {
+        if (std::find(_stepListeners.begin(), _stepListeners.end(), l) != _stepListeners.end()) {
+            l->AfterPhysicsStep();
+        }
+    }
     _stepping = false;
+}
+
+void PhysicsWorld::AddStepListener(PhysicsStepListener& listener) {
+    if (std::find(_stepListeners.begin(), _stepListeners.end(), &listener) ==
+        _stepListeners.end()) {
+        _stepListeners.push_back(&listener);
+    }
+}
+
+void PhysicsWorld::RemoveStepListener(PhysicsStepListener& listener) {
+    std::erase(_stepListeners, &listener);
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -40,6 +41,15 @@
 namespace furrow {
 
 enum class TriggerQuery { Collide, Ignore };
+
+// Told after each physics step, once the step's contacts have been delivered.
+class PhysicsStepListener {
+public:
+    virtual void AfterPhysicsStep() = 0;
+
+protected:
+    ~PhysicsStepListener() = default;
+};
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -97,6 +107,11 @@ public:
 
     void OnTransformChanged(Transform& transform) override;
 
+    // Listeners are told in the order they were added; one added or removed while they are
+    // told counts from the next step.
+    void AddStepListener(PhysicsStepListener& listener);
+    void RemoveStepListener(PhysicsStepListener& listener);
+
 private:
     friend class Collider;
     struct Impl;
@@ -107,6 +122,7 @@ private:
     static detail::ColliderBody& BodyOf(Collider& c) { return c._body; }
 
     std::unique_ptr<Impl> _impl;
+    std::vector<PhysicsStepListener*> _stepListeners;
     int64_t _stepCount = 0;
     PhysicsStepStats _lastStep;
     bool _stepping = false;

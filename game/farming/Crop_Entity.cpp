@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/TriggerGrid.h"
 #include "game/farming/Field_Manager.h"
 
 namespace furrow {
@@ -48,11 +49,24 @@ void Crop_Entity::RedrawLook() {
 void Crop_Entity::OnHierarchyActiveChanged() {
     // Worked tiles are disabled but stay drawn, so this follows the object, not the component.
     RedrawLook();
+    // Like a tile's own collider, its cell takes part while the tile is active and unworked.
+    if (TriggerGrid* grid = CellGrid()) {
+        grid->SetCellEnabled(_cell, object().activeInHierarchy() && !Interacted);
+    }
+}
+
+TriggerGrid* Crop_Entity::CellGrid() const {
+    const Transform* parent = transform().parent();
+    auto* grid = parent && _cell >= 0 ? parent->object().GetComponent<TriggerGrid>() : nullptr;
+    return grid && grid->CellObject(_cell) == &object() ? grid : nullptr;
 }
 
 void Crop_Entity::OnDestroy() {
     if (Field_Manager* field = _drawnBy.Get()) {
         field->Hide(*this);
+    }
+    if (TriggerGrid* grid = CellGrid()) {
+        grid->RemoveCell(_cell);
     }
 }
 
@@ -134,6 +148,9 @@ void Crop_Entity::ChangeCondition() {
     SetEnabled(false);
     if (auto* box = GetComponent<BoxCollider>()) {
         box->SetEnabled(false);
+    }
+    if (TriggerGrid* grid = CellGrid()) {
+        grid->SetCellEnabled(_cell, false);
     }
 }
 

@@ -14,6 +14,8 @@
 
 namespace furrow {
 
+class TriggerGrid;
+
 // One crop tile of a field: shows the field's stage and is worked once by a machine.
 class Crop_Entity : public Component {
 public:
@@ -45,6 +47,8 @@ private:
     void ShowStartStatus();
     // The tile's own renderer: on the tile or below it, never inside the tile visual.
     MeshRenderer* GroundRenderer();
+    // The trigger grid of the field above that holds this tile's cell, if there is one.
+    TriggerGrid* CellGrid() const;
     void RemoveVisual();
     // Shows or hides what the field draws as the tile's object is active or not.
     void RedrawLook();
@@ -60,6 +64,8 @@ private:
     int32_t _groundInstance = -1;
     int8_t _drawnLook = -1;
     int8_t _groundLook = -1;
+    // The tile's cell in its field's trigger grid, when the field has one.
+    int32_t _cell = -1;
 
     FURROW_CALLS(Crop_Entity, FURROW_CALL(SetParentRefernce), FURROW_CALL(InitilizeCrop),
                  FURROW_ROUTINE(Init))

@@ -56,7 +56,8 @@ void FarmingTrigger::OnUpdate() {
 }
 
 void FarmingTrigger::OnTriggerEnter(Collider& other) {
-    _crop = other.GetComponent<Crop_Entity>();
+    // A field's trigger grid names the tile of this contact.
+    _crop = other.contactObject().GetComponent<Crop_Entity>();
     Crop_Entity* crop = _crop.Get();
     if (!crop || !object().activeInHierarchy()) {
         return;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/physics/TriggerGrid.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/farming/Crop_Entity.h"
 
@@ -57,6 +58,15 @@ void Field_Manager::StartField() {
     }
     MakeStatusTemplates();
     MakeTileLooks();
+    // Tiles whose box is a cell of this field's trigger grid switch it off once worked.
+    if (const auto* grid = GetComponent<TriggerGrid>()) {
+        for (int i = 0; i < grid->cellCount(); ++i) {
+            SceneObject* obj = grid->CellObject(i);
+            if (Crop_Entity* tile = obj ? obj->GetComponent<Crop_Entity>() : nullptr) {
+                tile->_cell = i;
+            }
+        }
+    }
     totalChild = static_cast<float>(transform().childCount());
 
     // Tiles that started before this field held back their first look (there was nothing

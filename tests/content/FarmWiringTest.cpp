@@ -2,6 +2,7 @@
 // them, fields with their tiles, one driven vehicle, and a HUD that follows it.
 
 #include "engine/core/Log.h"
+#include "engine/physics/TriggerGrid.h"
 #include "game/farming/FarmingTrigger.h"
 #include "tests/content/FarmFixture.h"
 
@@ -163,11 +164,21 @@ TEST_F(FarmTest, FieldsTakeTheirTileCountsAndShowTheirStatusFromTheStart) {
         EXPECT_EQ(field.transform().childCount(), c.tilesX * c.tilesZ) << "tiles only";
         const std::vector<Crop_Entity*> tiles = Tiles(field);
         ASSERT_EQ(static_cast<int>(tiles.size()), c.tilesX * c.tilesZ);
+        // One trigger for the field, a cell per tile around it.
+        const auto* grid = field.GetComponent<TriggerGrid>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(grid->isTrigger());
+        ASSERT_EQ(grid->cellCount(), c.tilesX * c.tilesZ);
+        for (int cell = 0; cell < grid->cellCount(); ++cell) {
+            const SceneObject* tile = grid->CellObject(cell);
+            ASSERT_NE(tile, nullptr);
+            EXPECT_EQ(&tile->transform().parent()->object(), &field.object());
+            EXPECT_TRUE(
+                grid->CellWorldBox(cell).Contains(tile->transform().position() + Vec3{0, 0.1f, 0}));
+        }
         for (const Crop_Entity* tile : tiles) {
             EXPECT_EQ(tile->_fieldManager.Get(), &field);
-            const auto* box = tile->GetComponent<BoxCollider>();
-            ASSERT_NE(box, nullptr);
-            EXPECT_TRUE(box->isTrigger());
+            EXPECT_EQ(tile->GetComponent<BoxCollider>(), nullptr);
             EXPECT_EQ(GroundOf(*tile), Look(c.crop, c.status)._material);
             const SceneObject* visual = VisualOf(*tile);
             ASSERT_NE(visual, nullptr);

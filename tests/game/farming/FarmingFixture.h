@@ -17,6 +17,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriggerGrid.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/vehicle/VehicleController.h"
@@ -64,6 +65,8 @@ protected:
     std::array<std::shared_ptr<Material>, 7> ground;
     std::shared_ptr<Material> bare = std::make_shared<Material>("Standard", "Bare");
     std::shared_ptr<const Field_Properties> looks;
+    // Fields built from here on hold their tiles' boxes as cells of one trigger grid.
+    bool gridTiles = false;
 
     FarmingTest() {
         // One physics step per frame keeps the arithmetic of the tests simple.
@@ -108,16 +111,24 @@ protected:
         field.cropStatus = status;
         field.fieldProperties = looks;
         field.OnStart = onStart;
+        if (gridTiles) {
+            obj.AddComponent<TriggerGrid>();
+        }
         for (int i = 0; i < tiles; ++i) {
             AddTile(s, obj, i);
         }
         return field;
     }
+    // Tiles of a field with a trigger grid are its cells; others carry a collider each.
     Crop_Entity& AddTile(Scene& s, SceneObject& field, int i) {
         SceneObject& tile = s.CreateObject("Tile" + std::to_string(i), &field.transform());
         tile.transform().SetLocalPosition({0, 0, kTileSpacing * static_cast<float>(i)});
         auto& crop = tile.AddComponent<Crop_Entity>();
-        tile.AddComponent<BoxCollider>(Vec3{}, Vec3{1.6f, 0.2f, 1.6f}, true);
+        if (auto* grid = field.GetComponent<TriggerGrid>()) {
+            grid->AddCell(tile, Vec3{}, Vec3{1.6f, 0.2f, 1.6f});
+        } else {
+            tile.AddComponent<BoxCollider>(Vec3{}, Vec3{1.6f, 0.2f, 1.6f}, true);
+        }
         SceneObject& soil = s.CreateObject("Soil", &tile.transform());
         soil.AddComponent<MeshRenderer>().SetSharedMaterial(bare);
         return crop;
@@ -154,8 +165,16 @@ protected:
             .GetComponent<MeshRenderer>()
             ->sharedMaterial();
     }
+    // Worked, and out of every working zone's reach: its collider, or its cell, is off.
     static bool Dormant(const Crop_Entity& tile) {
-        return !tile.enabled() && tile.Interacted && !tile.GetComponent<BoxCollider>()->enabled();
+        const auto* box = tile.GetComponent<BoxCollider>();
+        const auto* grid = tile.transform().parent()->object().GetComponent<TriggerGrid>();
+        bool reachable = box ? box->enabled() : false;
+        for (int cell = 0; grid && cell < grid->cellCount(); ++cell) {
+            reachable =
+                reachable || (grid->CellObject(cell) == &tile.object() && grid->CellEnabled(cell));
+        }
+        return !tile.enabled() && tile.Interacted && !reachable && (box || grid);
     }
 
     // A tractor along +Z with the six machines built in: each mounted body holds its working

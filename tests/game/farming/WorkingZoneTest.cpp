@@ -191,6 +191,37 @@ TEST_F(FarmingTest, ATileEnteredAgainByTheSameZoneCountsOnce) {
     EXPECT_EQ(Visuals(*Tiles(*field)[0]), Names{LookName(CropStatus::SowedSeeds)});
 }
 
+TEST_F(FarmingTest, TilesThatAreCellsOfTheFieldsGridAreWorkedOnceEach) {
+    gridTiles = true;
+    Vehicle v;
+    Field_Manager* field = nullptr;
+    Open([&](Scene& s) {
+        field = &AddField(s, "Field", {0, 0, kFieldStart}, 10, CropStatus::Plained, true);
+        v = AddTractor(s, {0, 0, -10});
+        v.car->canControl = true;
+    });
+    Step();
+    ASSERT_EQ(field->GetComponent<TriggerGrid>()->cellCount(), 10);
+    SendCall(*v.body, "SwitchMachines", MachineType::Plowing_Machine, Receiver::Required);
+    StartStop(v);
+    LogCapture log;
+    DriveTo(v, kPastField);
+    EXPECT_FLOAT_EQ(field->CurrentProgress, 100);
+    for (Crop_Entity* tile : Tiles(*field)) {
+        SCOPED_TRACE(tile->name());
+        EXPECT_TRUE(Dormant(*tile));
+        EXPECT_EQ(GroundOf(*tile), Ground(CropStatus::Plowed));
+    }
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(log.Count("trigger" + std::to_string(n)), 1);
+    }
+    // Back over the worked field: nothing counts again.
+    Place(v, {0, 0, -10});
+    Step();
+    DriveTo(v, kPastField);
+    EXPECT_FALSE(log.Contains("trigger11"));
+}
+
 TEST_F(FarmingTest, TheWorkEffectStaysOnUntilDisableTimeAfterTheLastTile) {
     Vehicle v;
     Field_Manager* field = nullptr;

@@ -1,0 +1,318 @@
+#include "engine/physics/TriggerGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "engine/core/SceneObject.h"
+
+namespace furrow {
+namespace {
+
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+Vec3 Min(Vec3 a, Vec3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vec3 Max(Vec3 a, Vec3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+Vec3 Mul(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+
+}  // namespace
+
+TriggerGrid::TriggerGrid() {
+    SetTrigger(true);
+    _contactsByCell = true;
+}
+
+// A copy has the cells but none of the contacts; it listens once it meets something.
+TriggerGrid::TriggerGrid(const TriggerGrid& other)
+    : Collider(other),
+      PhysicsStepListener(other),
+      _cells(other._cells),
+      _lo(other._lo),
+      _hi(other._hi) {}
+
+TriggerGrid::~TriggerGrid() {
+    Listen(false);
+}
+
+void TriggerGrid::Listen(bool on) {
+    PhysicsWorld* world = on ? PhysicsWorld::Current() : _listening;
+    if (on == (_listening != nullptr) || !world) {
+        return;
+    }
+    if (on) {
+        world->AddStepListener(*this);
+        _listening = world;
+    } else {
+        // A world that went first took its listeners with it.
+        if (PhysicsWorld::Current() == world) {
+            world->RemoveStepListener(*this);
+        }
+        _listening = nullptr;
+    }
+}
+
+int TriggerGrid::AddCell(SceneObject& obj, Vec3 center, Vec3 size) {
+    const Transform& grid = transform();
+    const Transform& t = obj.transform();
+    const Vec3 gridScale = Abs(grid.lossyScale());
+    auto safe = [](float s) { return s > 1e-9f ? s : 1.0f; };
+    const Vec3 ratio = Mul(Abs(t.lossyScale()),
+                           {1 / safe(gridScale.x), 1 / safe(gridScale.y), 1 / safe(gridScale.z)});
+    Cell cell;
+    cell.center = grid.InverseTransformPoint(t.TransformPoint(center));
+    cell.halfSize = Mul(Abs(size), ratio) * 0.5f;
+    cell.object = &obj;
+    _lo = _cells.empty() ? cell.center - cell.halfSize : Min(_lo, cell.center - cell.halfSize);
+    _hi = _cells.empty() ? cell.center + cell.halfSize : Max(_hi, cell.center + cell.halfSize);
+    _cells.push_back(cell);
+    _indexed = false;
+    ShapeChanged();
+    return static_cast<int>(_cells.size()) - 1;
+}
+
+SceneObject* TriggerGrid::CellObject(int cell) const {
+    return cell >= 0 && cell < cellCount() ? _cells[static_cast<size_t>(cell)].object : nullptr;
+}
+
+bool TriggerGrid::CellEnabled(int cell) const {
+    return CellObject(cell) && _cells[static_cast<size_t>(cell)].enabled;
+}
+
+void TriggerGrid::SetCellEnabled(int cell, bool enabled) {
+    if (!CellObject(cell)) {
+        return;
+    }
+    _cells[static_cast<size_t>(cell)].enabled = enabled;
+    if (!enabled) {
+        // Left without an exit, like a collider switched off.
+        for (Visitor& v : _visitors) {
+            auto it = std::lower_bound(v.cells.begin(), v.cells.end(), cell);
+            if (it != v.cells.end() && *it == cell) {
+                v.cells.erase(it);
+            }
+        }
+    }
+}
+
+void TriggerGrid::RemoveCell(int cell) {
+    SetCellEnabled(cell, false);
+    if (cell >= 0 && cell < cellCount()) {
+        _cells[static_cast<size_t>(cell)].object = nullptr;
+    }
+}
+
+OrientedBox TriggerGrid::CellWorldBox(int cell) const {
+    const Cell& c = _cells.at(static_cast<size_t>(cell));
+    const Transform& t = transform();
+    return {t.TransformPoint(c.center), t.rotation(), Mul(c.halfSize, Abs(t.lossyScale()))};
+}
+
+OrientedBox TriggerGrid::ComputeWorldBox() const {
+    const Transform& t = transform();
+    const Vec3 center = (_lo + _hi) * 0.5f;
+    return {t.TransformPoint(center), t.rotation(), Mul((_hi - _lo) * 0.5f, Abs(t.lossyScale()))};
+}
+
+SceneObject& TriggerGrid::contactObject() const {
+    SceneObject* cell = CellObject(_contact);
+    return cell ? *cell : object();
+}
+
+std::vector<int> TriggerGrid::ContactsOf(const Collider& other) const {
+    for (const Visitor& v : _visitors) {
+        if (v.collider.Get() == &other && !v.leaving) {
+            return v.cells;
+        }
+    }
+    return {};
+}
+
+int64_t TriggerGrid::BucketKey(int64_t ix, int64_t iz) const {
+    return (ix << 32) ^ (iz & 0xffffffff);
+}
+
+void TriggerGrid::IndexCells() const {
+    if (_indexed) {
+        return;
+    }
+    _indexed = true;
+    float largest = 0;
+    for (const Cell& c : _cells) {
+        largest = std::max({largest, c.halfSize.x * 2, c.halfSize.z * 2});
+    }
+    _bucket = largest > 1e-6f ? largest : 1.0f;
+    _index.clear();
+    _index.reserve(_cells.size());
+    for (size_t i = 0; i < _cells.size(); ++i) {
+        const Vec3 c = _cells[i].center;
+        _index.emplace_back(BucketKey(static_cast<int64_t>(std::floor(c.x / _bucket)),
+                                      static_cast<int64_t>(std::floor(c.z / _bucket))),
+                            static_cast<int>(i));
+    }
+    std::sort(_index.begin(), _index.end());
+}
+
+void TriggerGrid::CellsOverlapping(const OrientedBox& box, std::vector<int>& out) const {
+    out.clear();
+    IndexCells();
+    // The box in the grid's space, as an axis-aligned range of buckets.
+    const Transform& t = transform();
+    Vec3 lo, hi;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 p = box.center;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float h = axis == 0   ? box.halfExtents.x
+                            : axis == 1 ? box.halfExtents.y
+                                        : box.halfExtents.z;
+            p = p + box.Axis(axis) * ((corner >> axis) & 1 ? h : -h);
+        }
+        const Vec3 local = t.InverseTransformPoint(p);
+        lo = corner == 0 ? local : Min(lo, local);
+        hi = corner == 0 ? local : Max(hi, local);
+    }
+    if (_cells.empty() || hi.x < _lo.x || lo.x > _hi.x || hi.y < _lo.y || lo.y > _hi.y ||
+        hi.z < _lo.z || lo.z > _hi.z) {
+        return;
+    }
+    lo = Max(lo, _lo);
+    hi = Min(hi, _hi);
+    // A cell's centre lies at most half a bucket inside the box's reach.
+    const float half = _bucket * 0.5f;
+    const auto x0 = static_cast<int64_t>(std::floor((lo.x - half) / _bucket));
+    const auto x1 = static_cast<int64_t>(std::floor((hi.x + half) / _bucket));
+    const auto z0 = static_cast<int64_t>(std::floor((lo.z - half) / _bucket));
+    const auto z1 = static_cast<int64_t>(std::floor((hi.z + half) / _bucket));
+    for (int64_t ix = x0; ix <= x1; ++ix) {
+        for (int64_t iz = z0; iz <= z1; ++iz) {
+            const int64_t key = BucketKey(ix, iz);
+            auto it = std::lower_bound(_index.begin(), _index.end(), std::make_pair(key, -1));
+            for (; it != _index.end() && it->first == key; ++it) {
+                const Cell& c = _cells[static_cast<size_t>(it->second)];
+                if (c.object && c.enabled && CellWorldBox(it->second).Overlaps(box)) {
+                    out.push_back(it->second);
+                }
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+}
+
+void TriggerGrid::OnTriggerEnter(Collider& other) {
+    for (Visitor& v : _visitors) {
+        if (v.collider.Get() == &other) {
+            v.leaving = false;
+            return;
+        }
+    }
+    _visitors.push_back({Ref<Collider>(&other), {}, false});
+    Listen(true);
+}
+
+void TriggerGrid::OnTriggerExit(Collider& other) {
+    for (Visitor& v : _visitors) {
+        if (v.collider.Get() == &other) {
+            v.leaving = true;
+        }
+    }
+}
+
+void TriggerGrid::AfterPhysicsStep() {
+    struct Event {
+        Ref<Collider> other;
+        int cell;
+        bool enter;
+    };
+    std::vector<Event> exits, enters;
+    for (Visitor& v : _visitors) {
+        Collider* other = v.collider.Get();
+        // One that left the world or went away leaves its cells without exits.
+        if (!other || !other->inWorld() || !other->isActiveAndEnabled() || !isActiveAndEnabled()) {
+            v.cells.clear();
+            v.leaving = true;
+            continue;
+        }
+        if (v.leaving) {
+            _scratch.clear();
+        } else {
+            CellsOverlapping(other->worldBox(), _scratch);
+        }
+        std::vector<int> gone, met;
+        std::set_difference(v.cells.begin(), v.cells.end(), _scratch.begin(), _scratch.end(),
+                            std::back_inserter(gone));
+        std::set_difference(_scratch.begin(), _scratch.end(), v.cells.begin(), v.cells.end(),
+                            std::back_inserter(met));
+        for (int cell : gone) {
+            exits.push_back({v.collider, cell, false});
+        }
+        for (int cell : met) {
+            enters.push_back({v.collider, cell, true});
+        }
+        v.cells = _scratch;
+    }
+    std::erase_if(_visitors, [](const Visitor& v) { return v.leaving; });
+
+    auto byOrder = [](const Event& a, const Event& b) {
+        const uint32_t ia = a.other.Get() ? a.other->id() : 0;
+        const uint32_t ib = b.other.Get() ? b.other->id() : 0;
+        return ia != ib ? ia < ib : a.cell < b.cell;
+    };
+    std::stable_sort(exits.begin(), exits.end(), byOrder);
+    std::stable_sort(enters.begin(), enters.end(), byOrder);
+    for (const std::vector<Event>* list : {&exits, &enters}) {
+        for (const Event& e : *list) {
+            if (Collider* other = e.other.Get()) {
+                Deliver(*other, e.cell, e.enter);
+            }
+        }
+    }
+    if (_visitors.empty()) {
+        Listen(false);
+    }
+}
+
+void TriggerGrid::Deliver(Collider& other, int cell, bool enter) {
+    // Skipped when a call before it switched the cell or the other off.
+    auto valid = [&] {
+        return other.inWorld() && other.isActiveAndEnabled() && !other.object().destroyPending() &&
+               (!enter || CellEnabled(cell)) && CellObject(cell) &&
+               !CellObject(cell)->destroyPending();
+    };
+    if (!valid()) {
+        return;
+    }
+    // The cell's object first, then the other's, each component by index: a call may add
+    // components.
+    for (int side = 0; side < 2; ++side) {
+        for (size_t i = 0;; ++i) {
+            if (!valid()) {
+                return;
+            }
+            SceneObject& target = side == 0 ? *CellObject(cell) : other.object();
+            const auto& components = target.components();
+            if (i >= components.size()) {
+                break;
+            }
+            Component* receiver = components[i].get();
+            if (!receiver->isActiveAndEnabled()) {
+                continue;
+            }
+            const int previous = _contact;
+            _contact = cell;
+            if (side == 0) {
+                enter ? receiver->OnTriggerEnter(other) : receiver->OnTriggerExit(other);
+            } else {
+                enter ? receiver->OnTriggerEnter(*this) : receiver->OnTriggerExit(*this);
+            }
+            _contact = previous;
+        }
+    }
+}
+
+}  // namespace furrow

@@ -1,0 +1,95 @@
+#pragma once
+// TriggerGrid: many small trigger boxes (cells) under one collider, each standing for an
+// object of its own. A field of crop tiles is one grid: one proxy in the physics trees for
+// the whole field instead of a collider per tile.
+//
+// The grid meets other colliders as one box around its cells. For every collider that
+// overlaps it, each physics step finds the cells whose exact boxes it overlaps and compares
+// them with the step before: a cell newly met calls OnTriggerEnter, one left calls
+// OnTriggerExit, on the enabled components of the cell's object (given the other collider)
+// and of the other collider's object (given the grid; contactObject() names the cell's
+// object during that call). Exits of a step come before its enters. The other collider's
+// object hears nothing of the grid as a whole. A cell that is switched
+// off, or whose object is gone, leaves its contacts with no exit, and enters afresh when it
+// is switched on again; so does a collider that leaves the world.
+//
+// Cells are boxes in the grid object's local space and follow it; they do not follow their
+// objects' own moves. Cell contacts are computed after the step's other contacts.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace furrow {
+
+class TriggerGrid final : public Collider, public PhysicsStepListener {
+public:
+    TriggerGrid();
+    TriggerGrid(const TriggerGrid& other);
+    ~TriggerGrid() override;
+
+    // A cell for `object`: a box of `size` around `center`, both in `object`'s local space,
+    // taken into the grid's space as the two stand now (axes assumed aligned). Returns the
+    // cell's index.
+    int AddCell(SceneObject& object, Vec3 center, Vec3 size);
+    int cellCount() const { return static_cast<int>(_cells.size()); }
+    // Null once the cell was removed.
+    SceneObject* CellObject(int cell) const;
+    bool CellEnabled(int cell) const;
+    void SetCellEnabled(int cell, bool enabled);
+    // The object went away: the cell takes part in nothing any more.
+    void RemoveCell(int cell);
+    // The cell's box in world space.
+    OrientedBox CellWorldBox(int cell) const;
+    // The cells in contact with `other` as of the last step, in index order.
+    std::vector<int> ContactsOf(const Collider& other) const;
+
+    // During a cell's contact call, the cell's object; otherwise the grid's own.
+    SceneObject& contactObject() const override;
+
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void AfterPhysicsStep() override;
+
+protected:
+    OrientedBox ComputeWorldBox() const override;
+
+private:
+    struct Cell {
+        Vec3 center;  // in the grid's space
+        Vec3 halfSize;
+        SceneObject* object = nullptr;
+        bool enabled = true;
+    };
+    struct Visitor {
+        Ref<Collider> collider;
+        std::vector<int> cells;  // in contact, sorted
+        bool leaving = false;
+    };
+
+    void Listen(bool on);
+    // The enabled cells whose boxes overlap `box`, sorted.
+    void CellsOverlapping(const OrientedBox& box, std::vector<int>& out) const;
+    void Deliver(Collider& other, int cell, bool enter);
+
+    // Cells by square buckets of the grid's x-z plane, so a lookup visits only the buckets
+    // that a box covers: (bucket key, cell), sorted.
+    void IndexCells() const;
+    int64_t BucketKey(int64_t ix, int64_t iz) const;
+
+    std::vector<Cell> _cells;
+    mutable std::vector<std::pair<int64_t, int>> _index;
+    mutable float _bucket = 1;
+    mutable bool _indexed = false;
+    std::vector<Visitor> _visitors;
+    std::vector<int> _scratch;
+    Vec3 _lo, _hi;  // around every cell, in the grid's space
+    PhysicsWorld* _listening = nullptr;
+    int _contact = -1;
+};
+
+}  // namespace furrow
