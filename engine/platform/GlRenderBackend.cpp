@@ -789,8 +789,8 @@ bool GlRenderBackend::Impl::Queue(const Mesh& mesh, const Material& material, si
     if (!g) {
         return false;
     }
-    bool lit = material.shader.find("Unlit") == std::string::npos;
-    queue.push_back({g, &material, staged.size(), count, mesh.triangleCount(), lit,
+    const bool litMaterial = material.shader.find("Unlit") == std::string::npos;
+    queue.push_back({g, &material, staged.size(), count, mesh.triangleCount(), litMaterial,
                      material.transparent(), keptBuffer});
     ++current.batches;
     current.instances += count;
