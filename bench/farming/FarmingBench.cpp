@@ -283,6 +283,26 @@ void BM_IdleDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleDrawList)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The same scene with the camera turned away from the field: a field out of view should cost
+// the draw list nothing per tile.
+void BM_OffscreenDrawList(benchmark::State& state) {
+    LevelFarm farm(static_cast<int>(state.range(0)));
+    farm.engine.scenes().LoadSceneNow("Farm");
+    farm.engine.RunFrames(3, kFrame);
+    RenderSystem& render = *farm.engine.GetSystem<RenderSystem>();
+    Camera& camera = *FindObject("Main Camera")->GetComponent<Camera>();
+    camera.transform().LookAt(camera.transform().position() + Vec3{0, 0, -1});
+    for (auto _ : state) {
+        render.BuildDrawList(camera);
+    }
+    size_t drawn = 0;
+    for (const RenderBatch& b : render.drawList()) {
+        drawn += b.instances.size();
+    }
+    state.counters["instances"] = static_cast<double>(drawn);
+}
+BENCHMARK(BM_OffscreenDrawList)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
