@@ -278,6 +278,7 @@ private:
             {{assets.tileGround, ground, Mat4::Identity()}});
         // Likewise one trigger for all tiles, a cell per tile.
         auto& cells = obj.AddComponent<TriggerGrid>();
+        cells.Reserve(layout.tilesX * layout.tilesZ);
         for (int ix = 0; ix < layout.tilesX; ++ix) {
             for (int iz = 0; iz < layout.tilesZ; ++iz) {
                 const Vec3 local{(static_cast<float>(ix) - (layout.tilesX - 1) * 0.5f) * size, 0,

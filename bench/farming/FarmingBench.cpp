@@ -87,6 +87,7 @@ struct Farm {
         obj.AddComponent<InstanceRenderer>().AddLook(
             {{box, std::make_shared<Material>(), Mat4::Identity()}});
         auto& cells = obj.AddComponent<TriggerGrid>();
+        cells.Reserve(tiles);
         for (int i = 0; i < tiles; ++i) {
             SceneObject& tile = s.CreateObject("Tile", &obj.transform());
             tile.transform().SetLocalPosition({kSpacing * static_cast<float>(i % columns), 0,

@@ -37,6 +37,8 @@ public:
     // cell's index.
     int AddCell(SceneObject& object, Vec3 center, Vec3 size);
     int cellCount() const { return static_cast<int>(_cells.size()); }
+    // Room for `count` cells, so a grid of known size holds no spare.
+    void Reserve(int count) { _cells.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     // Null once the cell was removed.
     SceneObject* CellObject(int cell) const;
     bool CellEnabled(int cell) const;

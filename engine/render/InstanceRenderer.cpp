@@ -1,6 +1,7 @@
 #include "engine/render/InstanceRenderer.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/render/RenderWorld.h"
 
@@ -21,6 +22,7 @@ InstanceRenderer::InstanceRenderer(const InstanceRenderer& other)
       _looks(other._looks),
       _matrices(other._matrices),
       _lookOf(other._lookOf),
+      _layers(other._layers),
       _batches(other._batches),
       _shown(other._shown) {
     for (Batch& b : _batches) {
@@ -54,25 +56,41 @@ const std::vector<InstanceRenderer::Piece>& InstanceRenderer::Pieces(int look) c
     return _looks.at(static_cast<size_t>(look)).pieces;
 }
 
+bool InstanceRenderer::SetLayers(int layers) {
+    if (!_matrices.empty() || layers < 1) {
+        return false;
+    }
+    _layers = layers;
+    return true;
+}
+
 int InstanceRenderer::AddInstance(const Mat4& world, int look) {
     _matrices.push_back(world);
-    _lookOf.push_back(kNoLook);
+    _lookOf.resize(_lookOf.size() + static_cast<size_t>(_layers), kNoLook);
     const int index = static_cast<int>(_matrices.size()) - 1;
     SetLook(index, look);
     return index;
 }
 
+size_t InstanceRenderer::Slot(int instance, int layer) const {
+    if (instance < 0 || instance >= instanceCount() || layer < 0 || layer >= _layers) {
+        throw std::out_of_range("instance or layer out of range");
+    }
+    return static_cast<size_t>(instance) * static_cast<size_t>(_layers) +
+           static_cast<size_t>(layer);
+}
+
 void InstanceRenderer::Reserve(int count) {
     const auto n = static_cast<size_t>(std::max(count, 0));
     _matrices.reserve(n);
-    _lookOf.reserve(n);
+    _lookOf.reserve(n * static_cast<size_t>(_layers));
 }
 
-void InstanceRenderer::SetLook(int instance, int look) {
+void InstanceRenderer::SetLook(int instance, int look, int layer) {
     if (look < 0 || look >= lookCount()) {
         look = kNoLook;
     }
-    int16_t& slot = _lookOf.at(static_cast<size_t>(instance));
+    int16_t& slot = _lookOf[Slot(instance, layer)];
     if (slot == look) {
         return;
     }
@@ -83,8 +101,8 @@ void InstanceRenderer::SetLook(int instance, int look) {
     Changed(true);
 }
 
-int InstanceRenderer::LookOf(int instance) const {
-    return _lookOf.at(static_cast<size_t>(instance));
+int InstanceRenderer::LookOf(int instance, int layer) const {
+    return _lookOf[Slot(instance, layer)];
 }
 
 void InstanceRenderer::SetMatrix(int instance, const Mat4& world) {
@@ -94,9 +112,11 @@ void InstanceRenderer::SetMatrix(int instance, const Mat4& world) {
     }
     m = world;
     // Where nothing is shown, nothing drawn moved.
-    if (const int look = _lookOf[static_cast<size_t>(instance)]; look != kNoLook) {
-        DirtyBatchesOf(look);
-        Changed(true);
+    for (int layer = 0; layer < _layers; ++layer) {
+        if (const int look = _lookOf[Slot(instance, layer)]; look != kNoLook) {
+            DirtyBatchesOf(look);
+            Changed(true);
+        }
     }
 }
 
@@ -153,12 +173,13 @@ bool InstanceRenderer::WorldBounds(Bounds& out) {
         _boundsDirty = false;
         _hasBounds = false;
         Vec3 lo, hi;
-        for (size_t i = 0; i < _matrices.size(); ++i) {
-            const int look = _lookOf[i];
+        for (size_t slot = 0; slot < _lookOf.size(); ++slot) {
+            const int look = _lookOf[slot];
             if (look == kNoLook || !_looks[static_cast<size_t>(look)].hasBounds) {
                 continue;
             }
-            const Bounds b = _looks[static_cast<size_t>(look)].local.Transformed(_matrices[i]);
+            const Mat4& m = _matrices[slot / static_cast<size_t>(_layers)];
+            const Bounds b = _looks[static_cast<size_t>(look)].local.Transformed(m);
             lo = _hasBounds ? Min(lo, b.min()) : b.min();
             hi = _hasBounds ? Max(hi, b.max()) : b.max();
             _hasBounds = true;
@@ -181,16 +202,17 @@ const std::vector<InstanceRenderer::Batch>& InstanceRenderer::Batches() {
             b.dirty = false;
         }
     }
-    for (size_t i = 0; i < _matrices.size(); ++i) {
-        const int look = _lookOf[i];
+    for (size_t slot = 0; slot < _lookOf.size(); ++slot) {
+        const int look = _lookOf[slot];
         if (look == kNoLook) {
             continue;
         }
+        const Mat4& m = _matrices[slot / static_cast<size_t>(_layers)];
         const Look& l = _looks[static_cast<size_t>(look)];
         for (size_t p = 0; p < l.pieces.size(); ++p) {
             const Piece& piece = l.pieces[p];
             if (piece.mesh && piece.material) {
-                _batches[l.batchOf[p]].instances.push_back(_matrices[i] * piece.offset);
+                _batches[l.batchOf[p]].instances.push_back(m * piece.offset);
             }
         }
     }

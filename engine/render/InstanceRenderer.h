@@ -48,17 +48,22 @@ public:
     int lookCount() const { return static_cast<int>(_looks.size()); }
     const std::vector<Piece>& Pieces(int look) const;
 
+    // Each instance shows one look per layer (a tile: its plants and its ground), all at its
+    // one matrix. Set before the first instance; false once there are instances.
+    bool SetLayers(int layers);
+    int layers() const { return _layers; }
     // Returns the new instance's index; instances are never removed (show no look instead).
+    // `look` is the first layer's.
     int AddInstance(const Mat4& world, int look = kNoLook);
     int instanceCount() const { return static_cast<int>(_matrices.size()); }
     // Room for `count` instances, so a set of known size holds no spare.
     void Reserve(int count);
     // A look out of range shows nothing.
-    void SetLook(int instance, int look);
-    int LookOf(int instance) const;
+    void SetLook(int instance, int look, int layer = 0);
+    int LookOf(int instance, int layer = 0) const;
     void SetMatrix(int instance, const Mat4& world);
     const Mat4& MatrixOf(int instance) const;
-    // Instances that show a look.
+    // Layers of instances that show a look.
     int shownCount() const { return _shown; }
 
     // The world box around every piece shown; false when nothing is shown.
@@ -84,6 +89,7 @@ private:
     };
 
     void Changed(bool bounds);
+    size_t Slot(int instance, int layer) const;
     void DirtyBatchesOf(int look);
     static uint64_t NextRevision() { return ++_lastRevision; }
     static inline uint64_t _lastRevision = 0;
@@ -91,7 +97,8 @@ private:
 
     std::vector<Look> _looks;
     std::vector<Mat4> _matrices;
-    std::vector<int16_t> _lookOf;
+    std::vector<int16_t> _lookOf;  // per instance, a look per layer
+    int _layers = 1;
     std::vector<Batch> _batches;
     Bounds _bounds;
     bool _hasBounds = false;

@@ -29,10 +29,10 @@ std::shared_ptr<Material> Crop_Entity::groundMaterial() const {
     }
     const Field_Manager* field = _drawnBy.Get();
     const InstanceRenderer* set = field ? field->tileLooks() : nullptr;
-    if (!set || _groundInstance < 0) {
+    if (!set || _instance < 0 || set->layers() < 2) {
         return nullptr;
     }
-    const int look = set->LookOf(_groundInstance);
+    const int look = set->LookOf(_instance, Field_Manager::kGroundLayer);
     if (look < 0 || set->Pieces(look).empty()) {
         return nullptr;
     }

@@ -57,11 +57,10 @@ private:
 
     Ref<SceneObject> clone;
     Ref<MeshRenderer> _meshRenderer;
-    // The field that draws this tile, the tile's two places in its drawing (stage look and
+    // The field that draws this tile, the tile's place in its drawing (its stage look and its
     // ground) and the stages drawn there (-1: none; for the ground, the scene's own).
     Ref<Field_Manager> _drawnBy;
     int32_t _instance = -1;
-    int32_t _groundInstance = -1;
     int8_t _drawnLook = -1;
     int8_t _groundLook = -1;
     // The tile's cell in its field's trigger grid, when the field has one.

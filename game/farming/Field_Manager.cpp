@@ -114,9 +114,9 @@ void Field_Manager::MakeTileLooks() {
         set = &object().AddComponent<InstanceRenderer>();
     }
     _tileLooks = set;
-    // A place per tile for its stage look, and one for its ground when the field draws it.
-    const int perTile = _sceneGround >= 0 ? 2 : 1;
-    set->Reserve(set->instanceCount() + static_cast<int>(Tiles().size()) * perTile);
+    // One place per tile, showing its stage look and its ground.
+    set->SetLayers(2);
+    set->Reserve(set->instanceCount() + static_cast<int>(Tiles().size()));
     for (int i = 0; i < static_cast<int>(_lookOfStatus.size()); ++i) {
         const auto status = static_cast<CropStatus>(i);
         if (const SceneObject* look = StatusTemplate(status)) {
@@ -169,15 +169,14 @@ void Field_Manager::Adopt(Crop_Entity& tile) {
         old->Hide(tile);
     }
     tile._instance = -1;
-    tile._groundInstance = -1;
     tile._drawnBy = this;
     ShowTileGround(tile);
 }
 
 void Field_Manager::Hide(Crop_Entity& tile) {
     if (tile._drawnBy.Get() == this) {
-        Place(tile, tile._instance, InstanceRenderer::kNoLook);
-        Place(tile, tile._groundInstance, InstanceRenderer::kNoLook);
+        Place(tile, kPlantLayer, InstanceRenderer::kNoLook);
+        Place(tile, kGroundLayer, InstanceRenderer::kNoLook);
     }
 }
 
@@ -187,7 +186,7 @@ void Field_Manager::ShowTileLook(Crop_Entity& tile) {
         return;
     }
     Adopt(tile);
-    Place(tile, tile._instance,
+    Place(tile, kPlantLayer,
           status >= 0 ? _lookOfStatus[static_cast<size_t>(status)] : InstanceRenderer::kNoLook);
 }
 
@@ -197,27 +196,29 @@ void Field_Manager::ShowTileGround(Crop_Entity& tile) {
     }
     Adopt(tile);
     const int status = tile._groundLook;
-    Place(tile, tile._groundInstance,
+    Place(tile, kGroundLayer,
           status >= 0 ? _groundOfStatus[static_cast<size_t>(status)] : _sceneGround);
 }
 
-void Field_Manager::Place(const Crop_Entity& tile, int32_t& instance, int look) {
+void Field_Manager::Place(Crop_Entity& tile, int layer, int look) {
     InstanceRenderer* set = _tileLooks.Get();
-    if (!set) {
+    if (!set || layer >= set->layers()) {
         return;
     }
+    int32_t& instance = tile._instance;
     const SceneObject& obj = tile.object();
     if (!obj.activeInHierarchy() || obj.destroyPending()) {
         look = InstanceRenderer::kNoLook;
     }
     if (instance < 0) {
-        if (look != InstanceRenderer::kNoLook) {
-            instance = set->AddInstance(tile.transform().localToWorldMatrix(), look);
+        if (look == InstanceRenderer::kNoLook) {
+            return;
         }
-        return;
+        instance = set->AddInstance(tile.transform().localToWorldMatrix());
+    } else {
+        set->SetMatrix(instance, tile.transform().localToWorldMatrix());
     }
-    set->SetMatrix(instance, tile.transform().localToWorldMatrix());
-    set->SetLook(instance, look);
+    set->SetLook(instance, look, layer);
 }
 
 void Field_Manager::SetStatus(CropStatus _status) {
@@ -270,6 +271,8 @@ const std::vector<Ref<Crop_Entity>>& Field_Manager::Tiles() {
     }
     _tiles.clear();
     CollectTiles(object(), _tiles);
+    // Kept for the field's life: no room beyond its tiles.
+    _tiles.shrink_to_fit();
     _tilesComponentVersion = Scene::componentVersion();
     _tilesChildCount = transform().childCount();
     return _tiles;

@@ -81,7 +81,10 @@ private:
     // This field draws the tile from now on; the field that drew it before stops.
     void Adopt(Crop_Entity& tile);
     void Hide(Crop_Entity& tile);
-    void Place(const Crop_Entity& tile, int32_t& instance, int look);
+    // The layers of a tile's place in _tileLooks.
+    static constexpr int kPlantLayer = 0;
+    static constexpr int kGroundLayer = 1;
+    void Place(Crop_Entity& tile, int layer, int look);
     // The tiles below this field, in hierarchy order; found again only when the hierarchy
     // may have changed, so a status change does not search the scene.
     const std::vector<Ref<Crop_Entity>>& Tiles();

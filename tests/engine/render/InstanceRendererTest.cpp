@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Objects.h"
@@ -194,6 +195,36 @@ TEST_F(InstanceRendererTest, ABatchThatIsOneSetsListAloneCarriesItsIdentity) {
     auto mixed = identities();
     EXPECT_EQ(mixed["Leaf"].key, nullptr);
     EXPECT_EQ(mixed["Soil"].key, nullptr);
+}
+
+TEST_F(InstanceRendererTest, EachLayerOfAnInstanceShowsALookOfItsOwnAtTheOneMatrix) {
+    SceneObject& obj = CreateObject("Field");
+    auto& set = obj.AddComponent<InstanceRenderer>();
+    ASSERT_TRUE(set.SetLayers(2));
+    const int plantLook = set.AddLook({{plantMesh, leaf, Mat4::TRS({0, 1, 0}, {}, {1, 1, 1})}});
+    const int soilLook = set.AddLook({{soilMesh, soil, Mat4::Identity()}});
+    const int a = set.AddInstance(Mat4::TRS({4, 0, 0}, {}, {1, 1, 1}), plantLook);
+    set.SetLook(a, soilLook, 1);
+    EXPECT_EQ(set.LookOf(a, 0), plantLook);
+    EXPECT_EQ(set.LookOf(a, 1), soilLook);
+    EXPECT_EQ(set.shownCount(), 2);
+    EXPECT_FALSE(set.SetLayers(3)) << "not once there are instances";
+    EXPECT_THROW(set.LookOf(a, 2), std::out_of_range);
+
+    engine.Step(1 / 60.f);
+    std::map<std::string, Vec3> at;
+    for (const RenderBatch& b : system->drawList()) {
+        ASSERT_EQ(b.instances.size(), 1u);
+        at[b.material->name] = {b.instances[0].m[12], b.instances[0].m[13], b.instances[0].m[14]};
+    }
+    EXPECT_EQ(at["Leaf"], (Vec3{4, 1, 0}));
+    EXPECT_EQ(at["Soil"], (Vec3{4, 0, 0}));
+
+    // Moving the instance moves both; hiding one layer leaves the other.
+    set.SetMatrix(a, Mat4::TRS({-2, 0, 0}, {}, {1, 1, 1}));
+    set.SetLook(a, InstanceRenderer::kNoLook, 0);
+    EXPECT_EQ(CountsByMaterial(), (std::map<std::string, size_t>{{"Soil", 1}}));
+    EXPECT_FLOAT_EQ(system->drawList()[0].instances[0].m[12], -2);
 }
 
 TEST_F(InstanceRendererTest, PiecesWithoutMeshOrMaterialAreKeptButNotDrawn) {
