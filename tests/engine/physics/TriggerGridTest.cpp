@@ -32,7 +32,9 @@ protected:
         field.transform().SetPositionAndRotation(at, Quat::Euler(0, yaw, 0));
         auto& grid = field.AddComponent<TriggerGrid>();
         for (int i = 0; i < count; ++i) {
-            SceneObject& tile = s.CreateObject("T" + std::to_string(i), &field.transform());
+            std::string name = "T";
+            name += std::to_string(i);
+            SceneObject& tile = s.CreateObject(name, &field.transform());
             tile.transform().SetLocalPosition({2.0f * static_cast<float>(i), 0, 0});
             tile.AddComponent<CellLog>(&journal);
             grid.AddCell(tile, {0, 0.25f, 0}, {1.6f, 0.5f, 1.6f});
