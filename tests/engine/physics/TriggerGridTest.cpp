@@ -9,6 +9,13 @@
 namespace furrow::test {
 namespace {
 
+// Appended rather than "T" + to_string: GCC 12 reads that as an overlapping copy under -Werror.
+std::string TileName(int i) {
+    std::string name = "T";
+    name += std::to_string(i);
+    return name;
+}
+
 // Writes "<object> enter <what the contact stands for>" and the exits.
 class CellLog : public Component {
 public:
@@ -32,9 +39,7 @@ protected:
         field.transform().SetPositionAndRotation(at, Quat::Euler(0, yaw, 0));
         auto& grid = field.AddComponent<TriggerGrid>();
         for (int i = 0; i < count; ++i) {
-            std::string name = "T";
-            name += std::to_string(i);
-            SceneObject& tile = s.CreateObject(name, &field.transform());
+            SceneObject& tile = s.CreateObject(TileName(i), &field.transform());
             tile.transform().SetLocalPosition({2.0f * static_cast<float>(i), 0, 0});
             tile.AddComponent<CellLog>(&journal);
             grid.AddCell(tile, {0, 0.25f, 0}, {1.6f, 0.5f, 1.6f});
@@ -138,7 +143,7 @@ TEST_F(TriggerGridTest, CellsAreFoundByTheirExactBoxesAsTheGridStands) {
     field.transform().SetPositionAndRotation({5, 1, -3}, Quat::Euler(0, 30, 0));
     auto& grid = field.AddComponent<TriggerGrid>();
     for (int i = 0; i < 1600; ++i) {
-        SceneObject& tile = s.CreateObject("T" + std::to_string(i), &field.transform());
+        SceneObject& tile = s.CreateObject(TileName(i), &field.transform());
         tile.transform().SetLocalPosition(
             {2.0f * static_cast<float>(i % 40), 0, 2.0f * static_cast<float>(i / 40)});
         grid.AddCell(tile, {0, 0.25f, 0}, {1.6f, 0.5f, 1.6f});
