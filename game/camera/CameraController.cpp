@@ -1,9 +1,11 @@
 #include "game/camera/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraFraming.h"
@@ -13,6 +15,8 @@ namespace furrow {
 namespace {
 
 constexpr float kRadToDeg = 57.29578f;
+// The buttons that drag the view (as the input backend feeds the pointer axes).
+constexpr int kLookButtons = 3;
 
 }  // namespace
 
@@ -22,10 +26,52 @@ void CameraController::OnEnable() {
     FollowVehicleTarget();
     InitializeMouseOrbit();
     ResetSmoothFollow();
+    // A press already held when the camera wakes is judged by where the pointer is now.
+    _mouseHeld = false;
+    for (int b = 0; b < kLookButtons; ++b) {
+        _mouseHeld = _mouseHeld || Input::GetMouseButton(b);
+    }
+    _mousePressOnUi = _mouseHeld && UiEventSystem::IsPointerOverUi(Input::mousePosition());
 }
 
 void CameraController::OnAfterUpdate() {
+    TrackUiPresses();
     Step(true);
+}
+
+void CameraController::TrackUiPresses() {
+    bool held = false;
+    bool pressed = false;
+    for (int b = 0; b < kLookButtons; ++b) {
+        held = held || Input::GetMouseButton(b);
+        pressed = pressed || Input::GetMouseButtonDown(b);
+    }
+    // The first button down decides whose the drag is; more buttons joining it do not.
+    if (pressed && !_mouseHeld) {
+        _mousePressOnUi = UiEventSystem::IsPointerOverUi(Input::mousePosition());
+    }
+    _mouseHeld = held || pressed;
+    if (!_mouseHeld) {
+        _mousePressOnUi = false;
+    }
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch t = Input::GetTouch(i);
+        const auto known = std::find(_fingersOnUi.begin(), _fingersOnUi.end(), t.fingerId);
+        if (t.phase == TouchPhase::Began && known == _fingersOnUi.end() &&
+            UiEventSystem::IsPointerOverUi(t.position)) {
+            _fingersOnUi.push_back(t.fingerId);
+        } else if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) &&
+                   known != _fingersOnUi.end()) {
+            _fingersOnUi.erase(known);
+        }
+    }
+    if (Input::touchCount() == 0) {
+        _fingersOnUi.clear();
+    }
+}
+
+bool CameraController::DragIsUis() const {
+    return _mousePressOnUi || !_fingersOnUi.empty();
 }
 
 void CameraController::ChangeCamera() {
@@ -204,9 +250,15 @@ void CameraController::DoMouseOrbit() {
     }
     CameraOrbitSettings& s = orbitSettings;
     const float dt = Time::deltaTime;
-    m_orbitX += Input::GetAxis("Mouse X") * s.horizontalSpeed * (invertHorizontal ? -1.0f : 1.0f);
-    m_orbitY -= Input::GetAxis("Mouse Y") * s.verticalSpeed * (invertVertical ? -1.0f : 1.0f);
-    s.distance -= Input::GetAxis("Mouse ScrollWheel") * s.distanceSpeed;
+    if (!DragIsUis()) {
+        m_orbitX +=
+            Input::GetAxis("Mouse X") * s.horizontalSpeed * (invertHorizontal ? -1.0f : 1.0f);
+        m_orbitY -= Input::GetAxis("Mouse Y") * s.verticalSpeed * (invertVertical ? -1.0f : 1.0f);
+    }
+    if (const float wheel = Input::GetAxis("Mouse ScrollWheel");
+        wheel != 0 && !UiEventSystem::IsPointerOverUi(Input::mousePosition())) {
+        s.distance -= wheel * s.distanceSpeed;
+    }
     m_orbitY = std::clamp(m_orbitY, s.minVerticalAngle, s.maxVerticalAngle);
     s.distance = std::clamp(s.distance, s.minDistance, s.maxDistance);
     m_orbitDistance = Lerp(m_orbitDistance, s.distance, Clamp01(s.distanceDamping * dt));

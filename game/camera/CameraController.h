@@ -8,11 +8,16 @@
 // - a fixed anchor per vehicle: a child of the target named `fixedAnchorName`;
 // - clearance: every mode ends above the ground (`minHeightAboveGround`, over `groundProbe`
 //   or else the target's own height) and in front of solid scenery on `solidLayers`.
+//
+// The orbit leaves to the UI the pointer input that is the UI's: the wheel while the pointer
+// rests on an element, and a drag (mouse or finger) that began on one, so scrolling a text or
+// dragging on a panel in front of the camera never turns or zooms it as well.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Objects.h"
 #include "engine/input/Key.h"
@@ -92,6 +97,13 @@ private:
     void DoMouseOrbit();
     void KeepClear();
     SceneObject* FixedAnchor() const;
+    // Notes which presses and fingers began on the UI; they stay the UI's until let go.
+    void TrackUiPresses();
+    bool DragIsUis() const;
+
+    bool _mouseHeld = false;
+    bool _mousePressOnUi = false;
+    std::vector<int> _fingersOnUi;
 
     // When the rig carries a vehicle follow camera, its target vehicle is ours.
     Ref<FollowCamera> _followCamera;
