@@ -38,11 +38,13 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/GlRenderBackend.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/DumpPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/Camera.h"
 #include "engine/services/EngineServices.h"
 #include "game/ads/AdvertSetup.h"
 #include "game/frontend/UI_Handler.h"
@@ -166,6 +168,8 @@ int main(int argc, char** argv) {
             DesktopOptions desktopOptions = DesktopFromSettings(settings);
             // The game's own face, installed with its assets.
             desktopOptions.fontDirs = {(assets / "fonts").string()};
+            // A frame drawn straight into the window cannot be read back once shown.
+            desktopOptions.uiFramesToWindow = !opt.screenshot;
             desktop = Desktop::Create(engine, desktopOptions, error);
             if (!desktop) {
                 std::fprintf(stderr,
@@ -230,6 +234,12 @@ int main(int argc, char** argv) {
 
         stats.BeginPhase("scene build");
         const bool opened = engine.scenes().LoadSceneNow(first);
+        if (opened && desktop && !Camera::allCameras().empty()) {
+            // A first scene with a camera (a level) needs the 3D programs in its first frame
+            // anyway; the splash builds them behind its picture later.
+            stats.BeginPhase("3D programs");
+            desktop->renderer().PrepareScenePrograms();
+        }
         stats.EndPhase();
         if (!opened) {
             std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());

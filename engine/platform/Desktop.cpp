@@ -44,6 +44,8 @@ std::unique_ptr<Desktop> Desktop::Create(Engine& engine, const DesktopOptions& o
         TextMetrics::Install(d->_font);
     }
     d->_renderer = renderer.get();
+    // The splash's first frames hold no camera: drawn into the window, they skip the copy.
+    d->_renderer->SetUiFramesToWindow(options.uiFramesToWindow);
 
     InputSystem* input = engine.GetSystem<InputSystem>();
     if (!input) {

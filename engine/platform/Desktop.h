@@ -43,6 +43,9 @@ struct DesktopOptions {
     int maxFrameRate = 0;
     // Folders that may hold the game's own font (FontFace::Search); else the system's is used.
     std::vector<std::string> fontDirs;
+    // The first frames without a camera go straight into the window (GlRenderBackend::
+    // SetUiFramesToWindow); off when a picture of them will be wanted.
+    bool uiFramesToWindow = true;
 };
 
 class Desktop {

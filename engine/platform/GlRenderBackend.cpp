@@ -148,6 +148,17 @@ struct GlRenderBackend::Impl {
     GLint skyInverse = -1, skyHorizon = -1, skyZenith = -1, skyGround = -1;
 
     GLuint instanceVbo = 0, emptyVao = 0;
+    // The 3D programs are built when a camera first draws, so a frame of UI alone (the
+    // splash) does not wait for them; a failed build is told once and draws no scene.
+    bool scenePrograms = false;
+    bool sceneProgramsFailed = false;
+    // Until a camera first draws, a frame may go straight to the window: no offscreen target
+    // to fill and no copy to the window (on a software rasteriser that copy builds a shader
+    // of its own, in the very first frame). Once shown, such a frame cannot be read back.
+    bool windowDirect = false;
+    bool doubleBuffered = true;
+    bool directThisFrame = false, directLastFrame = false, directPresented = false;
+    int directWidth = 0, directHeight = 0;
     GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;
     int targetWidth = 0, targetHeight = 0;
     // Where the cameras draw while the render scale is below 1; none otherwise.
@@ -179,6 +190,8 @@ struct GlRenderBackend::Impl {
     GlFrameStats current, last;
 
     bool Init(GlProcLoader loader, std::shared_ptr<const FontFace> font, std::string& error);
+    bool BuildScenePrograms(std::string& error);
+    bool EnsureScenePrograms();
     void Release();
     void EnsureTarget(int w, int h);
     void EnsureScaledTarget(GlTargetSize size);
@@ -203,6 +216,24 @@ bool GlRenderBackend::Impl::Init(GlProcLoader loader, std::shared_ptr<const Font
     if (!gl.Load(loader, error)) {
         return false;
     }
+    if (gl.dialect != GlslDialect::Es300) {
+        GLint doubled = 1;
+        gl.glGetIntegerv(GL_DOUBLEBUFFER, &doubled);
+        doubleBuffered = doubled != 0;
+    }
+    textures = std::make_unique<GlTextureCache>(gl);
+    if (font) {
+        ui = GlUiRenderer::Create(gl, *textures, std::move(font), error);
+        if (!ui) {
+            return false;
+        }
+    }
+    gl.glGenBuffers(1, &instanceVbo);
+    gl.glGenVertexArrays(1, &emptyVao);
+    return true;
+}
+
+bool GlRenderBackend::Impl::BuildScenePrograms(std::string& error) {
     auto fragment = [](std::string_view body) {
         return std::string(glsl::kFragmentCommon) + std::string(body);
     };
@@ -215,6 +246,9 @@ bool GlRenderBackend::Impl::Init(GlProcLoader loader, std::shared_ptr<const Font
     sky =
         depth ? GlProgram::Build(gl, "sky", glsl::kSkyVertex, glsl::kSkyFragment, error) : nullptr;
     if (!sky) {
+        lit.reset();
+        unlit.reset();
+        depth.reset();
         return false;
     }
     litUniforms = SceneUniforms::Of(*lit);
@@ -224,17 +258,20 @@ bool GlRenderBackend::Impl::Init(GlProcLoader loader, std::shared_ptr<const Font
     skyHorizon = sky->Uniform("uHorizon");
     skyZenith = sky->Uniform("uZenith");
     skyGround = sky->Uniform("uGround");
-
-    textures = std::make_unique<GlTextureCache>(gl);
-    if (font) {
-        ui = GlUiRenderer::Create(gl, *textures, std::move(font), error);
-        if (!ui) {
-            return false;
-        }
-    }
-    gl.glGenBuffers(1, &instanceVbo);
-    gl.glGenVertexArrays(1, &emptyVao);
+    scenePrograms = true;
     return true;
+}
+
+bool GlRenderBackend::Impl::EnsureScenePrograms() {
+    if (scenePrograms || sceneProgramsFailed || released) {
+        return scenePrograms;
+    }
+    std::string error;
+    if (!BuildScenePrograms(error)) {
+        sceneProgramsFailed = true;
+        Log::Error("[gl] the 3D scene cannot be drawn: " + error);
+    }
+    return scenePrograms;
 }
 
 void GlRenderBackend::Impl::Release() {
@@ -628,6 +665,14 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     EnsureTarget(width, height);
     drawnSize = SceneTargetSize(width, height, s.renderScale);
     EnsureScaledTarget(drawnSize);
+    windowDirect = false;
+    if (!EnsureScenePrograms()) {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        gl.glViewport(0, 0, targetWidth, targetHeight);
+        gl.glClearColor(camera.background.x, camera.background.y, camera.background.z, 1);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     Arrange();
     gl.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
@@ -853,11 +898,19 @@ void GlRenderBackend::DrawUi(const std::vector<UiDrawItem>& items, Vec2 screenSi
     if (d.suspended || d.released) {
         return;
     }
+    const int w = std::max(1, static_cast<int>(std::lround(screenSize.x)));
+    const int h = std::max(1, static_cast<int>(std::lround(screenSize.y)));
     if (!d.sceneThisFrame) {
-        d.EnsureTarget(std::max(1, static_cast<int>(std::lround(screenSize.x))),
-                       std::max(1, static_cast<int>(std::lround(screenSize.y))));
-        d.gl.glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
-        d.gl.glViewport(0, 0, d.targetWidth, d.targetHeight);
+        d.directThisFrame = d.windowDirect;
+        if (d.directThisFrame) {
+            d.directWidth = w;
+            d.directHeight = h;
+        } else {
+            d.EnsureTarget(w, h);
+        }
+        d.gl.glBindFramebuffer(GL_FRAMEBUFFER, d.directThisFrame ? 0 : d.sceneFbo);
+        d.gl.glViewport(0, 0, d.directThisFrame ? w : d.targetWidth,
+                        d.directThisFrame ? h : d.targetHeight);
         d.gl.glClearColor(0, 0, 0, 1);
         d.gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         d.sceneThisFrame = true;
@@ -866,8 +919,9 @@ void GlRenderBackend::DrawUi(const std::vector<UiDrawItem>& items, Vec2 screenSi
     if (!d.ui || items.empty()) {
         return;
     }
-    d.gl.glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
-    d.gl.glViewport(0, 0, d.targetWidth, d.targetHeight);
+    d.gl.glBindFramebuffer(GL_FRAMEBUFFER, d.directThisFrame ? 0 : d.sceneFbo);
+    d.gl.glViewport(0, 0, d.directThisFrame ? w : d.targetWidth,
+                    d.directThisFrame ? h : d.targetHeight);
     int calls = d.ui->Draw(items, screenSize, d.frame);
     d.current.uiDrawCalls += calls;
     d.current.drawCalls += calls;
@@ -875,9 +929,13 @@ void GlRenderBackend::DrawUi(const std::vector<UiDrawItem>& items, Vec2 screenSi
 
 void GlRenderBackend::FinishFrame() {
     Impl& d = *_impl;
+    d.current.inWindow = d.directThisFrame;
     d.last = d.current;
     d.current = {};
     d.sceneThisFrame = false;
+    d.directLastFrame = d.directThisFrame;
+    d.directThisFrame = false;
+    d.directPresented = false;
     ++d.frame;
     if (!d.released && d.frame % kCollectEvery == 0) {
         std::erase_if(d.meshes, [&](const auto& kv) {
@@ -903,7 +961,14 @@ void GlRenderBackend::FinishFrame() {
 
 void GlRenderBackend::Present(int w, int h) {
     Impl& d = *_impl;
-    if (d.suspended || d.released || !d.sceneFbo || w <= 0 || h <= 0) {
+    if (d.suspended || d.released || w <= 0 || h <= 0) {
+        return;
+    }
+    if (d.directLastFrame || d.directThisFrame) {
+        d.directPresented = true;  // already in the window
+        return;
+    }
+    if (!d.sceneFbo) {
         return;
     }
     d.gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
@@ -912,6 +977,14 @@ void GlRenderBackend::Present(int w, int h) {
     d.gl.glBlitFramebuffer(0, 0, d.targetWidth, d.targetHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
                            same ? GL_NEAREST : GL_LINEAR);
     d.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderBackend::PrepareScenePrograms() {
+    return _impl->EnsureScenePrograms();
+}
+
+void GlRenderBackend::SetUiFramesToWindow(bool on) {
+    _impl->windowDirect = on && _impl->gl.dialect != GlslDialect::Es300;
 }
 
 void GlRenderBackend::WaitIdle() {
@@ -926,14 +999,28 @@ Texture GlRenderBackend::Screenshot() {
         Log::Warning("[gl] screenshot before any frame was drawn; image is empty");
         return Texture("Screenshot", 0, 0);
     }
-    std::vector<uint8_t> rgba(static_cast<size_t>(d.targetWidth) * d.targetHeight * 4);
-    d.gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
-    d.gl.glReadBuffer(GL_COLOR_ATTACHMENT0);
+    const bool direct = d.directLastFrame || d.directThisFrame;
+    if (direct && d.directPresented && d.doubleBuffered) {
+        Log::Warning("[gl] the last frame went straight to the window and is gone; no picture");
+        return Texture("Screenshot", 0, 0);
+    }
+    const int w = direct ? d.directWidth : d.targetWidth;
+    const int h = direct ? d.directHeight : d.targetHeight;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    d.gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, direct ? 0 : d.sceneFbo);
+    // A frame drawn into the window is in its back buffer until it is shown.
+    d.gl.glReadBuffer(!direct ? GL_COLOR_ATTACHMENT0 : d.doubleBuffered ? GL_BACK : GL_FRONT);
     d.gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // GL's first row is the bottom one, as in Texture.
-    d.gl.glReadPixels(0, 0, d.targetWidth, d.targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    d.gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (direct) {
+        // The window may have no alpha; the picture is opaque either way.
+        for (size_t i = 3; i < rgba.size(); i += 4) {
+            rgba[i] = 255;
+        }
+    }
     d.gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    return Texture::FromPixels("Screenshot", d.targetWidth, d.targetHeight, std::move(rgba));
+    return Texture::FromPixels("Screenshot", w, h, std::move(rgba));
 }
 
 void GlRenderBackend::SetSuspended(bool s) {

@@ -4,8 +4,11 @@
 // directional light with a filtered shadow map, fog into the sky colour over a vertical
 // sky gradient, and the UI on top. Frames are drawn into the backend's own framebuffer,
 // so Screenshot() always reads the last finished frame and Present() copies it to the
-// window. With a render scale below 1 the cameras draw into a smaller target of their own,
-// which is stretched (filtered) over the frame before the UI is drawn at full resolution.
+// window; the first frames of UI alone may go straight to the window (SetUiFramesToWindow).
+// The 3D programs are built when a camera first draws (or PrepareScenePrograms), so a first
+// frame of UI alone waits only for the UI's program. With a render scale below 1 the cameras draw
+// into a smaller target of their own, which is stretched (filtered) over the frame before the UI is
+// drawn at full resolution.
 //
 // Material shaders: a name containing "Unlit" is drawn without lighting; every other
 // name ("Standard", "Diffuse", ...) is lit. A material property reaches the shader
@@ -61,7 +64,9 @@ struct GlFrameStats {
     size_t instances = 0;
     size_t triangles = 0;  // scene triangles drawn by the cameras
     // Matrices sent to the GPU; a kept batch that did not change sends none.
-    size_t uploadedInstances = 0;
+    size_t uploadedInstances =
+        0;  // Drawn straight into the window's back buffer (SetUiFramesToWindow), not offscreen.
+    bool inWindow = false;
 };
 
 using GlProcLoader = void* (*)(const char* name);
@@ -73,7 +78,9 @@ public:
     static GlTargetSize SceneTargetSize(int width, int height, float renderScale);
 
     // Null, with one line saying why in `error`, when the context lacks what is needed or
-    // a program does not build. `font` may be null: texts are then not drawn.
+    // the UI's program does not build. A 3D program that does not build is logged once, when
+    // it is first needed, and the cameras then draw their background only. `font` may be
+    // null: texts are then not drawn.
     static std::unique_ptr<GlRenderBackend> Create(GlProcLoader loader,
                                                    std::shared_ptr<const FontFace> font,
                                                    std::string& error);
@@ -102,6 +109,13 @@ public:
     void Present(int width, int height);
     // Blocks until the GPU has drawn everything asked of it.
     void WaitIdle();
+    // Builds the 3D programs now rather than in the first frame a camera draws; false when
+    // they do not build.
+    bool PrepareScenePrograms();
+    // Until a camera first draws, a frame of UI alone goes into the window's own back buffer:
+    // Present() has nothing to copy. Screenshot() reads it until it is presented; after that
+    // the picture is gone (an empty image and a warning). Desktop GL only.
+    void SetUiFramesToWindow(bool on);
 
     // While suspended (a minimised window) frames cost nothing and draw nothing.
     void SetSuspended(bool suspended);
