@@ -90,6 +90,11 @@ protected:
     // Set by a collider made of cells: its contacts as a whole reach only its own object,
     // and it tells the other side of each cell's contact itself.
     bool _contactsByCell = false;
+    // For a collider made of cells: where a ray first meets one of its cells.
+    virtual bool RaycastCells(Vec3 /*origin*/, Vec3 /*direction*/, float /*maxDistance*/,
+                              float& /*distance*/, Vec3& /*normal*/) const {
+        return false;
+    }
 
 private:
     friend class PhysicsWorld;

@@ -599,7 +599,13 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
             }
             float distance = 0;
             Vec3 normal;
-            if (!Impl::Body(*c).box.Raycast(origin, dir, reach, distance, normal)) {
+            // A collider made of cells is hit where one of its cells is, as a collider per
+            // cell would be.
+            const bool hits =
+                c->_contactsByCell
+                    ? c->RaycastCells(origin, dir, reach, distance, normal)
+                    : Impl::Body(*c).box.Raycast(origin, dir, reach, distance, normal);
+            if (!hits) {
                 return;
             }
             // Equal distances go to the older collider, so the answer does not depend on

@@ -120,6 +120,27 @@ OrientedBox TriggerGrid::ComputeWorldBox() const {
     return {t.TransformPoint(center), t.rotation(), Mul((_hi - _lo) * 0.5f, Abs(t.lossyScale()))};
 }
 
+bool TriggerGrid::RaycastCells(Vec3 origin, Vec3 direction, float maxDistance, float& distance,
+                               Vec3& normal) const {
+    // The cells around the ray's reach, each tested exactly.
+    const Vec3 end = origin + direction * maxDistance;
+    const Vec3 lo = Min(origin, end), hi = Max(origin, end);
+    std::vector<int> cells;
+    CellsOverlapping({(lo + hi) * 0.5f, Quat::Identity(), (hi - lo) * 0.5f}, cells);
+    bool hit = false;
+    for (int cell : cells) {
+        float d = 0;
+        Vec3 n;
+        if (CellWorldBox(cell).Raycast(origin, direction, maxDistance, d, n) &&
+            (!hit || d < distance)) {
+            hit = true;
+            distance = d;
+            normal = n;
+        }
+    }
+    return hit;
+}
+
 SceneObject& TriggerGrid::contactObject() const {
     SceneObject* cell = CellObject(_contact);
     return cell ? *cell : object();

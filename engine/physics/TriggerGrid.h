@@ -13,7 +13,8 @@
 // off, or whose object is gone, leaves its contacts with no exit, and enters afresh when it
 // is switched on again; so does a collider that leaves the world.
 //
-// Cells are boxes in the grid object's local space and follow it; they do not follow their
+// Ray casts meet the grid where they meet one of its enabled cells. Cells are boxes in the
+// grid object's local space and follow it; they do not follow their
 // objects' own moves. Cell contacts are computed after the step's other contacts.
 
 #include <cstdint>
@@ -59,6 +60,8 @@ public:
 
 protected:
     OrientedBox ComputeWorldBox() const override;
+    bool RaycastCells(Vec3 origin, Vec3 direction, float maxDistance, float& distance,
+                      Vec3& normal) const override;
 
 private:
     struct Cell {

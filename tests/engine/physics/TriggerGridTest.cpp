@@ -135,6 +135,28 @@ TEST_F(TriggerGridTest, ACallbackThatSwitchesACellOffStopsItsOtherCalls) {
     EXPECT_EQ(Take(), (Journal{"T0 enter Zone"}));
 }
 
+TEST_F(TriggerGridTest, ARayMeetsTheGridWhereItMeetsAnEnabledCell) {
+    TriggerGrid& grid = Row(3);
+    // Under the row, the ground: what a ray meets once no cell is in its way.
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40}, false);
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({2, 3, 0}, {0, -1, 0}, 10, PhysicsWorld::kAllLayers, hit));
+    EXPECT_EQ(hit.collider, &grid);
+    EXPECT_FLOAT_EQ(hit.point.y, 0.5f) << "the top of the cell";
+    EXPECT_EQ(hit.collider->contactObject().name(), "Field");
+
+    // In the gap between two cells, and over a cell switched off, the ray goes to the ground.
+    for (float x : {1.0f, 2.0f}) {
+        grid.SetCellEnabled(1, false);
+        ASSERT_TRUE(world.Raycast({x, 3, 0}, {0, -1, 0}, 10, PhysicsWorld::kAllLayers, hit));
+        EXPECT_EQ(hit.collider->object().name(), "Ground") << x;
+    }
+    // Sideways along the row, the nearest enabled cell.
+    ASSERT_TRUE(world.Raycast({-5, 0.25f, 0}, {1, 0, 0}, 20, PhysicsWorld::kAllLayers, hit));
+    EXPECT_FLOAT_EQ(hit.point.x, -0.8f);
+}
+
 TEST_F(TriggerGridTest, CellsAreFoundByTheirExactBoxesAsTheGridStands) {
     // A grid of 40 x 40 tiles, turned 30 degrees and raised: a zone meets just the cells its
     // box overlaps, wherever it is.
