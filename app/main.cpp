@@ -247,6 +247,7 @@ int main(int argc, char** argv) {
         } else if (desktop) {
             // A scripted run (--frames) steps a fixed frame time, so it repeats exactly.
             const float dt = opt.frames ? opt.dt : 0.0f;
+            bool screenshotWanted = false;
             for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
                 if (g_interrupted) {
                     break;
@@ -262,6 +263,16 @@ int main(int argc, char** argv) {
                     break;
                 }
                 if (Input::GetKeyDown(Key::F12)) {
+                    screenshotWanted = true;
+                    // A frame shown straight from the window cannot be read back: the next
+                    // one is kept offscreen and taken instead (the splash looks the same).
+                    if (desktop->renderer().lastFrameStats().inWindow) {
+                        desktop->renderer().SetUiFramesToWindow(false);
+                        continue;
+                    }
+                }
+                if (screenshotWanted) {
+                    screenshotWanted = false;
                     std::string path = ScreenshotPath(dataDir);
                     if (desktop->SaveScreenshot(path)) {
                         Log::Info("[app] screenshot saved to " + path);
