@@ -245,12 +245,8 @@ void TriggerGrid::OnTriggerExit(Collider& other) {
 }
 
 void TriggerGrid::AfterPhysicsStep() {
-    struct Event {
-        Ref<Collider> other;
-        int cell;
-        bool enter;
-    };
-    std::vector<Event> exits, enters;
+    _exits.clear();
+    _enters.clear();
     for (Visitor& v : _visitors) {
         Collider* other = v.collider.Get();
         // One that left the world or went away leaves its cells without exits.
@@ -264,32 +260,36 @@ void TriggerGrid::AfterPhysicsStep() {
         } else {
             CellsOverlapping(other->worldBox(), _scratch);
         }
-        std::vector<int> gone, met;
+        if (_scratch == v.cells) {
+            continue;
+        }
+        _gone.clear();
+        _met.clear();
         std::set_difference(v.cells.begin(), v.cells.end(), _scratch.begin(), _scratch.end(),
-                            std::back_inserter(gone));
+                            std::back_inserter(_gone));
         std::set_difference(_scratch.begin(), _scratch.end(), v.cells.begin(), v.cells.end(),
-                            std::back_inserter(met));
-        for (int cell : gone) {
-            exits.push_back({v.collider, cell, false});
+                            std::back_inserter(_met));
+        for (int cell : _gone) {
+            _exits.push_back({other, other->lifeToken(), cell, false});
         }
-        for (int cell : met) {
-            enters.push_back({v.collider, cell, true});
+        for (int cell : _met) {
+            _enters.push_back({other, other->lifeToken(), cell, true});
         }
-        v.cells = _scratch;
+        v.cells.swap(_scratch);
     }
     std::erase_if(_visitors, [](const Visitor& v) { return v.leaving; });
 
     auto byOrder = [](const Event& a, const Event& b) {
-        const uint32_t ia = a.other.Get() ? a.other->id() : 0;
-        const uint32_t ib = b.other.Get() ? b.other->id() : 0;
-        return ia != ib ? ia < ib : a.cell < b.cell;
+        return a.id != b.id ? a.id < b.id : a.cell < b.cell;
     };
-    std::stable_sort(exits.begin(), exits.end(), byOrder);
-    std::stable_sort(enters.begin(), enters.end(), byOrder);
-    for (const std::vector<Event>* list : {&exits, &enters}) {
-        for (const Event& e : *list) {
-            if (Collider* other = e.other.Get()) {
-                Deliver(*other, e.cell, e.enter);
+    std::stable_sort(_exits.begin(), _exits.end(), byOrder);
+    std::stable_sort(_enters.begin(), _enters.end(), byOrder);
+    // Calls may switch cells and colliders off: each is checked again as its turn comes.
+    for (std::vector<Event>* list : {&_exits, &_enters}) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Event e = (*list)[i];
+            if (e.life->alive) {
+                Deliver(*e.other, e.cell, e.enter);
             }
         }
     }

@@ -90,8 +90,18 @@ private:
     mutable std::vector<std::pair<int64_t, int>> _index;
     mutable float _bucket = 1;
     mutable bool _indexed = false;
+    struct Event {
+        Collider* other;
+        LifePtr life;
+        int cell;
+        bool enter;
+        uint32_t id = other->id();
+    };
+
     std::vector<Visitor> _visitors;
-    std::vector<int> _scratch;
+    // Kept between steps so a step allocates nothing once they have grown.
+    std::vector<int> _scratch, _gone, _met;
+    std::vector<Event> _exits, _enters;
     Vec3 _lo, _hi;  // around every cell, in the grid's space
     PhysicsWorld* _listening = nullptr;
     int _contact = -1;
