@@ -149,21 +149,7 @@ void UiNavigator::Move(Vec2 direction) {
     }
     Selectable* current = Selectable::focused();
     if (!current || !CanReach(*current)) {
-        Selectable* first = firstFocus.Get();
-        if (!first || !CanReach(*first)) {
-            // The control nearest the top-left corner: where a reader starts.
-            first = controls.front();
-            float best = std::numeric_limits<float>::max();
-            for (Selectable* s : controls) {
-                const Vec2 c = Centre(*s);
-                const float score = c.x - 2 * c.y;
-                if (score < best) {
-                    best = score;
-                    first = s;
-                }
-            }
-        }
-        Selectable::SetFocused(first);
+        FocusStart(controls);
         return;
     }
     // A focused scroll view takes up and down until it reaches that end.
@@ -197,9 +183,33 @@ void UiNavigator::Move(Vec2 direction) {
     }
 }
 
+void UiNavigator::FocusStart(const std::vector<Selectable*>& controls) {
+    if (controls.empty()) {
+        return;
+    }
+    Selectable* first = firstFocus.Get();
+    if (!first || !CanReach(*first)) {
+        // The control nearest the top-left corner: where a reader starts.
+        first = controls.front();
+        float best = std::numeric_limits<float>::max();
+        for (Selectable* s : controls) {
+            const Vec2 c = Centre(*s);
+            const float score = c.x - 2 * c.y;
+            if (score < best) {
+                best = score;
+                first = s;
+            }
+        }
+    }
+    Selectable::SetFocused(first);
+}
+
 void UiNavigator::Submit() {
     Selectable* f = Selectable::focused();
     if (!f || !CanReach(*f)) {
+        // Enter with nothing focused shows where the focus starts rather than doing
+        // nothing; it never presses a control the player has not seen picked out.
+        FocusStart(Reachable());
         return;
     }
     if (auto* button = dynamic_cast<Button*>(f)) {

@@ -47,6 +47,8 @@ public:
 
 private:
     Vec2 ReadDirection();
+    // Focuses `firstFocus` when it can be reached, else the control a reader starts at.
+    void FocusStart(const std::vector<Selectable*>& controls);
 
     Vec2 _axisHeld{};
 };

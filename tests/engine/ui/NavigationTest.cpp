@@ -74,6 +74,23 @@ TEST_F(NavigationTest, KeysMoveOnceAPressAndEnterClicksTheFocusedButton) {
     EXPECT_EQ(clicks[0][2], 0);
 }
 
+TEST_F(NavigationTest, EnterWithNothingFocusedPicksOutTheFirstControlWithoutPressingIt) {
+    ASSERT_EQ(Selectable::focused(), nullptr);
+    Key(Key::Return);
+    EXPECT_EQ(Selectable::focused(), grid[0][0]);
+    EXPECT_EQ(clicks[0][0], 0) << "a control is pressed only once the player has seen it picked";
+    Key(Key::Return);
+    EXPECT_EQ(clicks[0][0], 1);
+
+    // The same when the chosen first control cannot be reached: the one nearest the top-left
+    // corner is picked, here the next one along the top row.
+    Selectable::SetFocused(nullptr);
+    grid[0][0]->interactable = false;
+    Key(Key::Return);
+    EXPECT_EQ(Selectable::focused(), grid[0][1]);
+    EXPECT_EQ(clicks[0][1], 0);
+}
+
 TEST_F(NavigationTest, TheStickStepsOncePerPush) {
     nav->Move({1, 0});
     for (int frame = 0; frame < 30; ++frame) {
