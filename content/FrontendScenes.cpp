@@ -568,9 +568,12 @@ void BuildMainMenuScene(Scene& s) {
 
     auto& nav = root.AddComponent<UiNavigator>();
     nav.firstFocus = &play;
+    // A dialog starts on its safe answer: Enter on the exit dialog stays in the game. The
+    // privacy panel starts on its text, which the keys scroll down to the answer.
+    nav.dialogFocus = {&stay, &lockOk, &carLockOk, &poorOk};
+    (void)accept;
     nav.cancelButtons = {&stay,      &lockOk,      &carLockOk,    &poorOk,
                          &levelBack, &vehicleBack, &settingsBack, &quit};
-    (void)accept;
     root.SetActive(true);
 }
 

@@ -187,7 +187,16 @@ void UiNavigator::FocusStart(const std::vector<Selectable*>& controls) {
     if (controls.empty()) {
         return;
     }
-    Selectable* first = firstFocus.Get();
+    Selectable* first = nullptr;
+    for (const Ref<Selectable>& d : dialogFocus) {
+        if (Selectable* control = d.Get(); control && CanReach(*control)) {
+            first = control;
+            break;
+        }
+    }
+    if (!first) {
+        first = firstFocus.Get();
+    }
     if (!first || !CanReach(*first)) {
         // The control nearest the top-left corner: where a reader starts.
         first = controls.front();

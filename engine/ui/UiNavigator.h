@@ -25,8 +25,11 @@ class Selectable;
 
 class UiNavigator : public Component {
 public:
-    // Where the focus lands when a direction is first pressed, when it can be reached.
+    // Where the focus lands when a direction or Enter is first pressed, when it can be reached.
     Ref<Selectable> firstFocus;
+    // Dialogs' own starting controls, most specific first: the first that can be reached
+    // wins over `firstFocus` (a dialog laid over the panel hides the panel's own start).
+    std::vector<Ref<Selectable>> dialogFocus;
     // The "back" controls, most specific first (a dialog's close before its panel's back).
     std::vector<Ref<Button>> cancelButtons;
 

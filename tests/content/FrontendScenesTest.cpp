@@ -175,5 +175,26 @@ TEST_F(FrontendScenes, KeysScrollThePolicyAndReachItsLinkButtonThenAccept) {
     EXPECT_EQ(Selectable::focused()->object().name(), "Accept");
 }
 
+TEST_F(FrontendScenes, EnterOnTheExitDialogStaysInTheGame) {
+    Open("MainMenu 1");
+    auto* nav = FindObjectOfType<UiNavigator>();
+    ASSERT_NE(nav, nullptr);
+    auto* accept = FindObject("MenuCanvas/PrivacyPanel/PrivacyCard/Accept");
+    ASSERT_NE(accept, nullptr);
+    accept->GetComponent<Button>()->onClick.Invoke();
+    engine.Step(kFrame);
+
+    nav->Cancel();  // Escape on the home screen asks whether to quit
+    engine.Step(kFrame);
+    nav->Submit();
+    ASSERT_NE(Selectable::focused(), nullptr);
+    EXPECT_EQ(Selectable::focused()->object().name(), "No") << "the dialog starts on STAY";
+    nav->Submit();
+    engine.Step(kFrame);
+    EXPECT_FALSE(Application::QuitRequested());
+    EXPECT_NE(Selectable::focused() ? Selectable::focused()->object().name() : "", "No")
+        << "the dialog has closed";
+}
+
 }  // namespace
 }  // namespace furrow::test

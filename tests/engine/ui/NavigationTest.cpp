@@ -91,6 +91,17 @@ TEST_F(NavigationTest, EnterWithNothingFocusedPicksOutTheFirstControlWithoutPres
     EXPECT_EQ(clicks[0][1], 0);
 }
 
+TEST_F(NavigationTest, ADialogsOwnStartWinsWhileItCanBeReached) {
+    nav->dialogFocus = {grid[1][2], grid[1][1]};
+    grid[1][2]->interactable = false;
+    nav->Move({0, 1});
+    EXPECT_EQ(Selectable::focused(), grid[1][1]) << "the first reachable dialog start";
+    Selectable::SetFocused(nullptr);
+    grid[1][1]->interactable = false;
+    nav->Move({0, 1});
+    EXPECT_EQ(Selectable::focused(), grid[0][0]) << "back to the screen's own start";
+}
+
 TEST_F(NavigationTest, TheStickStepsOncePerPush) {
     nav->Move({1, 0});
     for (int frame = 0; frame < 30; ++frame) {
