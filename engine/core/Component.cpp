@@ -6,17 +6,13 @@
 
 namespace furrow {
 
-Component::Component() : _life(std::make_shared<LifeToken>()) {
-    _life->target = this;
-}
+Component::Component() : _life(LifePtr::Make(this)) {}
 
 Component::Component(const Component& other)
-    : _life(std::make_shared<LifeToken>()),
+    : _life(LifePtr::Make(this)),
       _enabled(other._enabled),
       _wantsUpdate(other._wantsUpdate),
-      _wantsAfterUpdate(other._wantsAfterUpdate) {
-    _life->target = this;
-}
+      _wantsAfterUpdate(other._wantsAfterUpdate) {}
 
 Component::~Component() {
     _life->alive = false;

@@ -3,21 +3,15 @@
 // (IsEmpty) from "set, but the target has been destroyed" (!IsAlive). Scene references
 // held by components are Refs, so cloning a hierarchy can point them at the clones.
 
-#include <cstdint>
-#include <memory>
+#include <cstddef>
 #include <type_traits>
+
+#include "engine/core/LifeToken.h"
 
 namespace furrow {
 
-// Shared by an object and every Ref to it; outlives the object so Refs can see it died.
 class SceneObject;
 class Component;
-
-struct LifeToken {
-    bool alive = true;
-    void* target = nullptr;  // the SceneObject* or Component* (as that type) it stands for
-};
-using LifePtr = std::shared_ptr<LifeToken>;
 
 namespace detail {
 // Clone() points copied Refs at the clones: while a clone is being made, every Ref copy
@@ -35,6 +29,7 @@ protected:
 };
 }  // namespace detail
 
+// The target is read back from the token, so a Ref is a single pointer.
 template <class T>
 class Ref {
 public:
@@ -43,17 +38,16 @@ public:
     Ref(T* target) { Assign(target); }
     Ref(T& target) { Assign(&target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : _life(other._life), _ptr(other._ptr) {
+    Ref(const Ref<U>& other) : _life(other._life) {
         Track();
     }
-    Ref(const Ref& other) : _life(other._life), _ptr(other._ptr) { Track(); }
+    Ref(const Ref& other) : _life(other._life) { Track(); }
     Ref(Ref&& other) noexcept = default;
     Ref& operator=(const Ref& other) {
         if (this == &other) {
             return *this;
         }
         _life = other._life;
-        _ptr = other._ptr;
         return *this;
     }
     Ref& operator=(Ref&& other) noexcept = default;
@@ -63,7 +57,6 @@ public:
     }
     Ref& operator=(std::nullptr_t) {
         _life.reset();
-        _ptr = nullptr;
         return *this;
     }
 
@@ -72,7 +65,7 @@ public:
     explicit operator bool() const { return IsAlive(); }
 
     // The target, or nullptr when empty or destroyed.
-    T* Get() const { return IsAlive() ? _ptr : nullptr; }
+    T* Get() const { return IsAlive() ? Target() : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
 
@@ -83,13 +76,19 @@ private:
     template <class U>
     friend class Ref;
 
+    // A Ref<T> only ever holds the token of a T, so the downcast is exact.
+    T* Target() const {
+        if constexpr (std::is_base_of_v<SceneObject, T>) {
+            return static_cast<T*>(static_cast<SceneObject*>(_life->target));
+        } else {
+            return static_cast<T*>(static_cast<Component*>(_life->target));
+        }
+    }
     void Assign(T* target) {
         if (target) {
             _life = target->lifeToken();
-            _ptr = target;
         } else {
             _life.reset();
-            _ptr = nullptr;
         }
     }
     void Track() {
@@ -100,17 +99,10 @@ private:
         }
     }
     static void Patch(void* self, const LifePtr& newLife) {
-        auto* ref = static_cast<Ref*>(self);
-        ref->_life = newLife;
-        if constexpr (std::is_base_of_v<SceneObject, T>) {
-            ref->_ptr = static_cast<T*>(static_cast<SceneObject*>(newLife->target));
-        } else {
-            ref->_ptr = static_cast<T*>(static_cast<Component*>(newLife->target));
-        }
+        static_cast<Ref*>(self)->_life = newLife;
     }
 
     LifePtr _life;
-    T* _ptr = nullptr;
 };
 
 }  // namespace furrow

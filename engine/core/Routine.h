@@ -20,10 +20,11 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/LifeToken.h"
+
 namespace furrow {
 
 class Component;
-struct LifeToken;
 
 namespace detail {
 struct RoutineState;
@@ -139,8 +140,8 @@ namespace detail {
 struct RoutineState {
     unsigned long long id = 0;
     Component* owner = nullptr;
-    std::shared_ptr<LifeToken> ownerLife;  // the owner may be gone by the time this is swept
-    std::string name;                      // set when started by name, for StopRoutine(name)
+    LifePtr ownerLife;  // the owner may be gone by the time this is swept
+    std::string name;   // set when started by name, for StopRoutine(name)
     Routine::Handle root;
     Routine::Handle leaf;  // the innermost routine to resume
     WaitKind wait = WaitKind::None;

@@ -11,9 +11,7 @@ SceneObject::SceneObject(Scene& scene, std::string name)
     : _scene(&scene),
       _name(std::move(name)),
       _transform(*this),
-      _life(std::make_shared<LifeToken>()) {
-    _life->target = this;
-}
+      _life(LifePtr::Make(static_cast<SceneObject*>(this))) {}
 
 SceneObject::~SceneObject() {
     _life->alive = false;
