@@ -1,20 +1,62 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
 namespace furrow {
 
+namespace {
+
+// Every tag ever set, for the life of the process; the set's nodes never move.
+struct TagTable {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::mutex mutex;
+    std::unordered_set<std::string, Hash, std::equal_to<>> names;
+
+    const std::string* Intern(std::string_view tag) {
+        std::lock_guard lock(mutex);
+        auto it = names.find(tag);
+        if (it == names.end()) {
+            it = names.emplace(tag).first;
+        }
+        return &*it;
+    }
+};
+
+TagTable& Tags() {
+    // Never destroyed: objects owned by statics may still read their tag at exit.
+    static TagTable* table = new TagTable;
+    return *table;
+}
+
+const std::string* UntaggedTag() {
+    static const std::string* untagged = Tags().Intern("Untagged");
+    return untagged;
+}
+
+}  // namespace
+
 SceneObject::SceneObject(Scene& scene, std::string name)
     : _scene(&scene),
       _name(std::move(name)),
+      _tag(UntaggedTag()),
       _transform(*this),
       _life(LifePtr::Make(static_cast<SceneObject*>(this))) {}
 
 SceneObject::~SceneObject() {
     _life->alive = false;
+}
+
+void SceneObject::SetTag(std::string_view tag) {
+    _tag = Tags().Intern(tag);
 }
 
 bool SceneObject::HooksLive() const {

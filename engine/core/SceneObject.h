@@ -24,9 +24,9 @@ public:
 
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
-    const std::string& tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    const std::string& tag() const { return *_tag; }
+    void SetTag(std::string_view tag);
+    bool CompareTag(std::string_view tag) const { return *_tag == tag; }
     int layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
 
@@ -144,7 +144,8 @@ private:
 
     Scene* _scene;
     std::string _name;
-    std::string _tag = "Untagged";
+    // Tags come from a few names shared by many objects: each object points at the one copy.
+    const std::string* _tag;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
