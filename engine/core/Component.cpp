@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <mutex>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -12,10 +15,39 @@ Component::Component(const Component& other)
     : _life(LifePtr::Make(this)),
       _enabled(other._enabled),
       _wantsUpdate(other._wantsUpdate),
-      _wantsAfterUpdate(other._wantsAfterUpdate) {}
+      _wantsAfterUpdate(other._wantsAfterUpdate),
+      _classId(other._classId) {}
 
 Component::~Component() {
     _life->alive = false;
+}
+
+namespace {
+
+struct ClassTable {
+    std::mutex mutex;
+    std::vector<Component::ClonerFn> cloners{nullptr};  // index 0 stands for no class
+};
+
+ClassTable& Classes() {
+    // Never destroyed: components owned by statics may be cloned until exit.
+    static ClassTable* table = new ClassTable;
+    return *table;
+}
+
+}  // namespace
+
+uint16_t Component::AddClass(ClonerFn cloner) {
+    ClassTable& t = Classes();
+    std::lock_guard lock(t.mutex);
+    t.cloners.push_back(cloner);
+    return static_cast<uint16_t>(t.cloners.size() - 1);
+}
+
+Component::ClonerFn Component::ClonerOf(uint16_t classId) {
+    ClassTable& t = Classes();
+    std::lock_guard lock(t.mutex);
+    return classId < t.cloners.size() ? t.cloners[classId] : nullptr;
 }
 
 void Component::SetEnabled(bool value) {

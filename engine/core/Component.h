@@ -8,6 +8,7 @@
 // Components are copied member-wise when their object is cloned, so scene references are
 // Ref<T> members (pointed at the clones when they lie inside the cloned hierarchy).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,9 @@ public:
 
     const LifePtr& lifeToken() const { return _life; }
 
+    // Makes a copy of a component as its own class.
+    using ClonerFn = std::unique_ptr<Component> (*)(const Component&);
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -94,7 +98,11 @@ private:
 
     SceneObject* _object = nullptr;
     LifePtr _life;
-    std::unique_ptr<Component> (*_cloner)(const Component&) = nullptr;
+    // What each class of component shares (its copy function) is kept once per class, in a
+    // process-wide table; a component carries the index of its class (0: none).
+    static uint16_t AddClass(ClonerFn cloner);
+    static ClonerFn ClonerOf(uint16_t classId);
+
     bool _enabled = true;
     bool _created = false;
     bool _started = false;
@@ -104,6 +112,7 @@ private:
     // per-frame lists, so thousands of idle tiles cost nothing.
     bool _wantsUpdate = true;
     bool _wantsAfterUpdate = true;
+    uint16_t _classId = 0;
     int _updateSlot = -1;        // index in the scene's update list
     int _afterUpdateSlot = -1;   // index in the scene's after-update list
     unsigned _routineCount = 0;  // routines started and not yet swept

@@ -169,11 +169,11 @@ private:
         current = this;
         for (auto [src, dst] : _pairs) {
             for (const auto& c : src->_components) {
-                if (!c->_cloner) {
+                Component::ClonerFn cloner = Component::ClonerOf(c->_classId);
+                if (!cloner) {
                     continue;
                 }
-                std::unique_ptr<Component> copy = c->_cloner(*c);
-                copy->_cloner = c->_cloner;
+                std::unique_ptr<Component> copy = cloner(*c);
                 _map[c->_life.get()] = copy->_life;
                 dst->Attach(std::move(copy));  // hooks are held until the end
             }

@@ -49,9 +49,11 @@ public:
         // A class that inherits the base's empty frame hook names the base's member here.
         c->_wantsUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
         c->_wantsAfterUpdate = !std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>;
-        c->_cloner = [](const Component& src) -> std::unique_ptr<Component> {
-            return std::make_unique<T>(static_cast<const T&>(src));
-        };
+        static const uint16_t classId =
+            Component::AddClass([](const Component& src) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(src));
+            });
+        c->_classId = classId;
         Attach(std::move(c));
         return ref;
     }
