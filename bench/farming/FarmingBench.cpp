@@ -304,24 +304,39 @@ void BM_OffscreenDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenDrawList)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Bytes in use on the heap: the arena's chunks and the large blocks malloc maps on their own
+// (from 128 KiB up), which the arena's figure alone leaves out.
 size_t HeapInUse() {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// Heap a scene holds once it has loaded with a field of `tiles` tiles and shown its status.
+double SceneHeap(int tiles) {
+    LevelFarm farm(tiles);
+    farm.engine.RunFrames(2, kFrame);
+    const size_t before = HeapInUse();
+    farm.engine.scenes().LoadScene("Farm");
+    farm.engine.RunFrames(3, kFrame);
+    return static_cast<double>(HeapInUse()) - static_cast<double>(before);
 }
 
 // Heap held per tile once a scene with a field of N tiles has loaded and shown its status:
-// the tile, its components, its visual and what the physics and render worlds keep on it.
+// the tile, its components, its look and what the physics and render worlds keep on it.
+// bytes_per_tile is the whole scene divided by N, so at small N it carries the scene's and
+// the field's own share (camera, stage templates, pools); bytes_per_added_tile leaves that
+// out by measuring the same scene with a one-tile field.
 void BM_TileMemory(benchmark::State& state) {
     const auto tiles = static_cast<int>(state.range(0));
     double bytes = 0;
+    double oneTile = 0;
     for (auto _ : state) {
-        LevelFarm farm(tiles);
-        farm.engine.RunFrames(2, kFrame);
-        const size_t before = HeapInUse();
-        farm.engine.scenes().LoadScene("Farm");
-        farm.engine.RunFrames(3, kFrame);
-        bytes = static_cast<double>(HeapInUse()) - static_cast<double>(before);
+        oneTile = SceneHeap(1);
+        bytes = SceneHeap(tiles);
     }
     state.counters["bytes_per_tile"] = bytes / static_cast<double>(tiles);
+    state.counters["bytes_per_added_tile"] = (bytes - oneTile) / static_cast<double>(tiles - 1);
+    state.counters["scene_with_one_tile_bytes"] = oneTile;
 }
 BENCHMARK(BM_TileMemory)
     ->Arg(1000)
