@@ -265,14 +265,15 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Gathering the draw list of that idle scene for its camera, as a frame does for a backend that
-// draws: the cost a windowed frame pays on the CPU before the GPU sees anything.
-void BM_IdleDrawList(benchmark::State& state) {
+// Times gathering the draw list of the loaded idle scene, the camera turned first by `aim`.
+template <typename Aim>
+void TimeDrawList(benchmark::State& state, Aim aim) {
     LevelFarm farm(static_cast<int>(state.range(0)));
     farm.engine.scenes().LoadSceneNow("Farm");
     farm.engine.RunFrames(3, kFrame);
     RenderSystem& render = *farm.engine.GetSystem<RenderSystem>();
-    const Camera& camera = *FindObject("Main Camera")->GetComponent<Camera>();
+    Camera& camera = *FindObject("Main Camera")->GetComponent<Camera>();
+    aim(camera.transform());
     for (auto _ : state) {
         render.BuildDrawList(camera);
     }
@@ -282,25 +283,18 @@ void BM_IdleDrawList(benchmark::State& state) {
     }
     state.counters["instances"] = static_cast<double>(drawn);
 }
+
+// Gathering the draw list of that idle scene for its camera, as a frame does for a backend that
+// draws: the cost a windowed frame pays on the CPU before the GPU sees anything.
+void BM_IdleDrawList(benchmark::State& state) {
+    TimeDrawList(state, [](Transform&) {});
+}
 BENCHMARK(BM_IdleDrawList)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The same scene with the camera turned away from the field: a field out of view should cost
 // the draw list nothing per tile.
 void BM_OffscreenDrawList(benchmark::State& state) {
-    LevelFarm farm(static_cast<int>(state.range(0)));
-    farm.engine.scenes().LoadSceneNow("Farm");
-    farm.engine.RunFrames(3, kFrame);
-    RenderSystem& render = *farm.engine.GetSystem<RenderSystem>();
-    Camera& camera = *FindObject("Main Camera")->GetComponent<Camera>();
-    camera.transform().LookAt(camera.transform().position() + Vec3{0, 0, -1});
-    for (auto _ : state) {
-        render.BuildDrawList(camera);
-    }
-    size_t drawn = 0;
-    for (const RenderBatch& b : render.drawList()) {
-        drawn += b.instances.size();
-    }
-    state.counters["instances"] = static_cast<double>(drawn);
+    TimeDrawList(state, [](Transform& t) { t.LookAt(t.position() + Vec3{0, 0, -1}); });
 }
 BENCHMARK(BM_OffscreenDrawList)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -43,28 +43,34 @@ class QualityRenderTest : public ::testing::Test {
 protected:
     QualityRenderTest() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
+    // A 960 x 540 offscreen window on the sandbox farm, two seconds in.
+    void OpenFarm() {
+        DesktopOptions options;
+        options.window.width = 960;
+        options.window.height = 540;
+        options.audio = false;
+        std::string error;
+        desktop = Desktop::Create(engine, options, error);
+        ASSERT_TRUE(desktop) << error;
+        InstallEngineServices(engine);
+        engine.scenes().Register("Quality", [this](Scene& s) {
+            farm = content::BuildFarmScene(s, content::SandboxOptions());
+        });
+        ASSERT_TRUE(engine.scenes().LoadSceneNow("Quality"));
+        for (int i = 0; i < 120; ++i) {
+            ASSERT_TRUE(desktop->RunFrame(kFrame));
+        }
+    }
+
     test::ScopedMemoryPrefs prefs;
     MemoryPreferenceStore& store = prefs.store;
     Engine engine;
     std::unique_ptr<Desktop> desktop;
+    content::FarmScene farm;
 };
 
 TEST_F(QualityRenderTest, LowDrawsNoShadowsAndHighDoes) {
-    DesktopOptions options;
-    options.window.width = 960;
-    options.window.height = 540;
-    options.audio = false;
-    std::string error;
-    desktop = Desktop::Create(engine, options, error);
-    ASSERT_TRUE(desktop) << error;
-    InstallEngineServices(engine);
-    content::FarmScene farm;
-    engine.scenes().Register(
-        "Quality", [&](Scene& s) { farm = content::BuildFarmScene(s, content::SandboxOptions()); });
-    ASSERT_TRUE(engine.scenes().LoadSceneNow("Quality"));
-    for (int i = 0; i < 120; ++i) {
-        ASSERT_TRUE(desktop->RunFrame(kFrame));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenFarm());
     const Vec2 size{960, 540};
     const Camera& lens = *farm.camera;
     // The sun comes from the south-east and high: the tractor's roof throws its shadow onto
@@ -135,21 +141,7 @@ float MeanDifference(const Texture& a, const Texture& b, Rect r) {
 // keeps the window's size, the scene's edges soften, and the HUD on top stays as sharp as it
 // is at full size.
 TEST_F(QualityRenderTest, LowDrawsTheFarmSmallerUnderAFullSizeHud) {
-    DesktopOptions options;
-    options.window.width = 960;
-    options.window.height = 540;
-    options.audio = false;
-    std::string error;
-    desktop = Desktop::Create(engine, options, error);
-    ASSERT_TRUE(desktop) << error;
-    InstallEngineServices(engine);
-    content::FarmScene farm;
-    engine.scenes().Register(
-        "Quality", [&](Scene& s) { farm = content::BuildFarmScene(s, content::SandboxOptions()); });
-    ASSERT_TRUE(engine.scenes().LoadSceneNow("Quality"));
-    for (int i = 0; i < 120; ++i) {
-        ASSERT_TRUE(desktop->RunFrame(1.0f / 60));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenFarm());
     auto shoot = [&](float renderScale) {
         ApplyQualityPreset(desktop->renderer().settings, QualityPreset::Low);
         desktop->renderer().settings.renderScale = renderScale;
