@@ -45,43 +45,14 @@ constexpr Vec4 kButton = theme::kWheat;
 constexpr Vec4 kWhite{1, 1, 1, 1};
 constexpr Vec4 kClear{0, 0, 0, 0};
 
-// Where an element sits in its parent: anchors, pivot, offset and size as RectTransform
-// takes them.
-struct Place {
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 position{};
-    Vec2 size{100, 100};
-};
+using theme::Element;
+using theme::Fill;
+using theme::MakeCanvas;
+using theme::Place;
 
+// The HUD's layouts name the pivot before the offset and size.
 Place At(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-    return {anchor, anchor, pivot, position, size};
-}
-
-Place Fill() {
-    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
-}
-
-SceneObject& Element(Scene& s, std::string name, SceneObject& parent, const Place& p) {
-    SceneObject& o = s.CreateObject(std::move(name), &parent.transform());
-    RectTransform& r = RectTransform::Ensure(o);
-    r.anchorMin = p.anchorMin;
-    r.anchorMax = p.anchorMax;
-    r.pivot = p.pivot;
-    r.anchoredPosition = p.position;
-    r.sizeDelta = p.size;
-    return o;
-}
-
-SceneObject& MakeCanvas(Scene& s, std::string name, int sortOrder) {
-    SceneObject& o = s.CreateObject(std::move(name));
-    RectTransform::Ensure(o);
-    auto& canvas = o.AddComponent<Canvas>();
-    canvas.sortOrder = sortOrder;
-    canvas.referenceResolution = {1280, 720};
-    canvas.matchWidthOrHeight = 0.5f;
-    return o;
+    return theme::At(anchor, position, size, pivot);
 }
 
 // Off the pointer unless asked: decoration must not swallow the touches meant for the controls
@@ -101,15 +72,11 @@ Image& Rounded(Image& image) {
     return image;
 }
 
-Text& Label(Scene& s, SceneObject& parent, std::string name, std::string text, float fontSize,
-            TextAnchor alignment = TextAnchor::MiddleCenter, const Place& place = Fill()) {
-    SceneObject& o = Element(s, std::move(name), parent, place);
-    auto& t = o.AddComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.alignment = alignment;
-    t.raycastTarget = false;
-    return t;
+// HUD text is white by default; the menu theme's labels are cream.
+Text& HudLabel(Scene& s, SceneObject& parent, std::string name, std::string text, float fontSize,
+               TextAnchor alignment = TextAnchor::MiddleCenter, const Place& place = Fill()) {
+    return theme::Label(s, parent, std::move(name), std::move(text), fontSize, alignment, place,
+                        kWhite);
 }
 
 SceneObject& PanelButton(Scene& s, SceneObject& panel, std::string name, std::string caption,
@@ -118,7 +85,7 @@ SceneObject& PanelButton(Scene& s, SceneObject& panel, std::string name, std::st
     Rounded(Paint(o, kButton, true));
     auto& button = o.AddComponent<Button>();
     button.onClick.AddListener(std::move(onClick));
-    Label(s, o, name + "Label", std::move(caption), 26).color = theme::kDarkText;
+    HudLabel(s, o, name + "Label", std::move(caption), 26).color = theme::kDarkText;
     theme::StyleStates(s, button);
     return o;
 }
@@ -136,7 +103,7 @@ SceneObject& TouchControl(Scene& s, SceneObject& parent, std::string name, std::
             Element(s, name + "Icon", o, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 14}, {64, 64}));
         Paint(i, kWhite, false, std::move(icon)).preserveAspect = true;
     }
-    Label(s, o, name + "Label", std::move(caption), 22, TextAnchor::LowerCenter);
+    HudLabel(s, o, name + "Label", std::move(caption), 22, TextAnchor::LowerCenter);
     return o;
 }
 
@@ -150,8 +117,8 @@ Message Slot(Scene& s, SceneObject& parent, std::string name, const Place& place
     SceneObject& icon = Element(s, name + "Icon", root, At({0, 0.5f}, {0, 0.5f}, {8, 0}, {44, 44}));
     Message m;
     m.img = &Paint(icon, kButton);
-    m.msg = &Label(s, root, name + "Text", "", 22, TextAnchor::MiddleLeft,
-                   {{0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-76, 0}});
+    m.msg = &HudLabel(s, root, name + "Text", "", 22, TextAnchor::MiddleLeft,
+                      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-76, 0}});
     m.anim = &anim;
     return m;
 }
@@ -173,13 +140,13 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
     auto& clicker = objective.AddComponent<ObjectiveBanner>();
     clicker.timeDelay = 4;
     clicker.audio = &audio;
-    level.ObjBanner = {&objective, &Label(s, objective, "ObjectiveText", "", 26)};
+    level.ObjBanner = {&objective, &HudLabel(s, objective, "ObjectiveText", "", 26)};
     objective.SetActive(false);
 
     SceneObject& tutorial =
         Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {760, 72}));
     Rounded(Paint(tutorial, kPanel));
-    level.TutorialBanner = {&tutorial, &Label(s, tutorial, "TutorialText", "", 24)};
+    level.TutorialBanner = {&tutorial, &HudLabel(s, tutorial, "TutorialText", "", 24)};
     tutorial.SetActive(false);
 
     SceneObject& fade = Element(s, "FadeImage", fades, Fill());
@@ -281,8 +248,8 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     SceneObject& change = Element(s, "ChangeVehicle", root, changePlace);
     Paint(change, theme::kCream, true, theme::Icon(theme::IconId::Tractor)).preserveAspect = true;
     change.AddComponent<TouchButton>().buttonName = "ChangeVehicle";
-    Label(s, change, "ChangeVehicleLabel", "VEHICLE", 18, TextAnchor::LowerCenter,
-          {{0, 1}, {1, 1}, {0.5f, 0}, {0, 4}, {40, 26}});
+    HudLabel(s, change, "ChangeVehicleLabel", "VEHICLE", 18, TextAnchor::LowerCenter,
+             {{0, 1}, {1, 1}, {0.5f, 0}, {0, 4}, {40, 26}});
     hud.changeVehicle = &change;
     for (int i = 0; i < kVehicleKinds; ++i) {
         const float x = -24.0f - 38.0f * static_cast<float>(kVehicleKinds - 1 - i);
@@ -298,7 +265,7 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     auto indicator = [&](std::string name, std::string caption, float y, Vec4 colour) {
         SceneObject& o = Element(s, name, root, At({1, 0}, {1, 0}, {-380, y}, {130, 48}));
         Rounded(Paint(o, colour));
-        Label(s, o, name + "Label", std::move(caption), 20);
+        HudLabel(s, o, name + "Label", std::move(caption), 20);
         o.SetActive(false);
         return &o;
     };
@@ -331,17 +298,17 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
 
     // Clock, coins, pause and help sit over the HUD on the game canvas.
     SceneObject& bar = Element(s, "LevelBar", *level.playerUI[0], Fill());
-    changer.timeText = &Label(s, bar, "Clock", "00:00", 30, TextAnchor::MiddleCenter,
-                              At({1, 1}, {1, 1}, {-120, -20}, {150, 56}));
-    changer.scoreText = &Label(s, bar, "Coins", "0000", 30, TextAnchor::MiddleCenter,
-                               At({1, 1}, {1, 1}, {-280, -20}, {150, 56}));
+    changer.timeText = &HudLabel(s, bar, "Clock", "00:00", 30, TextAnchor::MiddleCenter,
+                                 At({1, 1}, {1, 1}, {-120, -20}, {150, 56}));
+    changer.scoreText = &HudLabel(s, bar, "Coins", "0000", 30, TextAnchor::MiddleCenter,
+                                  At({1, 1}, {1, 1}, {-280, -20}, {150, 56}));
     auto barButton = [&](std::string name, std::string caption, float x,
                          std::function<void()> onClick) {
         SceneObject& o = Element(s, name, bar, At({1, 1}, {1, 1}, {x, -20}, {80, 56}));
         Rounded(Paint(o, kButton, true));
         auto& button = o.AddComponent<Button>();
         button.onClick.AddListener(std::move(onClick));
-        Label(s, o, name + "Label", std::move(caption), 26).color = theme::kDarkText;
+        HudLabel(s, o, name + "Label", std::move(caption), 26).color = theme::kDarkText;
         theme::StyleStates(s, button);
     };
     barButton("PauseButton", "II", -24, call(&Level_Changer::OnPauseClick));
@@ -355,8 +322,8 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     auto panel = [&](std::string name, std::string title, const Place& place) -> SceneObject& {
         SceneObject& p = Element(s, name, canvas, place);
         Rounded(Paint(p, kPanel, true));
-        Label(s, p, name + "Title", std::move(title), 34, TextAnchor::UpperCenter,
-              {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
+        HudLabel(s, p, name + "Title", std::move(title), 34, TextAnchor::UpperCenter,
+                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
         p.SetActive(false);
         return p;
     };
@@ -387,7 +354,7 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     for (int i = 0; i < 2; ++i) {
         SceneObject& reason = Element(s, "FailReason" + std::to_string(i), failed,
                                       At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {500, 50}));
-        Label(s, reason, "FailReasonText", reasons[i], 28);
+        HudLabel(s, reason, "FailReasonText", reasons[i], 28);
         reason.SetActive(false);
         changer.LevelFailedScenerios.emplace_back(&reason);
     }
@@ -397,8 +364,8 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
                 callWithAd(&Level_Changer::OnMainMenuClick));
 
     SceneObject& complete = panel("CompletePanel", "LEVEL COMPLETE", centre);
-    changer.coinsText = &Label(s, complete, "Balance", "0000", 30, TextAnchor::MiddleCenter,
-                               At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {400, 50}));
+    changer.coinsText = &HudLabel(s, complete, "Balance", "0000", 30, TextAnchor::MiddleCenter,
+                                  At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {400, 50}));
     changer.Next = &PanelButton(s, complete, "Next", "NEXT LEVEL", {0, 30},
                                 call(&Level_Changer::OnNextCLilck));
     PanelButton(s, complete, "Restart", "RESTART", {0, -50},
@@ -407,10 +374,11 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
                 callWithAd(&Level_Changer::OnMainMenuClick));
 
     SceneObject& objective = panel("ObjectivePanel", "OBJECTIVE", centre);
-    changer.objectiveText = &Label(s, objective, "ObjectiveLine", "", 28, TextAnchor::MiddleCenter,
-                                   At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {500, 120}));
-    Text& reward = Label(s, objective, "Reward", "", 26, TextAnchor::MiddleCenter,
-                         At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {300, 40}));
+    changer.objectiveText =
+        &HudLabel(s, objective, "ObjectiveLine", "", 28, TextAnchor::MiddleCenter,
+                  At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {500, 120}));
+    Text& reward = HudLabel(s, objective, "Reward", "", 26, TextAnchor::MiddleCenter,
+                            At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {300, 40}));
     auto& mission = objective.AddComponent<MissionDescription>();
     mission.ObjectiveTextFields = changer.objectiveText;
     mission.reward = &reward;
@@ -427,11 +395,11 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     // Beside the result panels, since every level end shows it too.
     SceneObject& help =
         panel("HelpPanel", "HOW TO PLAY", At({0.5f, 0.5f}, {0.5f, 0.5f}, {340, 0}, {400, 460}));
-    Label(s, help, "HelpText",
-          "Drive into a parked machine and press MOUNT to hitch it.\n"
-          "Press START over a field to lower it and work the crop.\n"
-          "Press MOUNT again to put the machine down.",
-          22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {360, 260}));
+    HudLabel(s, help, "HelpText",
+             "Drive into a parked machine and press MOUNT to hitch it.\n"
+             "Press START over a field to lower it and work the crop.\n"
+             "Press MOUNT again to put the machine down.",
+             22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {360, 260}));
     PanelButton(s, help, "Close", "CLOSE", {0, -170}, call(&Level_Changer::OnHelpClick));
 
     AddSettingsAndQuit(s, pause, BuildSettingsPanel(s));
@@ -439,7 +407,7 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
 
     SceneObject& loading = Element(s, "LoadingScreen", canvas, Fill());
     Paint(loading, {0.05f, 0.06f, 0.05f, 1}, true);
-    Label(s, loading, "LoadingText", "LOADING...", 40);
+    HudLabel(s, loading, "LoadingText", "LOADING...", 40);
     SceneObject& track =
         Element(s, "LoadingBar", loading, At({0.5f, 0}, {0.5f, 0}, {0, 80}, {800, 28}));
     Paint(track, {0.2f, 0.2f, 0.2f, 1});
@@ -462,8 +430,8 @@ SceneObject& BuildSettingsPanel(Scene& s) {
     SceneObject& panel =
         Element(s, "SettingsPanel", canvas, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1120, 660}));
     Rounded(Paint(panel, kPanel, true));
-    Label(s, panel, "SettingsTitle", "SETTINGS", 34, TextAnchor::UpperCenter,
-          {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 56}});
+    HudLabel(s, panel, "SettingsTitle", "SETTINGS", 34, TextAnchor::UpperCenter,
+             {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 56}});
     auto& settings = panel.AddComponent<SettingsPanel>();
     const Ref<SettingsPanel> sp = &settings;
     // A small button whose label the panel rewrites.
@@ -535,8 +503,8 @@ SceneObject& BuildSettingsPanel(Scene& s) {
         settings.remaps.push_back({a.name, a.direction, a.caption, label, padLabel});
     }
     // Under the left column, beside the end of the key list.
-    settings.status = &Label(s, panel, "SettingsStatus", "", 20, TextAnchor::MiddleCenter,
-                             At({0.5f, 0.5f}, {0.5f, 0.5f}, {left, -230}, {460, 40}));
+    settings.status = &HudLabel(s, panel, "SettingsStatus", "", 20, TextAnchor::MiddleCenter,
+                                At({0.5f, 0.5f}, {0.5f, 0.5f}, {left, -230}, {460, 40}));
     const Ref<SceneObject> self = &canvas;
     PanelButton(s, panel, "Back", "BACK", {0, -280}, [self] {
         if (SceneObject* c = self.Get()) {
@@ -580,8 +548,8 @@ PauseMenu& BuildPauseOverlay(Scene& s) {
     SceneObject& panel =
         Element(s, "PausePanel", dim, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 440}));
     Rounded(Paint(panel, kPanel, true));
-    Label(s, panel, "PausePanelTitle", "PAUSED", 34, TextAnchor::UpperCenter,
-          {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
+    HudLabel(s, panel, "PausePanelTitle", "PAUSED", 34, TextAnchor::UpperCenter,
+             {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
     PanelButton(s, panel, "Resume", "RESUME", {0, 70}, call(&PauseMenu::Resume));
     PanelButton(s, panel, "Restart", "RESTART", {0, -6}, call(&PauseMenu::Restart));
     PanelButton(s, panel, "Settings", "SETTINGS", {0, -82}, call(&PauseMenu::OpenSettings));
