@@ -13,6 +13,7 @@
 
 #include "content/FarmAssets.h"
 #include "content/FarmSceneBuilder.h"
+#include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -48,6 +49,16 @@ protected:
         EXPECT_TRUE(engine.scenes().LoadSceneNow("FarmUnderTest"));
         Step(2);
         return farm;
+    }
+    // The game's own sandbox scene, as `--scene Farm` opens it, two frames in.
+    Level_Manager& OpenSandbox() {
+        RegisterScenes(engine.scenes());
+        EXPECT_TRUE(engine.scenes().LoadSceneNow(std::string(kFarmScene)));
+        Step(2);
+        return *Level_Manager::instance();
+    }
+    static FarmVehicle VehicleOf(SceneObject& o) {
+        return {&o, o.GetComponent<VehicleController>(), o.GetComponent<FarmingMachinery>()};
     }
     // Without the level frame the farm runs at once, with no objective panel to confirm.
     static FarmSceneOptions NoLevelFrame() {

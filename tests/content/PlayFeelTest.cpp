@@ -20,15 +20,6 @@ using Mode = CameraController::Mode;
 
 class PlayFeelTest : public FarmTest {
 protected:
-    Level_Manager& OpenSandbox() {
-        RegisterScenes(engine.scenes());
-        EXPECT_TRUE(engine.scenes().LoadSceneNow(std::string(kFarmScene)));
-        Step(2);
-        return *Level_Manager::instance();
-    }
-    static FarmVehicle VehicleOf(SceneObject& o) {
-        return {&o, o.GetComponent<VehicleController>(), o.GetComponent<FarmingMachinery>()};
-    }
     FarmVehicle Driven() {
         Level_Manager& level = *Level_Manager::instance();
         return VehicleOf(*level.playerVehicles[static_cast<size_t>(Level_Manager::vehicle)]);

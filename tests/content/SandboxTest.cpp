@@ -15,18 +15,7 @@ void PrintTo(const SandboxCase& c, std::ostream* os) {
     *os << c.field;
 }
 
-class SandboxTest : public FarmTest, public ::testing::WithParamInterface<SandboxCase> {
-protected:
-    Level_Manager& OpenSandbox() {
-        RegisterScenes(engine.scenes());
-        EXPECT_TRUE(engine.scenes().LoadSceneNow(std::string(kFarmScene)));
-        Step(2);
-        return *Level_Manager::instance();
-    }
-    static FarmVehicle VehicleOf(SceneObject& o) {
-        return {&o, o.GetComponent<VehicleController>(), o.GetComponent<FarmingMachinery>()};
-    }
-};
+class SandboxTest : public FarmTest, public ::testing::WithParamInterface<SandboxCase> {};
 
 TEST_P(SandboxTest, TheMachineWorksItsFieldAndNoOther) {
     Level_Manager& level = OpenSandbox();
