@@ -103,15 +103,16 @@ private:
     static uint16_t AddClass(ClonerFn cloner);
     static ClonerFn ClonerOf(uint16_t classId);
 
-    bool _enabled = true;
-    bool _created = false;
-    bool _started = false;
-    bool _live = false;          // OnEnable ran and OnDisable has not
-    bool _pendingStart = false;  // queued for OnStart
+    // Flags as single bits: a field of thousands of tiles carries them once per tile.
+    bool _enabled : 1 = true;
+    bool _created : 1 = false;
+    bool _started : 1 = false;
+    bool _live : 1 = false;          // OnEnable ran and OnDisable has not
+    bool _pendingStart : 1 = false;  // queued for OnStart
     // Whether the class overrides the frame hooks; components that don't stay off the
     // per-frame lists, so thousands of idle tiles cost nothing.
-    bool _wantsUpdate = true;
-    bool _wantsAfterUpdate = true;
+    bool _wantsUpdate : 1 = true;
+    bool _wantsAfterUpdate : 1 = true;
     uint16_t _classId = 0;
     int _updateSlot = -1;        // index in the scene's update list
     int _afterUpdateSlot = -1;   // index in the scene's after-update list

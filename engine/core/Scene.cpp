@@ -344,7 +344,7 @@ void Scene::Release(SceneObject& obj) {
         }
     }
     obj._life->alive = false;
-    obj._transform._children.clear();
+    obj._transform._children.reset();
     obj._transform._parent = nullptr;
     size_t idx = obj._sceneIndex;
     std::unique_ptr<SceneObject> owned = std::move(_objects[idx]);

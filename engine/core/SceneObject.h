@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -109,7 +110,7 @@ public:
         }
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const ComponentList& components() const { return _components; }
 
     const LifePtr& lifeToken() const { return _life; }
 
@@ -155,7 +156,7 @@ private:
     bool _keepAcrossLoads = false;
     size_t _sceneIndex = 0;
     Transform _transform;
-    std::vector<std::unique_ptr<Component>> _components;
+    ComponentList _components;
     LifePtr _life;
 };
 

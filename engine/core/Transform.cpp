@@ -18,7 +18,7 @@ void Transform::MarkDirty() {
     if (_listener) {
         _listener->OnTransformChanged(*this);
     }
-    for (Transform* c : _children) {
+    for (Transform* c : children()) {
         c->MarkDirty();
     }
 }
@@ -147,8 +147,9 @@ int Transform::GetSiblingIndex() const {
     if (!_parent) {
         return _object->SiblingIndexAtRoot();
     }
-    auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
-    return static_cast<int>(it - _parent->_children.begin());
+    const std::vector<Transform*>& siblings = _parent->children();
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return static_cast<int>(it - siblings.begin());
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -157,7 +158,7 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* c : t->_children) {
+        for (Transform* c : t->children()) {
             if (c->_object->name() == part) {
                 next = c;
                 break;
@@ -181,19 +182,29 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+const std::vector<Transform*>& Transform::NoChildren() {
+    static const std::vector<Transform*> none;
+    return none;
+}
+
 void Transform::AttachChild(Transform* child, int index) {
+    if (!_children) {
+        _children = std::make_unique<std::vector<Transform*>>();
+    }
     if (index < 0 || index >= childCount()) {
-        _children.push_back(child);
+        _children->push_back(child);
     } else {
-        _children.insert(_children.begin() + index, child);
+        _children->insert(_children->begin() + index, child);
     }
     child->_parent = this;
 }
 
 void Transform::DetachChild(Transform* child) {
-    auto it = std::find(_children.begin(), _children.end(), child);
-    if (it != _children.end()) {
-        _children.erase(it);
+    if (_children) {
+        auto it = std::find(_children->begin(), _children->end(), child);
+        if (it != _children->end()) {
+            _children->erase(it);
+        }
     }
     child->_parent = nullptr;
 }

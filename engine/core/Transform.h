@@ -3,6 +3,7 @@
 // are cached and recomputed lazily; a change marks the whole subtree dirty once.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -69,9 +70,11 @@ public:
     // Re-parents; with worldPositionStays the world pose is kept, else the local one.
     // Activity of the object follows its new parent (hooks run as for SetActive).
     void SetParent(Transform* newParent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(_children.size()); }
-    Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
-    const std::vector<Transform*>& children() const { return _children; }
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* GetChild(int index) const { return children().at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const {
+        return _children ? *_children : NoChildren();
+    }
     int GetSiblingIndex() const;
     // Direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
@@ -93,10 +96,12 @@ private:
     void UpdateWorld() const;
     void AttachChild(Transform* child, int index = -1);
     void DetachChild(Transform* child);
+    static const std::vector<Transform*>& NoChildren();
 
     SceneObject* _object;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    // Most objects are leaves (a field's tiles): their list is only made with a first child.
+    std::unique_ptr<std::vector<Transform*>> _children;
     TransformListener* _listener = nullptr;
     Vec3 _localPosition{};
     Quat _localRotation{};

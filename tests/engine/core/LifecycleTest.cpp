@@ -224,6 +224,42 @@ TEST_F(LifecycleTest, FindsComponentsOnObjectParentsChildrenAndScenes) {
     EXPECT_EQ(FindObject("Root/Mid"), nullptr) << "inactive objects are not found by name";
 }
 
+// Says which of an object's components it is, when it goes.
+class Labelled : public Component {
+public:
+    Labelled(Journal* into, std::string label) : journal(into), name(std::move(label)) {}
+    Journal* journal;
+    std::string name;
+    void OnDestroy() override { journal->push_back(name + ".Destroy"); }
+};
+
+TEST_F(LifecycleTest, ComponentsKeepTheirOrderAsTheyComeAndGo) {
+    // The first component lives in the object itself and more move it out: the order must
+    // hold across that move, a removal from the middle and the object's end.
+    SceneObject& o = scene().CreateObject("O");
+    auto labels = [&] {
+        std::vector<std::string> out;
+        for (const auto& c : o.components()) {
+            out.push_back(static_cast<const Labelled&>(*c).name);
+        }
+        return out;
+    };
+    for (const char* label : {"A", "B", "C", "D", "E"}) {
+        o.AddComponent<Labelled>(&journal, label);
+    }
+    Ref<Labelled> c = static_cast<Labelled*>(o.components()[2].get());
+    Destroy(*c);
+    engine.Step(1 / 60.f);
+    EXPECT_FALSE(c.IsAlive());
+    EXPECT_EQ(labels(), (std::vector<std::string>{"A", "B", "D", "E"}));
+    o.AddComponent<Labelled>(&journal, "F");
+    EXPECT_EQ(labels(), (std::vector<std::string>{"A", "B", "D", "E", "F"}));
+    Destroy(o);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(journal, (Journal{"C.Destroy", "A.Destroy", "B.Destroy", "D.Destroy", "E.Destroy",
+                                "F.Destroy"}));
+}
+
 TEST(TransformTest, WorldPoseFollowsParentsAndReparentingKeepsIt) {
     Engine engine;
     Scene& s = engine.scenes().active();
