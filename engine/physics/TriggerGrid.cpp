@@ -34,6 +34,7 @@ TriggerGrid::TriggerGrid(const TriggerGrid& other)
     : Collider(other),
       PhysicsStepListener(other),
       _cells(other._cells),
+      _halfSizes(other._halfSizes),
       _lo(other._lo),
       _hi(other._hi) {}
 
@@ -65,12 +66,23 @@ int TriggerGrid::AddCell(SceneObject& obj, Vec3 center, Vec3 size) {
     auto safe = [](float s) { return s > 1e-9f ? s : 1.0f; };
     const Vec3 ratio = Mul(Abs(t.lossyScale()),
                            {1 / safe(gridScale.x), 1 / safe(gridScale.y), 1 / safe(gridScale.z)});
+    const Vec3 half = Mul(Abs(size), ratio) * 0.5f;
+    auto same = [&](Vec3 h) { return h.x == half.x && h.y == half.y && h.z == half.z; };
+    // Cells come in a few sizes, and mostly in runs of one: the newest sizes are looked up,
+    // and a size met again after many others is simply kept twice.
+    const auto recent = _halfSizes.end() -
+                        std::min<std::ptrdiff_t>(8, static_cast<std::ptrdiff_t>(_halfSizes.size()));
+    auto known = std::find_if(recent, _halfSizes.end(), same);
+    if (known == _halfSizes.end()) {
+        _halfSizes.push_back(half);
+        known = _halfSizes.end() - 1;
+    }
     Cell cell;
-    cell.center = grid.InverseTransformPoint(t.TransformPoint(center));
-    cell.halfSize = Mul(Abs(size), ratio) * 0.5f;
     cell.object = &obj;
-    _lo = _cells.empty() ? cell.center - cell.halfSize : Min(_lo, cell.center - cell.halfSize);
-    _hi = _cells.empty() ? cell.center + cell.halfSize : Max(_hi, cell.center + cell.halfSize);
+    cell.center = grid.InverseTransformPoint(t.TransformPoint(center));
+    cell.size = static_cast<uint32_t>(known - _halfSizes.begin());
+    _lo = _cells.empty() ? cell.center - half : Min(_lo, cell.center - half);
+    _hi = _cells.empty() ? cell.center + half : Max(_hi, cell.center + half);
     _cells.push_back(cell);
     _indexed = false;
     ShapeChanged();
@@ -89,7 +101,7 @@ void TriggerGrid::SetCellEnabled(int cell, bool enabled) {
     if (!CellObject(cell)) {
         return;
     }
-    _cells[static_cast<size_t>(cell)].enabled = enabled;
+    _cells[static_cast<size_t>(cell)].enabled = enabled ? 1 : 0;
     if (!enabled) {
         // Left without an exit, like a collider switched off.
         for (Visitor& v : _visitors) {
@@ -111,7 +123,7 @@ void TriggerGrid::RemoveCell(int cell) {
 OrientedBox TriggerGrid::CellWorldBox(int cell) const {
     const Cell& c = _cells.at(static_cast<size_t>(cell));
     const Transform& t = transform();
-    return {t.TransformPoint(c.center), t.rotation(), Mul(c.halfSize, Abs(t.lossyScale()))};
+    return {t.TransformPoint(c.center), t.rotation(), Mul(HalfSize(c), Abs(t.lossyScale()))};
 }
 
 OrientedBox TriggerGrid::ComputeWorldBox() const {
@@ -155,8 +167,25 @@ std::vector<int> TriggerGrid::ContactsOf(const Collider& other) const {
     return {};
 }
 
-int64_t TriggerGrid::BucketKey(int64_t ix, int64_t iz) const {
-    return (ix << 32) ^ (iz & 0xffffffff);
+namespace {
+
+// The bucket of a coordinate `from` the grid's low edge, kept inside 0..count-1 (NaN: 0).
+int BucketAt(float from, float bucket, int count) {
+    const float at = std::floor(from / bucket);
+    if (!(at > 0)) {
+        return 0;
+    }
+    return at >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(at);
+}
+
+}  // namespace
+
+int TriggerGrid::BucketColumn(float x) const {
+    return BucketAt(x - _lo.x, _bucket, _columns);
+}
+
+int TriggerGrid::BucketRow(float z) const {
+    return BucketAt(z - _lo.z, _bucket, _rows);
 }
 
 void TriggerGrid::IndexCells() const {
@@ -164,20 +193,41 @@ void TriggerGrid::IndexCells() const {
         return;
     }
     _indexed = true;
+    // A bucket is as wide as the widest cell, so a cell meets only the buckets next to the
+    // one of its centre. Cells far apart would make a sparse grid of many empty buckets:
+    // buckets grow until there are no more than about two per cell.
     float largest = 0;
-    for (const Cell& c : _cells) {
-        largest = std::max({largest, c.halfSize.x * 2, c.halfSize.z * 2});
+    for (const Vec3& h : _halfSizes) {
+        largest = std::max({largest, h.x * 2, h.z * 2});
     }
     _bucket = largest > 1e-6f ? largest : 1.0f;
-    _index.clear();
-    _index.reserve(_cells.size());
-    for (size_t i = 0; i < _cells.size(); ++i) {
-        const Vec3 c = _cells[i].center;
-        _index.emplace_back(BucketKey(static_cast<int64_t>(std::floor(c.x / _bucket)),
-                                      static_cast<int64_t>(std::floor(c.z / _bucket))),
-                            static_cast<int>(i));
+    const double most = std::max(64.0, 2.0 * static_cast<double>(_cells.size()));
+    auto count = [&](float extent) {
+        return std::isfinite(extent) && extent > 0 ? std::floor(extent / _bucket) + 1 : 1.0;
+    };
+    while (count(_hi.x - _lo.x) * count(_hi.z - _lo.z) > most) {
+        _bucket *= 2;
     }
-    std::sort(_index.begin(), _index.end());
+    _columns = _cells.empty() ? 0 : static_cast<int>(count(_hi.x - _lo.x));
+    _rows = _cells.empty() ? 0 : static_cast<int>(count(_hi.z - _lo.z));
+    const auto buckets = static_cast<size_t>(_columns) * static_cast<size_t>(_rows);
+    _bucketStart.assign(buckets + 1, 0);
+    _bucketCells.assign(_cells.size(), 0);
+    auto bucketOf = [&](const Cell& c) {
+        return static_cast<size_t>(BucketRow(c.center.z)) * static_cast<size_t>(_columns) +
+               static_cast<size_t>(BucketColumn(c.center.x));
+    };
+    for (const Cell& c : _cells) {
+        ++_bucketStart[bucketOf(c) + 1];
+    }
+    for (size_t b = 0; b < buckets; ++b) {
+        _bucketStart[b + 1] += _bucketStart[b];
+    }
+    // Filled in cell order, so each bucket lists its cells sorted.
+    std::vector<uint32_t> next(_bucketStart.begin(), _bucketStart.end() - 1);
+    for (size_t i = 0; i < _cells.size(); ++i) {
+        _bucketCells[next[bucketOf(_cells[i])]++] = static_cast<int32_t>(i);
+    }
 }
 
 void TriggerGrid::CellsOverlapping(const OrientedBox& box, std::vector<int>& out) const {
@@ -202,22 +252,19 @@ void TriggerGrid::CellsOverlapping(const OrientedBox& box, std::vector<int>& out
         hi.z < _lo.z || lo.z > _hi.z) {
         return;
     }
-    lo = Max(lo, _lo);
-    hi = Min(hi, _hi);
-    // A cell's centre lies at most half a bucket inside the box's reach.
+    // A cell's centre lies at most half a bucket outside the box's reach.
     const float half = _bucket * 0.5f;
-    const auto x0 = static_cast<int64_t>(std::floor((lo.x - half) / _bucket));
-    const auto x1 = static_cast<int64_t>(std::floor((hi.x + half) / _bucket));
-    const auto z0 = static_cast<int64_t>(std::floor((lo.z - half) / _bucket));
-    const auto z1 = static_cast<int64_t>(std::floor((hi.z + half) / _bucket));
-    for (int64_t ix = x0; ix <= x1; ++ix) {
-        for (int64_t iz = z0; iz <= z1; ++iz) {
-            const int64_t key = BucketKey(ix, iz);
-            auto it = std::lower_bound(_index.begin(), _index.end(), std::make_pair(key, -1));
-            for (; it != _index.end() && it->first == key; ++it) {
-                const Cell& c = _cells[static_cast<size_t>(it->second)];
-                if (c.object && c.enabled && CellWorldBox(it->second).Overlaps(box)) {
-                    out.push_back(it->second);
+    const int x0 = BucketColumn(lo.x - half), x1 = BucketColumn(hi.x + half);
+    const int z0 = BucketRow(lo.z - half), z1 = BucketRow(hi.z + half);
+    for (int iz = z0; iz <= z1; ++iz) {
+        for (int ix = x0; ix <= x1; ++ix) {
+            const size_t b =
+                static_cast<size_t>(iz) * static_cast<size_t>(_columns) + static_cast<size_t>(ix);
+            for (uint32_t e = _bucketStart[b]; e < _bucketStart[b + 1]; ++e) {
+                const int cell = _bucketCells[e];
+                const Cell& c = _cells[static_cast<size_t>(cell)];
+                if (c.object && c.enabled && CellWorldBox(cell).Overlaps(box)) {
+                    out.push_back(cell);
                 }
             }
         }

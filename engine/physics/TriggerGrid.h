@@ -64,11 +64,13 @@ protected:
                       Vec3& normal) const override;
 
 private:
+    // A field has thousands of cells of one or two sizes: a cell names its size in a
+    // table of the grid's sizes, and packs its switch beside that.
     struct Cell {
-        Vec3 center;  // in the grid's space
-        Vec3 halfSize;
         SceneObject* object = nullptr;
-        bool enabled = true;
+        Vec3 center;  // in the grid's space
+        uint32_t size : 31 = 0;
+        uint32_t enabled : 1 = 1;
     };
     struct Visitor {
         Ref<Collider> collider;
@@ -83,12 +85,18 @@ private:
 
     // Cells by square buckets of the grid's x-z plane, so a lookup visits only the buckets
     // that a box covers: (bucket key, cell), sorted.
+    Vec3 HalfSize(const Cell& cell) const { return _halfSizes[cell.size]; }
+    // Cells sorted by the bucket of a square grid over them that holds their centre.
     void IndexCells() const;
-    int64_t BucketKey(int64_t ix, int64_t iz) const;
+    int BucketColumn(float x) const;
+    int BucketRow(float z) const;
 
     std::vector<Cell> _cells;
-    mutable std::vector<std::pair<int64_t, int>> _index;
+    std::vector<Vec3> _halfSizes;
+    mutable std::vector<uint32_t> _bucketStart;  // per bucket, its first entry in _bucketCells
+    mutable std::vector<int32_t> _bucketCells;
     mutable float _bucket = 1;
+    mutable int _columns = 0, _rows = 0;
     mutable bool _indexed = false;
     struct Event {
         Collider* other;

@@ -195,5 +195,45 @@ TEST_F(TriggerGridTest, CellsAreFoundByTheirExactBoxesAsTheGridStands) {
     }
 }
 
+TEST_F(TriggerGridTest, CellsOfManySizesFarApartAreEachFoundByTheirOwnBox) {
+    // Twelve cells of six sizes, taken in turns (more sizes than the grid looks back over
+    // when it adds a cell), along a line 12 km long: the buckets must stretch to span it
+    // and still tell each cell by its own size.
+    Scene& s = engine.scenes().active();
+    SceneObject& field = s.CreateObject("Field");
+    auto& grid = field.AddComponent<TriggerGrid>();
+    const float widths[] = {0.2f, 1.6f, 6.0f, 0.5f, 3.0f, 1.0f};
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& tile = s.CreateObject(TileName(i), &field.transform());
+        tile.transform().SetLocalPosition({1000.0f * static_cast<float>(i), 0, 0});
+        const float w = widths[i % 6];
+        grid.AddCell(tile, {}, {w, 0.5f, w});
+    }
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_FLOAT_EQ(grid.CellWorldBox(i).halfExtents.x, widths[i % 6] * 0.5f) << i;
+    }
+    SceneObject& zone = Zone({}, {0.2f, 0.4f, 0.2f});
+    auto collider = zone.GetComponent<Collider>();
+    struct Case {
+        Vec3 at;
+        std::vector<int> cells;
+    };
+    const Case cases[] = {
+        {{2000 + 2.95f, 0, 0}, {2}},  // just inside the 6 m cell's edge
+        {{5000 + 2.95f, 0, 0}, {}},   // as far from a 1 m cell
+        {{5000 + 0.55f, 0, 0}, {5}},  // just inside it
+        {{6000 + 0.15f, 0, 0}, {6}},  // the 0.2 m cell, touched
+        {{6000 + 0.25f, 0, 0}, {}},   // and just missed
+        {{11000 + 0.55f, 0, 0}, {11}},
+        {{-0.15f, 0, 0}, {0}},  // the first cell, from before the grid's edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.at.x << ", " << c.at.z);
+        zone.transform().SetPosition(c.at);
+        Step();
+        EXPECT_EQ(grid.ContactsOf(*collider), c.cells);
+    }
+}
+
 }  // namespace
 }  // namespace furrow::test
