@@ -20,7 +20,7 @@ Vec3 Max(Vec3 a, Vec3 b) {
 InstanceRenderer::InstanceRenderer(const InstanceRenderer& other)
     : Component(other),
       _looks(other._looks),
-      _matrices(other._matrices),
+      _places(other._places),
       _lookOf(other._lookOf),
       _layers(other._layers),
       _batches(other._batches),
@@ -57,17 +57,37 @@ const std::vector<InstanceRenderer::Piece>& InstanceRenderer::Pieces(int look) c
 }
 
 bool InstanceRenderer::SetLayers(int layers) {
-    if (!_matrices.empty() || layers < 1) {
+    if (!_places.empty() || layers < 1) {
         return false;
     }
     _layers = layers;
     return true;
 }
 
+InstanceRenderer::Place InstanceRenderer::PlaceOf(const Mat4& world) {
+    Place p;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            p.m[c * 3 + r] = world.At(r, c);
+        }
+    }
+    return p;
+}
+
+Mat4 InstanceRenderer::MatrixAt(const Place& place) {
+    Mat4 m;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            m.At(r, c) = place.m[c * 3 + r];
+        }
+    }
+    return m;
+}
+
 int InstanceRenderer::AddInstance(const Mat4& world, int look) {
-    _matrices.push_back(world);
+    _places.push_back(PlaceOf(world));
     _lookOf.resize(_lookOf.size() + static_cast<size_t>(_layers), kNoLook);
-    const int index = static_cast<int>(_matrices.size()) - 1;
+    const int index = static_cast<int>(_places.size()) - 1;
     SetLook(index, look);
     return index;
 }
@@ -82,7 +102,7 @@ size_t InstanceRenderer::Slot(int instance, int layer) const {
 
 void InstanceRenderer::Reserve(int count) {
     const auto n = static_cast<size_t>(std::max(count, 0));
-    _matrices.reserve(n);
+    _places.reserve(n);
     _lookOf.reserve(n * static_cast<size_t>(_layers));
 }
 
@@ -106,11 +126,12 @@ int InstanceRenderer::LookOf(int instance, int layer) const {
 }
 
 void InstanceRenderer::SetMatrix(int instance, const Mat4& world) {
-    Mat4& m = _matrices.at(static_cast<size_t>(instance));
-    if (std::equal(std::begin(m.m), std::end(m.m), std::begin(world.m))) {
+    Place& place = _places.at(static_cast<size_t>(instance));
+    const Place moved = PlaceOf(world);
+    if (std::equal(std::begin(place.m), std::end(place.m), std::begin(moved.m))) {
         return;
     }
-    m = world;
+    place = moved;
     // Where nothing is shown, nothing drawn moved.
     for (int layer = 0; layer < _layers; ++layer) {
         if (const int look = _lookOf[Slot(instance, layer)]; look != kNoLook) {
@@ -120,8 +141,8 @@ void InstanceRenderer::SetMatrix(int instance, const Mat4& world) {
     }
 }
 
-const Mat4& InstanceRenderer::MatrixOf(int instance) const {
-    return _matrices.at(static_cast<size_t>(instance));
+Mat4 InstanceRenderer::MatrixOf(int instance) const {
+    return MatrixAt(_places.at(static_cast<size_t>(instance)));
 }
 
 void InstanceRenderer::DirtyBatchesOf(int look) {
@@ -178,7 +199,7 @@ bool InstanceRenderer::WorldBounds(Bounds& out) {
             if (look == kNoLook || !_looks[static_cast<size_t>(look)].hasBounds) {
                 continue;
             }
-            const Mat4& m = _matrices[slot / static_cast<size_t>(_layers)];
+            const Mat4 m = MatrixAt(_places[slot / static_cast<size_t>(_layers)]);
             const Bounds b = _looks[static_cast<size_t>(look)].local.Transformed(m);
             lo = _hasBounds ? Min(lo, b.min()) : b.min();
             hi = _hasBounds ? Max(hi, b.max()) : b.max();
@@ -207,7 +228,7 @@ const std::vector<InstanceRenderer::Batch>& InstanceRenderer::Batches() {
         if (look == kNoLook) {
             continue;
         }
-        const Mat4& m = _matrices[slot / static_cast<size_t>(_layers)];
+        const Mat4 m = MatrixAt(_places[slot / static_cast<size_t>(_layers)]);
         const Look& l = _looks[static_cast<size_t>(look)];
         for (size_t p = 0; p < l.pieces.size(); ++p) {
             const Piece& piece = l.pieces[p];

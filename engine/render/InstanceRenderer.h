@@ -53,16 +53,17 @@ public:
     bool SetLayers(int layers);
     int layers() const { return _layers; }
     // Returns the new instance's index; instances are never removed (show no look instead).
-    // `look` is the first layer's.
+    // `look` is the first layer's. The matrix is a placement (its last row 0 0 0 1); that
+    // row is not kept.
     int AddInstance(const Mat4& world, int look = kNoLook);
-    int instanceCount() const { return static_cast<int>(_matrices.size()); }
+    int instanceCount() const { return static_cast<int>(_places.size()); }
     // Room for `count` instances, so a set of known size holds no spare.
     void Reserve(int count);
     // A look out of range shows nothing.
     void SetLook(int instance, int look, int layer = 0);
     int LookOf(int instance, int layer = 0) const;
     void SetMatrix(int instance, const Mat4& world);
-    const Mat4& MatrixOf(int instance) const;
+    Mat4 MatrixOf(int instance) const;
     // Layers of instances that show a look.
     int shownCount() const { return _shown; }
 
@@ -88,6 +89,14 @@ private:
         bool hasBounds = false;
     };
 
+    // An instance's matrix without its last row, which is 0 0 0 1 for every placement
+    // (position, rotation, scale): a quarter less for each of a field's thousands of tiles.
+    struct Place {
+        float m[12];  // column by column, three rows each
+    };
+    static Place PlaceOf(const Mat4& world);
+    static Mat4 MatrixAt(const Place& place);
+
     void Changed(bool bounds);
     size_t Slot(int instance, int layer) const;
     void DirtyBatchesOf(int look);
@@ -96,7 +105,7 @@ private:
     void RefreshLookBounds();
 
     std::vector<Look> _looks;
-    std::vector<Mat4> _matrices;
+    std::vector<Place> _places;
     std::vector<int16_t> _lookOf;  // per instance, a look per layer
     int _layers = 1;
     std::vector<Batch> _batches;

@@ -19,8 +19,8 @@ class TriggerGrid;
 // One crop tile of a field: shows the field's stage and is worked once by a machine.
 class Crop_Entity : public Component {
 public:
-    bool Interacted = false;
     Ref<Field_Manager> _fieldManager;
+    bool Interacted = false;
 
     void SetParentRefernce(Field_Manager& fieldManager);
     void InitilizeCrop(Field_Manager& fieldManager);
@@ -55,16 +55,18 @@ private:
     void PutVisual(CropStatus status);
     void PutGround(CropStatus status);
 
-    Ref<SceneObject> clone;
-    Ref<MeshRenderer> _meshRenderer;
-    // The field that draws this tile, the tile's place in its drawing (its stage look and its
-    // ground) and the stages drawn there (-1: none; for the ground, the scene's own).
-    Ref<Field_Manager> _drawnBy;
-    int32_t _instance = -1;
+    // The small fields sit next to Interacted, with no padding between: a field holds
+    // thousands of tiles.
+    // The stages the field draws on this tile (-1: none; for the ground, the scene's own),
+    // the tile's place in that drawing, and its cell in the field's trigger grid.
     int8_t _drawnLook = -1;
     int8_t _groundLook = -1;
-    // The tile's cell in its field's trigger grid, when the field has one.
+    int32_t _instance = -1;
     int32_t _cell = -1;
+    Ref<SceneObject> clone;
+    Ref<MeshRenderer> _meshRenderer;
+    // The field that draws this tile.
+    Ref<Field_Manager> _drawnBy;
 
     FURROW_CALLS(Crop_Entity, FURROW_CALL(SetParentRefernce), FURROW_CALL(InitilizeCrop),
                  FURROW_ROUTINE(Init))

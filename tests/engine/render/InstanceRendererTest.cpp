@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -95,6 +97,9 @@ TEST_F(InstanceRendererTest, EachPieceOfEachShownLookIsOneInstanceOfItsBatch) {
     InstanceRenderer& one = MakeSet({50, 0, 0});
     set.SetEnabled(false);
     one.AddInstance(at, both);
+    // Kept without its last row, the placement comes back exactly.
+    const Mat4 kept = one.MatrixOf(0);
+    EXPECT_TRUE(std::equal(std::begin(kept.m), std::end(kept.m), std::begin(at.m)));
     engine.Step(1 / 60.f);
     bool sawRaised = false;
     for (const RenderBatch& b : system->drawList()) {
