@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/InstanceRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RecordingRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleSystem.h"
@@ -190,9 +191,11 @@ BENCHMARK(BM_FieldWorkFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A field of N tiles that shows its status from the start, a camera that sees all of it,
 // physics, vehicles and headless rendering: the services of a level.
+// With `drawn`, frames go to a backend that takes every batch, as a window's does.
 struct LevelFarm : Farm {
-    explicit LevelFarm(int tiles) : Farm(Looks::Flat) {
-        engine.AddSystem(std::make_unique<RenderSystem>());
+    explicit LevelFarm(int tiles, bool drawn = false) : Farm(Looks::Flat) {
+        engine.AddSystem(std::make_unique<RenderSystem>(
+            drawn ? std::make_unique<RecordingRenderBackend>() : nullptr));
         engine.scenes().Register("Empty", [](Scene&) {});
         engine.scenes().Register("Farm", [this, tiles](Scene& s) {
             AddField(s, tiles, CropStatus::SowedSeeds);
@@ -306,8 +309,8 @@ size_t HeapInUse() {
 }
 
 // Heap a scene holds once it has loaded with a field of `tiles` tiles and shown its status.
-double SceneHeap(int tiles) {
-    LevelFarm farm(tiles);
+double SceneHeap(int tiles, bool drawn = false) {
+    LevelFarm farm(tiles, drawn);
     farm.engine.RunFrames(2, kFrame);
     const size_t before = HeapInUse();
     farm.engine.scenes().LoadScene("Farm");
@@ -319,15 +322,19 @@ double SceneHeap(int tiles) {
 // the tile, its components, its look and what the physics and render worlds keep on it.
 // bytes_per_tile is the whole scene divided by N, so at small N it carries the scene's and
 // the field's own share (camera, stage templates, pools); bytes_per_added_tile leaves that
-// out by measuring the same scene with a one-tile field.
+// out by measuring the same scene with a one-tile field. bytes_per_tile_drawn is the
+// scene's figure when a backend draws its frames: the field's batch lists come on top.
 void BM_TileMemory(benchmark::State& state) {
     const auto tiles = static_cast<int>(state.range(0));
     double bytes = 0;
     double oneTile = 0;
+    double drawn = 0;
     for (auto _ : state) {
         oneTile = SceneHeap(1);
         bytes = SceneHeap(tiles);
+        drawn = SceneHeap(tiles, true);
     }
+    state.counters["bytes_per_tile_drawn"] = drawn / static_cast<double>(tiles);
     state.counters["bytes_per_tile"] = bytes / static_cast<double>(tiles);
     state.counters["bytes_per_added_tile"] = (bytes - oneTile) / static_cast<double>(tiles - 1);
     state.counters["scene_with_one_tile_bytes"] = oneTile;

@@ -843,7 +843,7 @@ bool GlRenderBackend::Impl::Queue(const Mesh& mesh, const Material& material, si
 }
 
 void GlRenderBackend::DrawBatch(const Mesh& mesh, const Material& material,
-                                const std::vector<Mat4>& instances) {
+                                std::span<const Mat4> instances) {
     Impl& d = *_impl;
     if (d.Queue(mesh, material, instances.size(), 0)) {
         d.staged.insert(d.staged.end(), instances.begin(), instances.end());
@@ -851,7 +851,7 @@ void GlRenderBackend::DrawBatch(const Mesh& mesh, const Material& material,
 }
 
 void GlRenderBackend::DrawKeptBatch(const Mesh& mesh, const Material& material,
-                                    const std::vector<Mat4>& instances, BatchIdentity identity) {
+                                    std::span<const Mat4> instances, BatchIdentity identity) {
     Impl& d = *_impl;
     if (!identity.key || !d.inFrame || d.suspended || d.released || instances.empty()) {
         DrawBatch(mesh, material, instances);

@@ -92,11 +92,11 @@ public:
 
     void BeginFrame(const Camera& camera, const Light* light, Vec2 screenSize) override;
     void DrawBatch(const Mesh& mesh, const Material& material,
-                   const std::vector<Mat4>& instances) override;
+                   std::span<const Mat4> instances) override;
     // Keeps the batch's matrices in a buffer of their own while its identity's revision
     // stays the same.
-    void DrawKeptBatch(const Mesh& mesh, const Material& material,
-                       const std::vector<Mat4>& instances, BatchIdentity identity) override;
+    void DrawKeptBatch(const Mesh& mesh, const Material& material, std::span<const Mat4> instances,
+                       BatchIdentity identity) override;
     void EndFrame() override;
     // The last finished frame, UI included; an empty image before the first one.
     Texture Screenshot() override;

@@ -216,8 +216,24 @@ const std::vector<InstanceRenderer::Batch>& InstanceRenderer::Batches() {
         return _batches;
     }
     _batchesDirty = false;
-    for (Batch& b : _batches) {
+    // Counted first, so each list holds no more room than its matrices need.
+    std::vector<size_t> counts(_batches.size(), 0);
+    for (const int16_t look : _lookOf) {
+        if (look == kNoLook) {
+            continue;
+        }
+        const Look& l = _looks[static_cast<size_t>(look)];
+        for (size_t p = 0; p < l.pieces.size(); ++p) {
+            counts[l.batchOf[p]] += l.pieces[p].mesh && l.pieces[p].material ? 1 : 0;
+        }
+    }
+    for (size_t i = 0; i < _batches.size(); ++i) {
+        Batch& b = _batches[i];
         b.instances.clear();
+        if (b.instances.capacity() < counts[i] || b.instances.capacity() > 2 * counts[i] + 16) {
+            std::vector<Mat4>().swap(b.instances);
+            b.instances.reserve(counts[i]);
+        }
         if (b.dirty) {
             b.revision = NextRevision();
             b.dirty = false;

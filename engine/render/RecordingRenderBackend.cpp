@@ -33,7 +33,7 @@ void RecordingRenderBackend::BeginFrame(const Camera& camera, const Light* light
 }
 
 void RecordingRenderBackend::DrawBatch(const Mesh& mesh, const Material& material,
-                                       const std::vector<Mat4>& instances) {
+                                       std::span<const Mat4> instances) {
     if (!_inFrame) {
         Log::Warning("[render] batch drawn outside a frame; ignored");
         return;

@@ -42,7 +42,7 @@ public:
 
     void BeginFrame(const Camera& camera, const Light* light, Vec2 screenSize) override;
     void DrawBatch(const Mesh& mesh, const Material& material,
-                   const std::vector<Mat4>& instances) override;
+                   std::span<const Mat4> instances) override;
     void EndFrame() override;
     bool drawsBatches() const override { return recordBatches; }
     Texture Screenshot() override;

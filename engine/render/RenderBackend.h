@@ -4,7 +4,7 @@
 // issues one instanced draw per batch.
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -31,10 +31,10 @@ public:
     // `light` may be null (no light in the scene).
     virtual void BeginFrame(const Camera& camera, const Light* light, Vec2 screenSize) = 0;
     virtual void DrawBatch(const Mesh& mesh, const Material& material,
-                           const std::vector<Mat4>& instances) = 0;
+                           std::span<const Mat4> instances) = 0;
     // A batch that may be the same as one drawn before; by default drawn like any other.
     virtual void DrawKeptBatch(const Mesh& mesh, const Material& material,
-                               const std::vector<Mat4>& instances, BatchIdentity /*identity*/) {
+                               std::span<const Mat4> instances, BatchIdentity /*identity*/) {
         DrawBatch(mesh, material, instances);
     }
     virtual void EndFrame() = 0;

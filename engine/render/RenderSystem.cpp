@@ -70,7 +70,8 @@ RenderSystem* RenderSystem::Find() {
 
 void RenderSystem::ClearDrawList() {
     for (size_t i = 0; i < _batchCount; ++i) {
-        _batches[i].instances.clear();
+        _batches[i].instances = {};
+        _batches[i].own.clear();
         _batches[i].identity = {};
     }
     _batchCount = 0;
@@ -112,13 +113,26 @@ void RenderSystem::AddInstanceSets(const Camera& camera, const std::array<Plane,
                 continue;
             }
             RenderBatch& into = BatchFor(b.mesh, b.material);
-            // Alone in its batch, the set's list can stay uploaded while it does not change.
-            into.identity =
-                into.instances.empty() ? BatchIdentity{&b, b.revision} : BatchIdentity{};
-            into.instances.insert(into.instances.end(), b.instances.begin(), b.instances.end());
             _stats.drawn += b.instances.size();
+            if (into.own.empty() && into.instances.empty()) {
+                // Alone in its batch (so far), the set's list is drawn where it stands and can
+                // stay uploaded while it does not change.
+                into.instances = b.instances;
+                into.identity = {&b, b.revision};
+                continue;
+            }
+            std::vector<Mat4>& own = Owned(into);
+            own.insert(own.end(), b.instances.begin(), b.instances.end());
         }
     }
+}
+
+std::vector<Mat4>& RenderSystem::Owned(RenderBatch& batch) {
+    if (batch.identity.key) {
+        batch.own.assign(batch.instances.begin(), batch.instances.end());
+        batch.identity = {};
+    }
+    return batch.own;
 }
 
 void RenderSystem::BuildDrawList(const Camera& camera) {
@@ -174,7 +188,7 @@ void RenderSystem::BuildDrawList(const Camera& camera) {
             lastMesh = r->mesh.get();
             lastMaterial = mat.get();
         }
-        _batches[lastBatch].instances.push_back(m);
+        _batches[lastBatch].own.push_back(m);
         ++_stats.drawn;
     }
     AddInstanceSets(camera, planes);
@@ -189,15 +203,18 @@ void RenderSystem::BuildDrawList(const Camera& camera) {
         return a.material->renderQueue < b.material->renderQueue;
     });
     for (auto it = _batches.begin(); it != end; ++it) {
-        if (!it->material->transparent()) {
-            continue;
+        if (it->material->transparent()) {
+            // Its order follows the camera, so it is sorted in a list of its own.
+            std::vector<Mat4>& own = Owned(*it);
+            auto depth = [&](const Mat4& m) {
+                return view.TransformPoint({m.m[12], m.m[13], m.m[14]}).z;
+            };
+            std::stable_sort(own.begin(), own.end(),
+                             [&](const Mat4& a, const Mat4& b) { return depth(a) > depth(b); });
         }
-        it->identity = {};  // its order follows the camera
-        auto depth = [&](const Mat4& m) {
-            return view.TransformPoint({m.m[12], m.m[13], m.m[14]}).z;
-        };
-        std::stable_sort(it->instances.begin(), it->instances.end(),
-                         [&](const Mat4& a, const Mat4& b) { return depth(a) > depth(b); });
+        if (!it->identity.key) {
+            it->instances = it->own;
+        }
     }
     _stats.batches += _batchCount;
 }

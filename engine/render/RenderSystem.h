@@ -30,7 +30,11 @@ struct ViewPlane {
 struct RenderBatch {
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
-    std::vector<Mat4> instances;
+    // The world matrix of each instance, valid until the next frame is gathered. An instance
+    // set's batch alone here is read where the set keeps it, with no copy; anything else is
+    // gathered into `own`.
+    std::span<const Mat4> instances;
+    std::vector<Mat4> own;
     // Set when the instances are one instance set's batch as it stands, unmixed and unsorted.
     BatchIdentity identity;
 };
@@ -79,6 +83,8 @@ private:
     RenderBatch& BatchFor(const std::shared_ptr<Mesh>& mesh,
                           const std::shared_ptr<Material>& material);
     void AddInstanceSets(const Camera& camera, const std::array<ViewPlane, 6>& planes);
+    // The batch's matrices as its own list, copied there from the set it was reading.
+    static std::vector<Mat4>& Owned(RenderBatch& batch);
 
     std::unique_ptr<RenderBackend> _backend;
     Vec2 _screenSize;

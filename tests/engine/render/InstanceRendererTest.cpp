@@ -132,7 +132,8 @@ TEST_F(InstanceRendererTest, ChangesShowInTheNextFrameAndAnUnchangedSetKeepsItsB
     set.SetMatrix(a, Mat4::TRS({0, 0, 5}, {}, {1, 1, 1}));
     Frame();
     for (const RenderBatch& batch : system->drawList()) {
-        EXPECT_FLOAT_EQ(batch.instances.at(0).m[14], 5) << "moved with its instance";
+        ASSERT_FALSE(batch.instances.empty());
+        EXPECT_FLOAT_EQ(batch.instances[0].m[14], 5) << "moved with its instance";
     }
 }
 
@@ -180,6 +181,12 @@ TEST_F(InstanceRendererTest, ABatchThatIsOneSetsListAloneCarriesItsIdentity) {
     ASSERT_NE(first["Leaf"].key, nullptr);
     ASSERT_NE(first["Soil"].key, nullptr);
     EXPECT_NE(first["Leaf"].key, first["Soil"].key);
+    // Alone, a set's batch is read where the set keeps it: the frame copies no matrix.
+    for (const RenderBatch& b : system->drawList()) {
+        const auto* kept = static_cast<const InstanceRenderer::Batch*>(b.identity.key);
+        EXPECT_EQ(b.instances.data(), kept->instances.data());
+        EXPECT_EQ(b.instances.size(), kept->instances.size());
+    }
     auto again = identities();
     EXPECT_EQ(again["Leaf"].revision, first["Leaf"].revision) << "nothing changed";
     EXPECT_EQ(again["Soil"].revision, first["Soil"].revision);
@@ -200,6 +207,12 @@ TEST_F(InstanceRendererTest, ABatchThatIsOneSetsListAloneCarriesItsIdentity) {
     auto mixed = identities();
     EXPECT_EQ(mixed["Leaf"].key, nullptr);
     EXPECT_EQ(mixed["Soil"].key, nullptr);
+    std::map<std::string, size_t> counts;
+    for (const RenderBatch& b : system->drawList()) {
+        counts[b.material->name] = b.instances.size();
+    }
+    EXPECT_EQ(counts, (std::map<std::string, size_t>{{"Leaf", 3}, {"Soil", 2}}))
+        << "the set's two leaves with the loose one; both soils, sorted";
 }
 
 TEST_F(InstanceRendererTest, EachLayerOfAnInstanceShowsALookOfItsOwnAtTheOneMatrix) {
