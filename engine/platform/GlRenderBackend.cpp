@@ -73,6 +73,9 @@ struct GpuMesh {
     uint64_t revision = 0;  // of the Mesh as uploaded; no mesh has 0
     bool valid = false;
     uint64_t lastUsed = 0;
+    // When it was first uploaded: casters are drawn in this order, which follows the scene
+    // and not where the heap put the meshes, so a frame looks the same from build to build.
+    uint64_t order = 0;
 };
 
 struct Queued {
@@ -168,6 +171,7 @@ struct GlRenderBackend::Impl {
     int shadowSize = 0;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    uint64_t meshesMade = 0;
     std::unordered_map<const void*, KeptInstances> kept;
     std::unordered_set<std::string> warnedMeshes;
     std::vector<Mat4> staged;     // as the batches arrived
@@ -427,6 +431,7 @@ GpuMesh* GlRenderBackend::Impl::MeshFor(const Mesh& m) {
         return nullptr;
     }
     if (!g.vao) {
+        g.order = ++meshesMade;
         gl.glGenVertexArrays(1, &g.vao);
         gl.glGenBuffers(1, &g.vbo);
         gl.glGenBuffers(1, &g.ibo);
@@ -618,7 +623,7 @@ void GlRenderBackend::Impl::Arrange() {
         if (caster(a) != caster(b)) {
             return caster(a);
         }
-        return caster(a) && std::less<const GpuMesh*>{}(a.mesh, b.mesh);
+        return caster(a) && a.mesh->order < b.mesh->order;
     });
     instances.clear();
     instances.reserve(staged.size());
