@@ -4,8 +4,11 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -191,11 +194,17 @@ BENCHMARK(BM_FieldWorkFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A field of N tiles that shows its status from the start, a camera that sees all of it,
 // physics, vehicles and headless rendering: the services of a level.
-// With `drawn`, frames go to a backend that takes every batch, as a window's does.
+// With `drawn`, frames go to a backend that takes every batch and keeps instance sets'
+// batches uploaded, as the window's GL backend does.
+std::unique_ptr<RenderBackend> DrawingBackend() {
+    auto backend = std::make_unique<RecordingRenderBackend>();
+    backend->keepBatches = true;
+    return backend;
+}
+
 struct LevelFarm : Farm {
     explicit LevelFarm(int tiles, bool drawn = false) : Farm(Looks::Flat) {
-        engine.AddSystem(std::make_unique<RenderSystem>(
-            drawn ? std::make_unique<RecordingRenderBackend>() : nullptr));
+        engine.AddSystem(std::make_unique<RenderSystem>(drawn ? DrawingBackend() : nullptr));
         engine.scenes().Register("Empty", [](Scene&) {});
         engine.scenes().Register("Farm", [this, tiles](Scene& s) {
             AddField(s, tiles, CropStatus::SowedSeeds);
@@ -308,14 +317,48 @@ size_t HeapInUse() {
     return m.uordblks + m.hblkhd;
 }
 
+// Runs `measure` in a child process and returns what it found (NaN where it failed). A
+// scene measured in the benchmark's own process would reuse what the scenes before it left
+// in process-wide pools (life tokens, interned tags) and so leave those out of its figure;
+// a fresh child of the benchmark starts where the first scene of a game does.
+template <size_t N, class Measure>
+std::array<double, N> InChildProcess(Measure measure) {
+    std::array<double, N> out;
+    out.fill(std::nan(""));
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return out;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const std::array<double, N> found = measure();
+        const bool sent = write(fds[1], found.data(), sizeof found) == sizeof found;
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    if (child > 0) {
+        std::array<double, N> found;
+        if (read(fds[0], found.data(), sizeof found) == sizeof found) {
+            out = found;
+        }
+        waitpid(child, nullptr, 0);
+    }
+    close(fds[0]);
+    return out;
+}
+
 // Heap a scene holds once it has loaded with a field of `tiles` tiles and shown its status.
 double SceneHeap(int tiles, bool drawn = false) {
-    LevelFarm farm(tiles, drawn);
-    farm.engine.RunFrames(2, kFrame);
-    const size_t before = HeapInUse();
-    farm.engine.scenes().LoadScene("Farm");
-    farm.engine.RunFrames(3, kFrame);
-    return static_cast<double>(HeapInUse()) - static_cast<double>(before);
+    return InChildProcess<1>([&] {
+        LevelFarm farm(tiles, drawn);
+        farm.engine.RunFrames(2, kFrame);
+        const size_t before = HeapInUse();
+        farm.engine.scenes().LoadScene("Farm");
+        farm.engine.RunFrames(3, kFrame);
+        return std::array<double, 1>{static_cast<double>(HeapInUse()) -
+                                     static_cast<double>(before)};
+    })[0];
 }
 
 // Heap held per tile once a scene with a field of N tiles has loaded and shown its status:
@@ -323,7 +366,7 @@ double SceneHeap(int tiles, bool drawn = false) {
 // bytes_per_tile is the whole scene divided by N, so at small N it carries the scene's and
 // the field's own share (camera, stage templates, pools); bytes_per_added_tile leaves that
 // out by measuring the same scene with a one-tile field. bytes_per_tile_drawn is the
-// scene's figure when a backend draws its frames: the field's batch lists come on top.
+// scene's figure when a backend draws its frames and keeps the field's batches uploaded.
 void BM_TileMemory(benchmark::State& state) {
     const auto tiles = static_cast<int>(state.range(0));
     double bytes = 0;
@@ -333,6 +376,10 @@ void BM_TileMemory(benchmark::State& state) {
         oneTile = SceneHeap(1);
         bytes = SceneHeap(tiles);
         drawn = SceneHeap(tiles, true);
+    }
+    if (std::isnan(oneTile + bytes + drawn)) {
+        state.SkipWithError("a scene could not be measured in a child process");
+        return;
     }
     state.counters["bytes_per_tile_drawn"] = drawn / static_cast<double>(tiles);
     state.counters["bytes_per_tile"] = bytes / static_cast<double>(tiles);
@@ -353,58 +400,66 @@ BENCHMARK(BM_TileMemory)
 void BM_TileParts(benchmark::State& state) {
     const auto tiles = static_cast<int>(state.range(0));
     const auto n = static_cast<double>(tiles);
-    double object = 0, crop = 0, collider = 0, renderer = 0, visual = 0;
+    std::array<double, 5> parts{};
     for (auto _ : state) {
-        LevelFarm farm(tiles);
-        farm.engine.scenes().Register("Parts", [](Scene&) {});
-        farm.engine.scenes().LoadSceneNow("Parts");
-        farm.engine.RunFrames(2, kFrame);
-        Scene& s = farm.engine.scenes().active();
-        SceneObject& root = s.CreateObject("Field");
-        std::vector<SceneObject*> made;
-        made.reserve(static_cast<size_t>(tiles));
-        auto measure = [&](double& out, auto&& add) {
-            const size_t before = HeapInUse();
-            for (SceneObject* t : made) {
-                add(*t);
-            }
+        parts = InChildProcess<5>([&] {
+            double object = 0, crop = 0, collider = 0, renderer = 0, visual = 0;
+            LevelFarm farm(tiles);
+            farm.engine.scenes().Register("Parts", [](Scene&) {});
+            farm.engine.scenes().LoadSceneNow("Parts");
             farm.engine.RunFrames(2, kFrame);
-            out = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / n;
-        };
-        {
-            const size_t before = HeapInUse();
-            for (int i = 0; i < tiles; ++i) {
-                made.push_back(&s.CreateObject(
-                    "Tile_" + std::to_string(i % 100) + "_" + std::to_string(i / 100),
-                    &root.transform()));
-                made.back()->transform().SetLocalPosition({kSpacing * static_cast<float>(i % 100),
-                                                           0,
-                                                           kSpacing * static_cast<float>(i / 100)});
+            Scene& s = farm.engine.scenes().active();
+            SceneObject& root = s.CreateObject("Field");
+            std::vector<SceneObject*> made;
+            made.reserve(static_cast<size_t>(tiles));
+            auto measure = [&](double& out, auto&& add) {
+                const size_t before = HeapInUse();
+                for (SceneObject* t : made) {
+                    add(*t);
+                }
+                farm.engine.RunFrames(2, kFrame);
+                out = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / n;
+            };
+            {
+                const size_t before = HeapInUse();
+                for (int i = 0; i < tiles; ++i) {
+                    made.push_back(&s.CreateObject(
+                        "Tile_" + std::to_string(i % 100) + "_" + std::to_string(i / 100),
+                        &root.transform()));
+                    made.back()->transform().SetLocalPosition(
+                        {kSpacing * static_cast<float>(i % 100), 0,
+                         kSpacing * static_cast<float>(i / 100)});
+                }
+                farm.engine.RunFrames(2, kFrame);
+                object = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / n;
             }
-            farm.engine.RunFrames(2, kFrame);
-            object = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / n;
-        }
-        measure(crop, [](SceneObject& t) { t.AddComponent<Crop_Entity>(); });
-        measure(collider, [](SceneObject& t) {
-            t.AddComponent<BoxCollider>(Vec3{}, Vec3{1.6f, 0.2f, 1.6f}, true);
-        });
-        auto ground = std::make_shared<Material>();
-        measure(renderer, [&](SceneObject& t) {
-            auto& r = t.AddComponent<MeshRenderer>();
-            r.mesh = farm.box;
-            r.SetSharedMaterial(ground);
-        });
-        const SceneObject& look = *farm.looks->seededLand._object.Get();
-        measure(visual, [&](SceneObject& t) {
-            Clone(look, t.transform().position(), t.transform().rotation(), &t.transform())
-                .SetActive(true);
+            measure(crop, [](SceneObject& t) { t.AddComponent<Crop_Entity>(); });
+            measure(collider, [](SceneObject& t) {
+                t.AddComponent<BoxCollider>(Vec3{}, Vec3{1.6f, 0.2f, 1.6f}, true);
+            });
+            auto ground = std::make_shared<Material>();
+            measure(renderer, [&](SceneObject& t) {
+                auto& r = t.AddComponent<MeshRenderer>();
+                r.mesh = farm.box;
+                r.SetSharedMaterial(ground);
+            });
+            const SceneObject& look = *farm.looks->seededLand._object.Get();
+            measure(visual, [&](SceneObject& t) {
+                Clone(look, t.transform().position(), t.transform().rotation(), &t.transform())
+                    .SetActive(true);
+            });
+            return std::array<double, 5>{object, crop, collider, renderer, visual};
         });
     }
-    state.counters["object"] = object;
-    state.counters["crop_entity"] = crop;
-    state.counters["box_collider"] = collider;
-    state.counters["mesh_renderer"] = renderer;
-    state.counters["cloned_visual"] = visual;
+    if (std::isnan(parts[0])) {
+        state.SkipWithError("the parts could not be measured in a child process");
+        return;
+    }
+    state.counters["object"] = parts[0];
+    state.counters["crop_entity"] = parts[1];
+    state.counters["box_collider"] = parts[2];
+    state.counters["mesh_renderer"] = parts[3];
+    state.counters["cloned_visual"] = parts[4];
     state.counters["sizeof_object"] = sizeof(SceneObject);
     state.counters["sizeof_transform"] = sizeof(Transform);
     state.counters["sizeof_component"] = sizeof(Component);

@@ -858,7 +858,9 @@ void GlRenderBackend::DrawBatch(const Mesh& mesh, const Material& material,
 void GlRenderBackend::DrawKeptBatch(const Mesh& mesh, const Material& material,
                                     std::span<const Mat4> instances, BatchIdentity identity) {
     Impl& d = *_impl;
-    if (!identity.key || !d.inFrame || d.suspended || d.released || instances.empty()) {
+    const bool held = HoldsKept(identity);
+    if (!d.inFrame ||
+        (!held && (!identity.key || d.suspended || d.released || instances.empty()))) {
         DrawBatch(mesh, material, instances);
         return;
     }
@@ -867,12 +869,12 @@ void GlRenderBackend::DrawKeptBatch(const Mesh& mesh, const Material& material,
         d.gl.glGenBuffers(1, &k.vbo);
         k.revision = 0;
     }
-    if (!d.Queue(mesh, material, instances.size(), k.vbo)) {
+    if (!d.Queue(mesh, material, held ? k.count : instances.size(), k.vbo)) {
         return;
     }
     d.queue.back().first = 0;
     k.lastUsed = d.frame;
-    if (k.revision != identity.revision || k.count != instances.size()) {
+    if (!held) {
         d.gl.glBindBuffer(GL_ARRAY_BUFFER, k.vbo);
         d.gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
                           instances.data(), GL_STATIC_DRAW);
@@ -880,6 +882,16 @@ void GlRenderBackend::DrawKeptBatch(const Mesh& mesh, const Material& material,
         k.count = instances.size();
         d.current.uploadedInstances += instances.size();
     }
+}
+
+bool GlRenderBackend::HoldsKept(BatchIdentity identity) const {
+    const Impl& d = *_impl;
+    if (!identity.key || identity.count == 0 || d.suspended || d.released) {
+        return false;
+    }
+    const auto it = d.kept.find(identity.key);
+    return it != d.kept.end() && it->second.vbo && it->second.revision == identity.revision &&
+           it->second.count == identity.count;
 }
 
 void GlRenderBackend::EndFrame() {

@@ -97,6 +97,7 @@ public:
     // stays the same.
     void DrawKeptBatch(const Mesh& mesh, const Material& material, std::span<const Mat4> instances,
                        BatchIdentity identity) override;
+    bool HoldsKept(BatchIdentity identity) const override;
     void EndFrame() override;
     // The last finished frame, UI included; an empty image before the first one.
     Texture Screenshot() override;

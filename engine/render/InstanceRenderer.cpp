@@ -41,7 +41,11 @@ int InstanceRenderer::AddLook(std::vector<Piece> pieces) {
         auto same = [&](const Batch& b) { return b.mesh == p.mesh && b.material == p.material; };
         auto it = std::find_if(_batches.begin(), _batches.end(), same);
         if (it == _batches.end()) {
-            _batches.push_back({p.mesh, p.material, {}, NextRevision(), true});
+            Batch batch;
+            batch.mesh = p.mesh;
+            batch.material = p.material;
+            batch.revision = NextRevision();
+            _batches.push_back(std::move(batch));
             it = _batches.end() - 1;
         }
         look.batchOf.push_back(static_cast<size_t>(it - _batches.begin()));
@@ -216,44 +220,77 @@ const std::vector<InstanceRenderer::Batch>& InstanceRenderer::Batches() {
         return _batches;
     }
     _batchesDirty = false;
-    // Counted first, so each list holds no more room than its matrices need.
-    std::vector<size_t> counts(_batches.size(), 0);
+    for (Batch& b : _batches) {
+        b.count = 0;
+    }
     for (const int16_t look : _lookOf) {
         if (look == kNoLook) {
             continue;
         }
         const Look& l = _looks[static_cast<size_t>(look)];
         for (size_t p = 0; p < l.pieces.size(); ++p) {
-            counts[l.batchOf[p]] += l.pieces[p].mesh && l.pieces[p].material ? 1 : 0;
+            _batches[l.batchOf[p]].count += l.pieces[p].mesh && l.pieces[p].material ? 1 : 0;
         }
     }
-    for (size_t i = 0; i < _batches.size(); ++i) {
-        Batch& b = _batches[i];
-        b.instances.clear();
-        if (b.instances.capacity() < counts[i] || b.instances.capacity() > 2 * counts[i] + 16) {
-            std::vector<Mat4>().swap(b.instances);
-            b.instances.reserve(counts[i]);
-        }
+    // Only a batch something changed in has other matrices now.
+    for (Batch& b : _batches) {
         if (b.dirty) {
             b.revision = NextRevision();
             b.dirty = false;
+            b.gathered = false;
         }
+    }
+    return _batches;
+}
+
+std::span<const Mat4> InstanceRenderer::Instances(size_t batch) {
+    Batches();
+    Batch& b = _batches.at(batch);
+    if (b.gathered) {
+        return b.instances;
+    }
+    b.gathered = true;
+    b.instances.clear();
+    // Exactly as much room as the matrices need, and no more kept from a larger list.
+    if (b.instances.capacity() < b.count || b.instances.capacity() > 2 * b.count + 16) {
+        std::vector<Mat4>().swap(b.instances);
+        b.instances.reserve(b.count);
     }
     for (size_t slot = 0; slot < _lookOf.size(); ++slot) {
         const int look = _lookOf[slot];
         if (look == kNoLook) {
             continue;
         }
-        const Mat4 m = MatrixAt(_places[slot / static_cast<size_t>(_layers)]);
         const Look& l = _looks[static_cast<size_t>(look)];
+        const Mat4* m = nullptr;
+        Mat4 world;
         for (size_t p = 0; p < l.pieces.size(); ++p) {
             const Piece& piece = l.pieces[p];
-            if (piece.mesh && piece.material) {
-                _batches[l.batchOf[p]].instances.push_back(m * piece.offset);
+            if (l.batchOf[p] != batch || !piece.mesh || !piece.material) {
+                continue;
             }
+            if (!m) {
+                world = MatrixAt(_places[slot / static_cast<size_t>(_layers)]);
+                m = &world;
+            }
+            b.instances.push_back(*m * piece.offset);
         }
     }
-    return _batches;
+    return b.instances;
+}
+
+void InstanceRenderer::ReleaseInstances(size_t batch) {
+    Batch& b = _batches.at(batch);
+    std::vector<Mat4>().swap(b.instances);
+    b.gathered = false;
+}
+
+size_t InstanceRenderer::gatheredInstances() const {
+    size_t n = 0;
+    for (const Batch& b : _batches) {
+        n += b.instances.size();
+    }
+    return n;
 }
 
 void InstanceRenderer::OnEnable() {

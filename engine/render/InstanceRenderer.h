@@ -4,13 +4,15 @@
 // the instance's matrix) or nothing. The render system draws the pieces of every instance
 // as one batch per mesh and material, and skips the whole set when its bounds are out of
 // view. The batches are kept between frames and rebuilt only after a change, so a set that
-// did not change costs no matrix and keeps its revision.
+// did not change costs no matrix and keeps its revision. A batch's matrices are gathered
+// only when asked for, and can be let go once a backend holds them uploaded.
 //
 // A field's crop tiles use it: thousands of tiles in a few stages are a few batches, with
 // no object or renderer per tile.
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Bounds.h"
@@ -32,10 +34,14 @@ public:
     struct Batch {
         std::shared_ptr<Mesh> mesh;
         std::shared_ptr<Material> material;
-        std::vector<Mat4> instances;
-        // Unique among all sets' batches; moves on whenever `instances` may have changed.
+        // The pieces shown in it.
+        size_t count = 0;
+        // Unique among all sets' batches; moves on whenever its matrices may have changed.
         uint64_t revision = 0;
         bool dirty = true;
+        // Its matrices as last gathered by Instances(); empty until then, or let go.
+        std::vector<Mat4> instances;
+        bool gathered = false;
     };
 
     InstanceRenderer() = default;
@@ -69,9 +75,15 @@ public:
 
     // The world box around every piece shown; false when nothing is shown.
     bool WorldBounds(Bounds& out);
-    // One batch per mesh and material of the looks, with the matrices of the pieces shown;
-    // empty batches stay in the list.
+    // One batch per mesh and material of the looks, with the count of the pieces shown and
+    // its revision; empty batches stay in the list.
     const std::vector<Batch>& Batches();
+    // The matrices of a batch's pieces, gathered now unless they stand as they were.
+    std::span<const Mat4> Instances(size_t batch);
+    // Frees a batch's matrices (a backend holds them); they are gathered again when asked.
+    void ReleaseInstances(size_t batch);
+    // Matrices the set holds gathered, over all its batches.
+    size_t gatheredInstances() const;
     // Moves on with every change of what the set draws.
     uint64_t revision() const { return _revision; }
 

@@ -38,11 +38,40 @@ void RecordingRenderBackend::DrawBatch(const Mesh& mesh, const Material& materia
         Log::Warning("[render] batch drawn outside a frame; ignored");
         return;
     }
-    if (!recordBatches) {
+    _current.sentInstances += instances.size();
+    Record(mesh, material, instances.size());
+}
+
+void RecordingRenderBackend::DrawKeptBatch(const Mesh& mesh, const Material& material,
+                                           std::span<const Mat4> instances,
+                                           BatchIdentity identity) {
+    if (!keepBatches || !identity.key || !_inFrame) {
+        DrawBatch(mesh, material, instances);
         return;
     }
-    _current.batches.push_back(
-        {mesh.name, material.name, material.shader, &mesh, &material, instances.size()});
+    if (HoldsKept(identity)) {
+        Record(mesh, material, identity.count);
+        return;
+    }
+    _current.sentInstances += instances.size();
+    _kept[identity.key] = {identity.key, identity.revision, instances.size()};
+    Record(mesh, material, instances.size());
+}
+
+bool RecordingRenderBackend::HoldsKept(BatchIdentity identity) const {
+    if (!keepBatches || !identity.key || identity.count == 0) {
+        return false;
+    }
+    const auto it = _kept.find(identity.key);
+    return it != _kept.end() && it->second.revision == identity.revision &&
+           it->second.count == identity.count;
+}
+
+void RecordingRenderBackend::Record(const Mesh& mesh, const Material& material, size_t count) {
+    if (recordBatches) {
+        _current.batches.push_back(
+            {mesh.name, material.name, material.shader, &mesh, &material, count});
+    }
 }
 
 void RecordingRenderBackend::EndFrame() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -28,6 +29,8 @@ struct RecordedFrame {
     bool lit = false;
     Vec3 lightDirection;
     std::vector<RecordedBatch> batches;
+    // Matrices handed over with the batches (a kept batch held already comes without them).
+    size_t sentInstances = 0;
 
     size_t instanceCount() const;
 };
@@ -39,10 +42,16 @@ public:
     // Off, frames are still recorded (camera, light, screen) but without their batches, and
     // the render system does not gather them: a headless run where nobody looks.
     bool recordBatches = true;
+    // On, it holds kept batches as a GPU backend does (by identity and revision), so the
+    // render system hands it their matrices once (see RecordedFrame::sentInstances).
+    bool keepBatches = false;
 
     void BeginFrame(const Camera& camera, const Light* light, Vec2 screenSize) override;
     void DrawBatch(const Mesh& mesh, const Material& material,
                    std::span<const Mat4> instances) override;
+    void DrawKeptBatch(const Mesh& mesh, const Material& material, std::span<const Mat4> instances,
+                       BatchIdentity identity) override;
+    bool HoldsKept(BatchIdentity identity) const override;
     void EndFrame() override;
     bool drawsBatches() const override { return recordBatches; }
     Texture Screenshot() override;
@@ -53,7 +62,10 @@ public:
     size_t framesRecorded() const { return _framesRecorded; }
 
 private:
+    void Record(const Mesh& mesh, const Material& material, size_t count);
+
     RecordedFrame _current;
+    std::unordered_map<const void*, BatchIdentity> _kept;
     bool _inFrame = false;
     std::deque<RecordedFrame> _frames;
     size_t _framesRecorded = 0;

@@ -22,6 +22,7 @@ class Material;
 struct BatchIdentity {
     const void* key = nullptr;
     uint64_t revision = 0;
+    size_t count = 0;  // the list's matrices
 };
 
 class RenderBackend {
@@ -33,10 +34,14 @@ public:
     virtual void DrawBatch(const Mesh& mesh, const Material& material,
                            std::span<const Mat4> instances) = 0;
     // A batch that may be the same as one drawn before; by default drawn like any other.
+    // `instances` may be empty when HoldsKept(identity) said the backend has them.
     virtual void DrawKeptBatch(const Mesh& mesh, const Material& material,
                                std::span<const Mat4> instances, BatchIdentity /*identity*/) {
         DrawBatch(mesh, material, instances);
     }
+    // Whether the backend still holds the matrices of this identity's revision from an
+    // earlier DrawKeptBatch, so that it can draw them again without being given them.
+    virtual bool HoldsKept(BatchIdentity /*identity*/) const { return false; }
     virtual void EndFrame() = 0;
     // Whether DrawBatch does anything with what it is given; a frame for a backend that
     // does not skips gathering the draw list altogether.

@@ -73,6 +73,7 @@ void RenderSystem::ClearDrawList() {
         _batches[i].instances = {};
         _batches[i].own.clear();
         _batches[i].identity = {};
+        _batches[i].set = nullptr;
     }
     _batchCount = 0;
     _batchIndex.clear();
@@ -108,31 +109,51 @@ void RenderSystem::AddInstanceSets(const Camera& camera, const std::array<Plane,
             _stats.culled += shown;
             continue;
         }
-        for (const InstanceRenderer::Batch& b : set->Batches()) {
-            if (b.instances.empty()) {
+        const std::vector<InstanceRenderer::Batch>& batches = set->Batches();
+        for (size_t i = 0; i < batches.size(); ++i) {
+            const InstanceRenderer::Batch& b = batches[i];
+            if (b.count == 0) {
                 continue;
             }
             RenderBatch& into = BatchFor(b.mesh, b.material);
-            _stats.drawn += b.instances.size();
-            if (into.own.empty() && into.instances.empty()) {
+            _stats.drawn += b.count;
+            if (into.own.empty() && !into.identity.key) {
                 // Alone in its batch (so far), the set's list is drawn where it stands and can
-                // stay uploaded while it does not change.
-                into.instances = b.instances;
-                into.identity = {&b, b.revision};
+                // stay uploaded while it does not change: then it is not even gathered.
+                into.identity = {&b, b.revision, b.count};
+                into.set = set;
+                into.setBatch = i;
+                if (!_backend->HoldsKept(into.identity)) {
+                    into.instances = set->Instances(i);
+                }
                 continue;
             }
             std::vector<Mat4>& own = Owned(into);
-            own.insert(own.end(), b.instances.begin(), b.instances.end());
+            const std::span<const Mat4> more = set->Instances(i);
+            own.insert(own.end(), more.begin(), more.end());
         }
     }
 }
 
 std::vector<Mat4>& RenderSystem::Owned(RenderBatch& batch) {
     if (batch.identity.key) {
-        batch.own.assign(batch.instances.begin(), batch.instances.end());
+        const std::span<const Mat4> kept = batch.set->Instances(batch.setBatch);
+        batch.own.assign(kept.begin(), kept.end());
         batch.identity = {};
+        batch.set = nullptr;
     }
     return batch.own;
+}
+
+void RenderSystem::ReleaseHeldLists() {
+    // What the backend holds uploaded, the sets need not keep gathered.
+    for (size_t i = 0; i < _batchCount; ++i) {
+        RenderBatch& b = _batches[i];
+        if (b.set && _backend->HoldsKept(b.identity)) {
+            b.set->ReleaseInstances(b.setBatch);
+            b.instances = {};
+        }
+    }
 }
 
 void RenderSystem::BuildDrawList(const Camera& camera) {
@@ -253,6 +274,7 @@ void RenderSystem::OnRender() {
             }
         }
         _backend->EndFrame();
+        ReleaseHeldLists();
     }
 }
 

@@ -18,6 +18,7 @@
 namespace furrow {
 
 class Camera;
+class InstanceRenderer;
 class Mesh;
 class Material;
 
@@ -31,12 +32,16 @@ struct RenderBatch {
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     // The world matrix of each instance, valid until the next frame is gathered. An instance
-    // set's batch alone here is read where the set keeps it, with no copy; anything else is
-    // gathered into `own`.
+    // set's batch alone here is read where the set keeps it, with no copy, and not even
+    // gathered when the backend holds it already (then this is empty: see identity.count);
+    // anything else is gathered into `own`.
     std::span<const Mat4> instances;
     std::vector<Mat4> own;
-    // Set when the instances are one instance set's batch as it stands, unmixed and unsorted.
+    // Set when the instances are one instance set's batch as it stands, unmixed and unsorted:
+    // that set and its batch, during the frame that gathers it.
     BatchIdentity identity;
+    InstanceRenderer* set = nullptr;
+    size_t setBatch = 0;
 };
 
 struct RenderStats {
@@ -85,6 +90,7 @@ private:
     void AddInstanceSets(const Camera& camera, const std::array<ViewPlane, 6>& planes);
     // The batch's matrices as its own list, copied there from the set it was reading.
     static std::vector<Mat4>& Owned(RenderBatch& batch);
+    void ReleaseHeldLists();
 
     std::unique_ptr<RenderBackend> _backend;
     Vec2 _screenSize;

@@ -279,6 +279,7 @@ TEST_F(GlSceneTest, AnInstanceSetThatDidNotChangeIsNotUploadedAgain) {
     constexpr size_t kGround = 1;
     Frame();
     EXPECT_EQ(backend->lastFrameStats().uploadedInstances, 100u + kGround);
+    EXPECT_EQ(set.gatheredInstances(), 0u) << "uploaded, the set's matrices are let go";
     Texture still = Frame();
     EXPECT_EQ(backend->lastFrameStats().uploadedInstances, kGround) << "kept from the frame before";
     EXPECT_EQ(backend->lastFrameStats().instances, 100u + kGround);
@@ -294,6 +295,7 @@ TEST_F(GlSceneTest, AnInstanceSetThatDidNotChangeIsNotUploadedAgain) {
     EXPECT_GT(MeanAround(changed, ScreenOf(cam, {-3.5f, 0, -4.5f}), 2).r, 0.5f);
     Frame();
     EXPECT_EQ(backend->lastFrameStats().uploadedInstances, kGround);
+    EXPECT_EQ(set.gatheredInstances(), 0u);
 }
 
 TEST_F(GlSceneTest, ScreenshotsRoundTripThroughPng) {

@@ -215,6 +215,39 @@ TEST_F(InstanceRendererTest, ABatchThatIsOneSetsListAloneCarriesItsIdentity) {
         << "the set's two leaves with the loose one; both soils, sorted";
 }
 
+TEST_F(InstanceRendererTest, ABatchTheBackendHoldsIsNeitherSentAgainNorKeptGathered) {
+    // As a GPU backend does, the recorder keeps what it was given by identity and revision.
+    recorder->keepBatches = true;
+    InstanceRenderer& set = MakeSet();
+    for (int i = 0; i < 10; ++i) {
+        set.AddInstance(Mat4::TRS({2.0f * static_cast<float>(i), 0, 0}, {}, {1, 1, 1}),
+                        i < 4 ? both : plant);
+    }
+    const std::map<std::string, size_t> shown{{"Leaf", 10}, {"Soil", 4}};
+    EXPECT_EQ(CountsByMaterial(), shown);
+    EXPECT_EQ(recorder->lastFrame()->sentInstances, 14u);
+    EXPECT_EQ(set.gatheredInstances(), 0u) << "held by the backend, let go by the set";
+
+    EXPECT_EQ(CountsByMaterial(), shown) << "drawn again from what the backend holds";
+    EXPECT_EQ(recorder->lastFrame()->sentInstances, 0u);
+
+    // One plant gets soil: the batches of the look it leaves and of the one it takes (leaf
+    // and soil) are gathered and sent once more.
+    set.SetLook(9, both);
+    EXPECT_EQ(CountsByMaterial(), (std::map<std::string, size_t>{{"Leaf", 10}, {"Soil", 5}}));
+    EXPECT_EQ(recorder->lastFrame()->sentInstances, 15u);
+    EXPECT_EQ(set.gatheredInstances(), 0u);
+
+    // Mixed with a renderer's instance, a held batch is gathered again into the frame's own
+    // list, whole.
+    SceneObject& loose = CreateObject("Loose");
+    auto& r = loose.AddComponent<MeshRenderer>();
+    r.mesh = plantMesh;
+    r.SetSharedMaterial(leaf);
+    EXPECT_EQ(CountsByMaterial(), (std::map<std::string, size_t>{{"Leaf", 11}, {"Soil", 5}}));
+    EXPECT_EQ(recorder->lastFrame()->sentInstances, 11u) << "the soil stays held";
+}
+
 TEST_F(InstanceRendererTest, EachLayerOfAnInstanceShowsALookOfItsOwnAtTheOneMatrix) {
     SceneObject& obj = CreateObject("Field");
     auto& set = obj.AddComponent<InstanceRenderer>();

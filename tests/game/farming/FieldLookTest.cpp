@@ -71,8 +71,10 @@ protected:
     // What the field's set draws, piece by piece.
     static std::vector<Piece> Drawn(const Field_Manager& field) {
         std::vector<Piece> out;
-        for (const InstanceRenderer::Batch& b : field.tileLooks()->Batches()) {
-            for (const Mat4& m : b.instances) {
+        InstanceRenderer& set = *field.tileLooks();
+        for (size_t i = 0; i < set.Batches().size(); ++i) {
+            const InstanceRenderer::Batch& b = set.Batches()[i];
+            for (const Mat4& m : set.Instances(i)) {
                 out.push_back({b.mesh.get(), b.material.get(), m});
             }
         }
