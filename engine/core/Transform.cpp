@@ -1,10 +1,44 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/SceneObject.h"
 
 namespace furrow {
+namespace {
+
+std::unordered_map<const Transform*, TransformListener*>& Listeners() {
+    // Never destroyed: transforms of objects held by statics may still go at exit.
+    static auto* table = new std::unordered_map<const Transform*, TransformListener*>;
+    return *table;
+}
+
+}  // namespace
+
+Transform::~Transform() {
+    if (_listened) {
+        Listeners().erase(this);
+    }
+}
+
+void Transform::SetChangeListener(TransformListener* listener) {
+    if (listener) {
+        Listeners()[this] = listener;
+        _listened = true;
+    } else if (_listened) {
+        Listeners().erase(this);
+        _listened = false;
+    }
+}
+
+TransformListener* Transform::changeListener() const {
+    if (!_listened) {
+        return nullptr;
+    }
+    const auto it = Listeners().find(this);
+    return it != Listeners().end() ? it->second : nullptr;
+}
 
 void Transform::MarkDirty() {
     // A dirty node's subtree is dirty already (reading a child cleans its parents first).
@@ -15,8 +49,8 @@ void Transform::MarkDirty() {
     // A node that is dirty already moved on when it became so, and nobody has read its pose
     // since (reading cleans it), so one step per clean-to-dirty change is enough.
     ++_revision;
-    if (_listener) {
-        _listener->OnTransformChanged(*this);
+    if (TransformListener* listener = changeListener()) {
+        listener->OnTransformChanged(*this);
     }
     for (Transform* c : children()) {
         c->MarkDirty();

@@ -28,6 +28,7 @@ enum class Space { Self, World };
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _object(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -84,9 +85,10 @@ public:
     // cache of something computed from the pose is current while it stands.
     uint32_t revision() const { return _revision; }
 
-    // One listener per transform, told on each change of the world pose.
-    void SetChangeListener(TransformListener* listener) { _listener = listener; }
-    TransformListener* changeListener() const { return _listener; }
+    // One listener per transform, told on each change of the world pose. Few transforms have
+    // one (the colliders'), so listeners are kept in a table beside them, not in each.
+    void SetChangeListener(TransformListener* listener);
+    TransformListener* changeListener() const;
 
 private:
     friend class SceneObject;
@@ -102,7 +104,6 @@ private:
     Transform* _parent = nullptr;
     // Most objects are leaves (a field's tiles): their list is only made with a first child.
     std::unique_ptr<std::vector<Transform*>> _children;
-    TransformListener* _listener = nullptr;
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale{1, 1, 1};
@@ -110,6 +111,7 @@ private:
     mutable Quat _worldRotation{};
     mutable Vec3 _worldScale{1, 1, 1};
     mutable bool _worldDirty = false;
+    bool _listened = false;  // has an entry in the listener table
     uint32_t _revision = 0;
 };
 
