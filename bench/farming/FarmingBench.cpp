@@ -11,8 +11,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/farming/AllocationCounter.h"
@@ -317,24 +319,34 @@ size_t HeapInUse() {
     return m.uordblks + m.hblkhd;
 }
 
-// Runs `measure` in a child process and returns what it found (NaN where it failed). A
-// scene measured in the benchmark's own process would reuse what the scenes before it left
-// in process-wide pools (life tokens, interned tags) and so leave those out of its figure;
-// a fresh child of the benchmark starts where the first scene of a game does.
-template <size_t N, class Measure>
-std::array<double, N> InChildProcess(Measure measure) {
+// Heap measurements run in a fresh copy of this program (`--measure-to FD WHAT ...`), which
+// writes its figures to the pipe FD. Measured in the benchmark's own process, or in a fork
+// of it, a scene would reuse what the benchmarks before it left in process-wide pools (life
+// tokens, interned tags) and leave those out of its figure; a fresh program starts where
+// the first scene of a game does. Returns NaN where the run failed.
+constexpr std::string_view kMeasureFlag = "--measure-to";
+
+template <size_t N>
+std::array<double, N> MeasuredAfresh(std::vector<std::string> what) {
     std::array<double, N> out;
     out.fill(std::nan(""));
     int fds[2];
     if (pipe(fds) != 0) {
         return out;
     }
+    std::vector<std::string> args{"bench_farming", std::string(kMeasureFlag),
+                                  std::to_string(fds[1])};
+    args.insert(args.end(), what.begin(), what.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        const std::array<double, N> found = measure();
-        const bool sent = write(fds[1], found.data(), sizeof found) == sizeof found;
-        _exit(sent ? 0 : 1);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
     }
     close(fds[1]);
     if (child > 0) {
@@ -342,23 +354,28 @@ std::array<double, N> InChildProcess(Measure measure) {
         if (read(fds[0], found.data(), sizeof found) == sizeof found) {
             out = found;
         }
-        waitpid(child, nullptr, 0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            out.fill(std::nan(""));
+        }
     }
     close(fds[0]);
     return out;
 }
 
 // Heap a scene holds once it has loaded with a field of `tiles` tiles and shown its status.
+std::array<double, 1> MeasureSceneHeap(int tiles, bool drawn) {
+    LevelFarm farm(tiles, drawn);
+    farm.engine.RunFrames(2, kFrame);
+    const size_t before = HeapInUse();
+    farm.engine.scenes().LoadScene("Farm");
+    farm.engine.RunFrames(3, kFrame);
+    return {static_cast<double>(HeapInUse()) - static_cast<double>(before)};
+}
+
 double SceneHeap(int tiles, bool drawn = false) {
-    return InChildProcess<1>([&] {
-        LevelFarm farm(tiles, drawn);
-        farm.engine.RunFrames(2, kFrame);
-        const size_t before = HeapInUse();
-        farm.engine.scenes().LoadScene("Farm");
-        farm.engine.RunFrames(3, kFrame);
-        return std::array<double, 1>{static_cast<double>(HeapInUse()) -
-                                     static_cast<double>(before)};
-    })[0];
+    return MeasuredAfresh<1>({"scene", std::to_string(tiles), drawn ? "drawn" : "headless"})[0];
 }
 
 // Heap held per tile once a scene with a field of N tiles has loaded and shown its status:
@@ -393,63 +410,64 @@ BENCHMARK(BM_TileMemory)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+std::array<double, 5> MeasureTileParts(int tiles) {
+    const auto n = static_cast<double>(tiles);
+    double object = 0, crop = 0, collider = 0, renderer = 0, visual = 0;
+    LevelFarm farm(tiles);
+    farm.engine.scenes().Register("Parts", [](Scene&) {});
+    farm.engine.scenes().LoadSceneNow("Parts");
+    farm.engine.RunFrames(2, kFrame);
+    Scene& s = farm.engine.scenes().active();
+    SceneObject& root = s.CreateObject("Field");
+    std::vector<SceneObject*> made;
+    made.reserve(static_cast<size_t>(tiles));
+    auto measure = [&](double& out, auto&& add) {
+        const size_t before = HeapInUse();
+        for (SceneObject* t : made) {
+            add(*t);
+        }
+        farm.engine.RunFrames(2, kFrame);
+        out = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / n;
+    };
+    {
+        const size_t before = HeapInUse();
+        for (int i = 0; i < tiles; ++i) {
+            made.push_back(
+                &s.CreateObject("Tile_" + std::to_string(i % 100) + "_" + std::to_string(i / 100),
+                                &root.transform()));
+            made.back()->transform().SetLocalPosition({kSpacing * static_cast<float>(i % 100), 0,
+                                                       kSpacing * static_cast<float>(i / 100)});
+        }
+        farm.engine.RunFrames(2, kFrame);
+        object = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / n;
+    }
+    measure(crop, [](SceneObject& t) { t.AddComponent<Crop_Entity>(); });
+    measure(collider, [](SceneObject& t) {
+        t.AddComponent<BoxCollider>(Vec3{}, Vec3{1.6f, 0.2f, 1.6f}, true);
+    });
+    auto ground = std::make_shared<Material>();
+    measure(renderer, [&](SceneObject& t) {
+        auto& r = t.AddComponent<MeshRenderer>();
+        r.mesh = farm.box;
+        r.SetSharedMaterial(ground);
+    });
+    const SceneObject& look = *farm.looks->seededLand._object.Get();
+    measure(visual, [&](SceneObject& t) {
+        Clone(look, t.transform().position(), t.transform().rotation(), &t.transform())
+            .SetActive(true);
+    });
+    return {object, crop, collider, renderer, visual};
+}
+
 // What each part of a tile adds to the heap, per tile, in a loaded scene with physics and
 // headless rendering: the object, its tile component, its trigger (after it joined the
 // physics trees), its ground renderer and a one-renderer visual cloned below it. The sizes
 // of the classes come along, to tell the object from what it allocates.
 void BM_TileParts(benchmark::State& state) {
     const auto tiles = static_cast<int>(state.range(0));
-    const auto n = static_cast<double>(tiles);
     std::array<double, 5> parts{};
     for (auto _ : state) {
-        parts = InChildProcess<5>([&] {
-            double object = 0, crop = 0, collider = 0, renderer = 0, visual = 0;
-            LevelFarm farm(tiles);
-            farm.engine.scenes().Register("Parts", [](Scene&) {});
-            farm.engine.scenes().LoadSceneNow("Parts");
-            farm.engine.RunFrames(2, kFrame);
-            Scene& s = farm.engine.scenes().active();
-            SceneObject& root = s.CreateObject("Field");
-            std::vector<SceneObject*> made;
-            made.reserve(static_cast<size_t>(tiles));
-            auto measure = [&](double& out, auto&& add) {
-                const size_t before = HeapInUse();
-                for (SceneObject* t : made) {
-                    add(*t);
-                }
-                farm.engine.RunFrames(2, kFrame);
-                out = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / n;
-            };
-            {
-                const size_t before = HeapInUse();
-                for (int i = 0; i < tiles; ++i) {
-                    made.push_back(&s.CreateObject(
-                        "Tile_" + std::to_string(i % 100) + "_" + std::to_string(i / 100),
-                        &root.transform()));
-                    made.back()->transform().SetLocalPosition(
-                        {kSpacing * static_cast<float>(i % 100), 0,
-                         kSpacing * static_cast<float>(i / 100)});
-                }
-                farm.engine.RunFrames(2, kFrame);
-                object = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / n;
-            }
-            measure(crop, [](SceneObject& t) { t.AddComponent<Crop_Entity>(); });
-            measure(collider, [](SceneObject& t) {
-                t.AddComponent<BoxCollider>(Vec3{}, Vec3{1.6f, 0.2f, 1.6f}, true);
-            });
-            auto ground = std::make_shared<Material>();
-            measure(renderer, [&](SceneObject& t) {
-                auto& r = t.AddComponent<MeshRenderer>();
-                r.mesh = farm.box;
-                r.SetSharedMaterial(ground);
-            });
-            const SceneObject& look = *farm.looks->seededLand._object.Get();
-            measure(visual, [&](SceneObject& t) {
-                Clone(look, t.transform().position(), t.transform().rotation(), &t.transform())
-                    .SetActive(true);
-            });
-            return std::array<double, 5>{object, crop, collider, renderer, visual};
-        });
+        parts = MeasuredAfresh<5>({"parts", std::to_string(tiles)});
     }
     if (std::isnan(parts[0])) {
         state.SkipWithError("the parts could not be measured in a child process");
@@ -471,3 +489,35 @@ BENCHMARK(BM_TileParts)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1
 
 }  // namespace
 }  // namespace furrow
+
+// The benchmarks, or one heap measurement for MeasuredAfresh.
+int main(int argc, char** argv) {
+    if (argc >= 4 && argv[1] == furrow::kMeasureFlag) {
+        const int fd = std::atoi(argv[2]);
+        const std::string_view what = argv[3];
+        const int tiles = argc >= 5 ? std::atoi(argv[4]) : 0;
+        if (tiles <= 0) {
+            return 2;
+        }
+        std::vector<double> found;
+        if (what == "scene") {
+            const bool drawn = argc >= 6 && std::string_view(argv[5]) == "drawn";
+            const auto heap = furrow::MeasureSceneHeap(tiles, drawn);
+            found.assign(heap.begin(), heap.end());
+        } else if (what == "parts") {
+            const auto parts = furrow::MeasureTileParts(tiles);
+            found.assign(parts.begin(), parts.end());
+        } else {
+            return 2;
+        }
+        const auto bytes = static_cast<ssize_t>(found.size() * sizeof(double));
+        return write(fd, found.data(), static_cast<size_t>(bytes)) == bytes ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
