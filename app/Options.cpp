@@ -34,6 +34,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--frames", "a number of frames"},
     {"--dt", "a frame time in seconds"},
     {"--data-dir", "a path"},
+    {"--asset-dir", "a path"},
     {"--log-file", "a path"},
     {"--scene", "a scene name"},
     {"--screenshot", "a path"},
@@ -64,47 +65,15 @@ std::string MissingValue(const std::vector<std::string>& args) {
     return {};
 }
 
-}  // namespace
-
-const char* VersionText() {
-    return FURROW_VERSION;
-}
-
-const char* UsageText() {
-    return "Usage: furrow [options]   (--name value or --name=value)\n"
-           "  --help             show this help and exit\n"
-           "  --version          print the version and exit\n"
-           "  --headless         run without a window\n"
-           "  --frames N         run N frames, then exit\n"
-           "  --dt SECONDS       frame time of a headless run (default 1/60)\n"
-           "  --scene NAME       start in the scene NAME (default: Farm)\n"
-           "  --screenshot FILE  write the last frame to FILE (PNG) before exiting\n"
-           "  --data-dir DIR     keep saved progress and settings in DIR\n"
-           "  --log-file FILE    write the developer log to FILE (default: furrow.log in the\n"
-           "                     data folder; warnings and errors also go to stderr)\n"
-           "  --verbose          show every developer log line on stderr\n"
-           "  --dump-prefs       print every saved key with its kind and value, then exit\n"
-           "  --stats            print the start-up phases and the frame times at exit\n"
-           "  --level N          play level N (0 to 9) of the gameplay scene\n"
-           "  --autoplay         let the driver play: level N with --level, else every level\n"
-           "                     in order from a fresh start, one line per level\n"
-           "  --ads none|demo    where adverts come from: none fill (default), or demo\n"
-           "                     placeholders drawn in the window\n"
-           "  --fullscreen       open fullscreen (remembered for the next start)\n"
-           "  --windowed         open in a window (remembered for the next start)\n"
-           "  --width W          window width in screen points (remembered)\n"
-           "  --height H         window height in screen points (remembered)\n";
-}
-
-ParseResult ParseOptions(const std::vector<std::string>& args) {
-    ParseResult r;
-    Options& o = r.options;
-
-    CLI::App app("furrow", "furrow");
-    app.set_help_flag();
-    app.allow_windows_style_options(false);
+// The values checked after parsing, read as text first so the messages are the game's own.
+struct RawOptions {
     std::optional<std::string> frames, dt, level, ads, width, height;
     bool fullscreen = false, windowed = false;
+};
+
+void AddOptions(CLI::App& app, Options& o, RawOptions& raw) {
+    app.set_help_flag();
+    app.allow_windows_style_options(false);
     app.add_flag("-h,--help", o.help);
     app.add_flag("--version", o.version);
     app.add_flag("--headless", o.headless);
@@ -112,18 +81,179 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     app.add_flag("--stats", o.stats);
     app.add_flag("--autoplay", o.autoplay);
     app.add_flag("--verbose", o.verbose);
-    app.add_flag("--fullscreen", fullscreen);
-    app.add_flag("--windowed", windowed);
-    app.add_option("--frames", frames);
-    app.add_option("--dt", dt);
-    app.add_option("--level", level);
-    app.add_option("--ads", ads);
-    app.add_option("--width", width);
-    app.add_option("--height", height);
+    app.add_flag("--fullscreen", raw.fullscreen);
+    app.add_flag("--windowed", raw.windowed);
+    app.add_option("--frames", raw.frames);
+    app.add_option("--dt", raw.dt);
+    app.add_option("--level", raw.level);
+    app.add_option("--ads", raw.ads);
+    app.add_option("--width", raw.width);
+    app.add_option("--height", raw.height);
     app.add_option("--data-dir", o.dataDir);
+    app.add_option("--asset-dir", o.assetDir);
     app.add_option("--log-file", o.logFile);
     app.add_option("--scene", o.scene);
     app.add_option("--screenshot", o.screenshot);
+}
+
+}  // namespace
+
+std::vector<std::string> ParserOptionNames() {
+    CLI::App app("furrow", "furrow");
+    Options o;
+    RawOptions raw;
+    AddOptions(app, o, raw);
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : option->get_lnames()) {
+            names.push_back("--" + name);
+        }
+    }
+    return names;
+}
+
+const char* VersionText() {
+    return FURROW_VERSION;
+}
+
+const std::vector<OptionHelp>& OptionHelpTable() {
+    // One line of the terminal's help per "\n"; the manual joins them into one paragraph.
+    static const std::vector<OptionHelp> table = {
+        {"--help", nullptr, "show this help and exit"},
+        {"--version", nullptr, "print the version and exit"},
+        {"--headless", nullptr, "run without a window"},
+        {"--frames", "N", "run N frames, then exit"},
+        {"--dt", "SECONDS", "frame time of a headless run (default 1/60)"},
+        {"--scene", "NAME",
+         "start in the scene NAME (default: the splash, which\nopens the main menu)"},
+        {"--screenshot", "FILE", "write the last frame to FILE (PNG) before exiting"},
+        {"--data-dir", "DIR", "keep saved progress and settings in DIR"},
+        {"--asset-dir", "DIR",
+         "read the game's sounds, levels and font from DIR\n(default: share/furrow/assets "
+         "beside the program's\nbin folder; FURROW_ASSET_DIR also names it)"},
+        {"--log-file", "FILE",
+         "write the developer log to FILE (default: furrow.log\nin $XDG_STATE_HOME/furrow, or "
+         "in DIR with --data-dir;\nthe last three runs are kept; warnings and errors\nalso go "
+         "to stderr)"},
+        {"--verbose", nullptr, "show every developer log line on stderr"},
+        {"--dump-prefs", nullptr, "print every saved key with its kind and value, then exit"},
+        {"--stats", nullptr, "print the start-up phases and the frame times at exit"},
+        {"--level", "N", "play level N (0 to 9) of the gameplay scene"},
+        {"--autoplay", nullptr,
+         "let the driver play: level N with --level, else every level\nin order from a fresh "
+         "start, one line per level"},
+        {"--ads", "none|demo",
+         "where adverts come from: none fill (default), or demo\nplaceholders drawn in the "
+         "window"},
+        {"--fullscreen", nullptr, "open fullscreen (remembered for the next start)"},
+        {"--windowed", nullptr, "open in a window (remembered for the next start)"},
+        {"--width", "W", "window width in screen points (remembered)"},
+        {"--height", "H", "window height in screen points (remembered)"},
+    };
+    return table;
+}
+
+const char* UsageText() {
+    static const std::string text = [] {
+        constexpr size_t kHelpColumn = 21;
+        std::string out = "Usage: furrow [options]   (--name value or --name=value)\n";
+        for (const OptionHelp& o : OptionHelpTable()) {
+            std::string head = std::string("  ") + o.name;
+            if (o.value) {
+                head += std::string(" ") + o.value;
+            }
+            head.resize(std::max(kHelpColumn, head.size() + 1), ' ');
+            out += head;
+            for (const char c : std::string_view(o.help)) {
+                out += c;
+                if (c == '\n') {
+                    out += std::string(kHelpColumn, ' ');
+                }
+            }
+            out += '\n';
+        }
+        return out;
+    }();
+    return text.c_str();
+}
+
+namespace {
+
+// Text for roff: a hyphen is \-, a backslash \e, and a line may not start with a control
+// character.
+std::string Roff(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '-') {
+            out += "\\-";
+        } else if (c == '\\') {
+            out += "\\e";
+        } else if (c == '\n') {
+            out += ' ';
+        } else {
+            out += c;
+        }
+        if ((c == '.' || c == '\'') && out.size() == 1) {
+            out.insert(0, "\\&");
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ManPage(std::string_view date) {
+    std::string m;
+    m += ".TH FURROW 6 \"" + std::string(date) + "\" \"furrow " + VersionText() + "\" \"Games\"\n";
+    m += ".SH NAME\nfurrow \\- a 3D farming game: hitch, plough, sow and harvest\n";
+    m += ".SH SYNOPSIS\n.B furrow\n[\\fIoptions\\fR]\n";
+    m += ".SH DESCRIPTION\n"
+         "Drive a tractor that hitches one machine at a time and two harvesters across crop\n"
+         "fields, through ten levels of missions against a level clock, earning coins and\n"
+         "unlocking levels and vehicles.\n"
+         ".PP\n"
+         "With no options the game opens its window on the splash scene.\n"
+         "Options that take a value may also be written \\fB\\-\\-name=value\\fR.\n";
+    m += ".SH OPTIONS\n";
+    for (const OptionHelp& o : OptionHelpTable()) {
+        if (o.value) {
+            // Bold name, italic value.
+            m += ".TP\n.BI \"" + Roff(o.name) + " \" " + Roff(o.value);
+        } else {
+            m += ".TP\n.B " + Roff(o.name);
+        }
+        m += "\n" + Roff(o.help) + "\n";
+    }
+    m += ".SH ENVIRONMENT\n"
+         ".TP\n.B FURROW_ASSET_DIR\nthe game's assets, as with \\fB\\-\\-asset\\-dir\\fR\n"
+         ".TP\n.B XDG_DATA_HOME\nsaved progress and settings go to \\fI$XDG_DATA_HOME/furrow\\fR "
+         "(default \\fI~/.local/share/furrow\\fR)\n"
+         ".TP\n.B XDG_STATE_HOME\nthe developer log goes to \\fI$XDG_STATE_HOME/furrow\\fR "
+         "(default \\fI~/.local/state/furrow\\fR)\n"
+         ".TP\n.B SDL_VIDEODRIVER\n\\fBoffscreen\\fR renders without a display\n";
+    m += ".SH FILES\n"
+         ".TP\n.I ~/.local/share/furrow/prefs.sqlite3\nsaved progress and settings\n"
+         ".TP\n.I ~/.local/state/furrow/furrow.log\nthe developer log of the last run; "
+         "\\fIfurrow.log.1\\fR and \\fIfurrow.log.2\\fR hold the two runs before it\n"
+         ".TP\n.I ~/.local/share/furrow/screenshots/\npictures taken with F12\n";
+    m += ".SH EXIT STATUS\n"
+         ".TP\n.B 0\nthe run ended normally\n"
+         ".TP\n.B 1\nthe game could not start or a scripted run failed (a level that cannot be "
+         "played, an autoplay that did not complete, a screenshot not written, saved state "
+         "that cannot be read)\n"
+         ".TP\n.B 2\na wrong command line, an unknown scene or a log file that cannot be "
+         "written\n";
+    return m;
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+
+    CLI::App app("furrow", "furrow");
+    RawOptions raw;
+    AddOptions(app, o, raw);
+    auto& [frames, dt, level, ads, width, height, fullscreen, windowed] = raw;
 
     // CLI11 reads the last argument first; it gets them the way main has them.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -188,8 +318,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     for (auto [value, name] :
-         {std::pair{&o.dataDir, "--data-dir"}, std::pair{&o.logFile, "--log-file"},
-          std::pair{&o.scene, "--scene"}, std::pair{&o.screenshot, "--screenshot"}}) {
+         {std::pair{&o.dataDir, "--data-dir"}, std::pair{&o.assetDir, "--asset-dir"},
+          std::pair{&o.logFile, "--log-file"}, std::pair{&o.scene, "--scene"},
+          std::pair{&o.screenshot, "--screenshot"}}) {
         if (*value && (*value)->empty()) {
             r.error = std::string(name) + " needs a non-empty value";
             return r;

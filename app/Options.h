@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace furrow {
@@ -14,6 +15,7 @@ struct Options {
     std::optional<int> frames;  // run this many frames, then exit 0
     float dt = 1.0f / 60.0f;    // simulated frame time of a headless run
     std::optional<std::string> dataDir;
+    std::optional<std::string> assetDir;  // overrides where the assets are found
     std::optional<std::string> logFile;
     std::optional<std::string> scene;
     std::optional<std::string> screenshot;  // written after the last frame
@@ -46,6 +48,19 @@ struct ParseResult {
 // Options may also be written --name=value.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 const char* UsageText();
+
+// One option as --help and the manual describe it.
+struct OptionHelp {
+    const char* name;   // "--frames"
+    const char* value;  // "N", or null for a switch
+    const char* help;   // "\n" breaks the terminal's line
+};
+// Every option the parser takes, in the order the help lists them.
+const std::vector<OptionHelp>& OptionHelpTable();
+// The long names the parser takes, for checking the table against it.
+std::vector<std::string> ParserOptionNames();
+// The manual page (section 6, roff) from the same table, dated `date` (YYYY-MM-DD).
+std::string ManPage(std::string_view date);
 // The game's version, as the build names it.
 const char* VersionText();
 

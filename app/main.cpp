@@ -23,8 +23,10 @@
 #include <memory>
 #include <thread>
 
+#include "app/AssetDir.h"
 #include "app/Autoplay.h"
 #include "app/DesktopSettings.h"
+#include "app/LogFiles.h"
 #include "app/Options.h"
 #include "app/Stats.h"
 #include "app/WindowState.h"
@@ -71,33 +73,20 @@ std::string ScreenshotPath(const std::filesystem::path& dataDir) {
     return (dir / ("furrow-" + std::string(stamp) + ".png")).string();
 }
 
-// The game's assets (the synthesised sounds, the level files, its font): the folder named by
-// FURROW_ASSET_DIR in the environment wins (to try other assets without a rebuild); else the
-// build tree's, while it still exists; else the installed one (share/furrow/assets beside
-// bin/), or the one beside the executable of a moved game.
-std::filesystem::path AssetDir(const char* argv0) {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("FURROW_ASSET_DIR"); env && *env) {
-        return fs::path(env);
+// This run's developer log in `dir`, after the earlier runs' logs move along. Should the
+// folder or the file refuse, the terminal says so once and keeps to warnings and errors.
+void OpenRunLog(const std::filesystem::path& dir) {
+    std::string why = dir.empty() ? "no home folder to keep it in" : furrow::RotateLogs(dir);
+    const std::filesystem::path file = dir / furrow::kLogFileName;
+    if (why.empty() && !furrow::Log::OpenFile(file.string(), furrow::kLogFileLimit)) {
+        why = std::strerror(errno);
     }
-    std::error_code ec;
-#ifdef FURROW_ASSET_DIR
-    if (fs::path built = fs::path(FURROW_ASSET_DIR);
-        built.is_absolute() && fs::is_directory(built, ec)) {
-        return built;
+    if (!why.empty()) {
+        std::fprintf(stderr,
+                     "furrow: cannot write the log file '%s' (%s); warnings and errors "
+                     "are shown here instead\n",
+                     file.c_str(), why.c_str());
     }
-#endif
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        exe = fs::absolute(argv0, ec);
-    }
-    // Installed: bin/furrow beside share/furrow/assets.
-    const fs::path installed =
-        (exe.parent_path() / ".." / "share" / "furrow" / "assets").lexically_normal();
-    if (fs::is_directory(installed, ec)) {
-        return installed;
-    }
-    return (exe.parent_path() / ".." / "assets").lexically_normal();
 }
 
 }  // namespace
@@ -118,7 +107,7 @@ int main(int argc, char** argv) {
         std::printf("furrow %s\n", VersionText());
         return 0;
     }
-    if (opt.logFile && !Log::OpenFile(*opt.logFile)) {
+    if (opt.logFile && !Log::OpenFile(*opt.logFile, kLogFileLimit)) {
         std::fprintf(stderr, "furrow: cannot write the log file '%s' (%s)\n", opt.logFile->c_str(),
                      std::strerror(errno));
         return 2;
@@ -136,14 +125,27 @@ int main(int argc, char** argv) {
         Prefs::SetStore(nullptr);
         return dumped;
     }
-    // The developer log goes to the data folder unless a file was named; the terminal shows
-    // what went wrong, or everything with --verbose.
+    // The developer log goes where logs belong (or beside the saved state that --data-dir
+    // moved, so a scripted run keeps everything in its folder) unless a file was named; the
+    // terminal shows what went wrong, or everything with --verbose.
     if (!opt.logFile) {
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
-        Log::OpenFile((dataDir / "furrow.log").string());
+        OpenRunLog(opt.dataDir ? dataDir : ResolveStateDir());
     }
     Log::EchoToStderr(opt.verbose ? LogLevel::Info : LogLevel::Warning);
+    const AssetDirChoice assetChoice =
+        FindAssetDir(ExecutablePath(argv[0]), opt.assetDir, std::getenv("FURROW_ASSET_DIR"));
+    if (std::error_code ec; !std::filesystem::is_directory(assetChoice.dir, ec)) {
+        std::string tried;
+        for (const std::filesystem::path& dir : assetChoice.tried) {
+            tried += (tried.empty() ? "" : ", ") + dir.string();
+        }
+        std::fprintf(stderr,
+                     "furrow: cannot find the game's assets (looked in %s); name their folder "
+                     "with --asset-dir or FURROW_ASSET_DIR\n",
+                     tried.c_str());
+        Prefs::SetStore(nullptr);
+        return 1;
+    }
 
     content::PlayerSettings settings = content::PlayerSettings::Load();
     // Window choices on the command line are remembered, as if made in the settings.
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
         Engine engine;
         std::unique_ptr<Desktop> desktop;
         std::unique_ptr<DesktopSettings> desktopSettings;
-        const std::filesystem::path assets = AssetDir(argv[0]);
+        const std::filesystem::path& assets = assetChoice.dir;
         stats.BeginPhase(opt.headless ? "headless services" : "window and GL");
         if (!opt.headless) {
             std::string error;

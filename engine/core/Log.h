@@ -3,6 +3,7 @@
 // exactly as documented (Log::Info("trigger3")); engine code prefixes a short tag
 // ("[prefs] ..."). Tests capture lines with LogCapture and assert on them.
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -28,10 +29,15 @@ public:
     // Sends the log to a file instead of stderr, starting it with one "[log]" line. Returns
     // false (errno set, stderr kept) when the file cannot be opened or written. Should the file
     // stop taking lines later, the log says so on stderr and carries on there.
-    static bool OpenFile(const std::string& path);
+    // With a limit, the file takes lines up to that many bytes, then one "[log]" line saying
+    // the rest is left out (stderr still shows what EchoToStderr asks for): a long session
+    // never fills the disk. 0 means no limit.
+    static bool OpenFile(const std::string& path, std::size_t maxBytes = 0);
     static void CloseFile();
     // While a file takes the log, lines of this level and above are also shown on stderr
     // (warnings and errors for a player's terminal; Info for everything). Default: none.
+    // Set, it also holds when no file takes the log (it could not be opened, or stopped
+    // taking lines): the terminal then still shows only those lines, not the whole log.
     static void EchoToStderr(std::optional<LogLevel> fromLevel);
     // Silences stderr output (captures still see every line); used by benchmarks.
     static void SetQuiet(bool quiet);

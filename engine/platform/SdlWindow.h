@@ -20,7 +20,7 @@ struct WindowOptions {
     std::string title = "Furrow";
     // The desktop's name for the program (X11 WM_CLASS, Wayland app id): the desktop file's
     // name, so the window gets the launcher's icon and grouping.
-    std::string appId = "org.furrow.Furrow";
+    std::string appId = "org.furrow.furrow";
     // The window's own icon, drawn at start; off for windows nobody sees.
     bool icon = true;
     int width = 1280;  // screen points

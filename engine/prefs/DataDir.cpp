@@ -26,13 +26,9 @@ std::string HomeFromUserDatabase() {
     return found->pw_dir;
 }
 
-}  // namespace
-
-std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideDir) {
-    if (overrideDir && !overrideDir->empty()) {
-        return *overrideDir;
-    }
-    if (const std::filesystem::path xdg = Env("XDG_DATA_HOME"); xdg.is_absolute()) {
+// $<variable>/furrow, or ~/<fallback>/furrow, as the XDG base directory rules ask.
+std::filesystem::path XdgFolder(const char* variable, const char* fallback) {
+    if (const std::filesystem::path xdg = Env(variable); xdg.is_absolute()) {
         return xdg / "furrow";
     }
     std::string home = Env("HOME");
@@ -42,7 +38,20 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideD
     if (home.empty()) {
         return {};
     }
-    return std::filesystem::path(home) / ".local" / "share" / "furrow";
+    return std::filesystem::path(home) / fallback / "furrow";
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideDir) {
+    if (overrideDir && !overrideDir->empty()) {
+        return *overrideDir;
+    }
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::filesystem::path ResolveStateDir() {
+    return XdgFolder("XDG_STATE_HOME", ".local/state");
 }
 
 std::filesystem::path PrefsFilePath(const std::filesystem::path& dataDir) {

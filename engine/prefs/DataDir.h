@@ -17,6 +17,11 @@ inline constexpr std::string_view kPrefsFileName = "prefs.sqlite3";
 // user database when HOME is unset or empty. Empty when no folder can be found at all.
 std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideDir);
 
+// Where the game's logs belong: $XDG_STATE_HOME/furrow when XDG_STATE_HOME is absolute,
+// otherwise $HOME/.local/state/furrow (the home folder found as above). Empty when no folder
+// can be found at all.
+std::filesystem::path ResolveStateDir();
+
 // The preference file of `dataDir`; empty when `dataDir` is.
 std::filesystem::path PrefsFilePath(const std::filesystem::path& dataDir);
 

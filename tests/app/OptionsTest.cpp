@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace furrow {
 namespace {
 
@@ -74,6 +76,8 @@ TEST(OptionsTest, BadCommandLinesNameTheProblem) {
         {{"--dt", "0"}, "--dt needs seconds between 0 and 1, not '0'"},
         {{"--dt", "nan"}, "--dt needs seconds between 0 and 1, not 'nan'"},
         {{"--data-dir", ""}, "--data-dir needs a non-empty value"},
+        {{"--asset-dir", ""}, "--asset-dir needs a non-empty value"},
+        {{"--asset-dir"}, "--asset-dir needs a path"},
         {{"--headless", "--log-file"}, "--log-file needs a path"},
         {{"--level", "10"}, "--level needs a level number from 0 to 9, not '10'"},
         {{"--level", "-1"}, "--level needs a level number from 0 to 9, not '-1'"},
@@ -88,6 +92,61 @@ TEST(OptionsTest, BadCommandLinesNameTheProblem) {
     for (const Case& c : cases) {
         EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args[0];
     }
+}
+
+TEST(OptionsTest, AssetDirIsTaken) {
+    EXPECT_EQ(ParseOptions({"--asset-dir", "/opt/furrow/assets"}).options.assetDir,
+              "/opt/furrow/assets");
+    EXPECT_EQ(ParseOptions({"--asset-dir=assets"}).options.assetDir, "assets");
+    EXPECT_FALSE(ParseOptions({}).options.assetDir.has_value());
+}
+
+// The help and the manual come from one table; each entry must be an option the parser
+// takes, with a value exactly when the table says so, and both texts must list it.
+TEST(OptionsTest, HelpAndManualListEveryOptionTheParserTakes) {
+    const std::string help = UsageText();
+    const std::string manual = ManPage("2026-12-25");
+    auto roff = [](std::string text) {
+        for (size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 2)) {
+            text.replace(at, 1, "\\-");
+        }
+        return text;
+    };
+    for (const OptionHelp& o : OptionHelpTable()) {
+        SCOPED_TRACE(o.name);
+        if (o.value) {
+            // Without its value the option is refused as missing one, not as unknown.
+            const std::string missing = ParseOptions({o.name}).error;
+            EXPECT_NE(missing.find(std::string(o.name) + " needs"), std::string::npos) << missing;
+            EXPECT_NE(help.find(std::string("  ") + o.name + " " + o.value + " "),
+                      std::string::npos);
+            EXPECT_NE(manual.find(".BI \"" + roff(o.name) + " \" " + roff(o.value) + "\n"),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(ParseOptions({o.name}).error, "");
+            EXPECT_NE(manual.find(".B " + roff(o.name) + "\n"), std::string::npos);
+        }
+        EXPECT_NE(help.find(std::string("  ") + o.name), std::string::npos);
+    }
+    // And every option the parser takes is in the table.
+    for (const std::string& name : ParserOptionNames()) {
+        const auto& table = OptionHelpTable();
+        EXPECT_TRUE(std::any_of(table.begin(), table.end(),
+                                [&](const OptionHelp& o) { return name == o.name; }))
+            << name << " is not in the help";
+    }
+    EXPECT_GE(ParserOptionNames().size(), OptionHelpTable().size());
+    EXPECT_EQ(manual.rfind(".TH FURROW 6 \"2026-12-25\" \"furrow " FURROW_EXPECTED_VERSION "\"", 0),
+              0u);
+}
+
+// The help once said --scene started "Farm"; a plain start opens the splash.
+TEST(OptionsTest, HelpSaysWhereAPlainStartOpens) {
+    const std::string help = UsageText();
+    EXPECT_EQ(help.find("default: Farm"), std::string::npos);
+    EXPECT_NE(help.find("--scene NAME       start in the scene NAME (default: the splash, which"),
+              std::string::npos)
+        << help;
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ check "a headless run without stats" 0 "$furrow" --headless --frames 5 --data-di
 
 check "help" 0 "$furrow" --help
 grep -q -- "--frames N" "$work/out" || { echo "FAIL: help does not list --frames"; fail=1; }
+grep -q -- "--scene NAME .*(default: the splash" "$work/out" ||
+    { echo "FAIL: help does not say a plain start opens the splash"; cat "$work/out"; fail=1; }
 
 check "the version" 0 "$furrow" --version
 grep -qx "furrow [0-9]*\.[0-9]*\.[0-9]*" "$work/out" ||
@@ -77,6 +79,29 @@ grep -q "cannot write the log file '/dev/full'" "$work/err" ||
 
 check "a log file" 0 "$furrow" --headless --frames 2 --data-dir "$work/data" --log-file "$work/dev.log"
 [ -f "$work/dev.log" ] || { echo "FAIL: no log file"; fail=1; }
+
+# Without --data-dir the log goes where logs belong, and the last three runs are kept.
+xdg=(env HOME="$work/home" XDG_DATA_HOME="$work/xdg-data" XDG_STATE_HOME="$work/xdg-state")
+for run in 1 2 3 4; do
+    check "run $run with the XDG folders" 0 "${xdg[@]}" "$furrow" --headless --frames 2
+done
+state="$work/xdg-state/furrow"
+[ -s "$state/furrow.log" ] && [ -s "$state/furrow.log.1" ] && [ -s "$state/furrow.log.2" ] &&
+    [ ! -e "$state/furrow.log.3" ] && [ ! -e "$work/xdg-data/furrow/furrow.log" ] ||
+    { echo "FAIL: the logs of the last three runs are not in XDG_STATE_HOME"; ls -R "$work/xdg-state" "$work/xdg-data"; fail=1; }
+check "a run with the default state folder" 0 env -u XDG_STATE_HOME HOME="$work/home"     XDG_DATA_HOME="$work/xdg-data" "$furrow" --headless --frames 2
+[ -s "$work/home/.local/state/furrow/furrow.log" ] ||
+    { echo "FAIL: without XDG_STATE_HOME the log is not in ~/.local/state/furrow"; fail=1; }
+
+# A log folder that cannot be made: said once, with why, and the terminal keeps to warnings
+# and errors (not the whole developer log of a level played through).
+check "an autoplay whose log cannot be written" 0 env HOME="$work/home"     XDG_DATA_HOME="$work/xdg-data" XDG_STATE_HOME="$work/plain-file" "$furrow" --headless     --autoplay --level 0
+[ "$(grep -c "^furrow: cannot write the log file '$work/plain-file/furrow/furrow.log' (.*)" "$work/err")" -eq 1 ] ||
+    { echo "FAIL: the unwritable log is not reported once with its reason"; cat "$work/err"; fail=1; }
+if grep -v -e '^warning: ' -e '^error: ' -e '^furrow: cannot write the log file' "$work/err" | grep -q .; then
+    echo "FAIL: without a log file the terminal shows more than warnings and errors"
+    head -20 "$work/err"; fail=1
+fi
 
 # The window backend without a display: the offscreen driver renders the farm into a file.
 check "an offscreen run with a screenshot" 0 env SDL_VIDEODRIVER=offscreen "$furrow" --frames 30 \

@@ -66,6 +66,29 @@ TEST(PrefsDataDir, OverrideThenXdgThenHome) {
     }
 }
 
+// Logs follow XDG_STATE_HOME, not the data folder's variable.
+TEST(PrefsDataDir, LogsGoToTheStateFolder) {
+    struct Case {
+        const char* name;
+        const char* xdgStateHome;
+        const char* xdgDataHome;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"xdg", "/xdg/state", "/xdg/data", "/xdg/state/furrow"},
+        {"no xdg", nullptr, "/xdg/data", "/home/p/.local/state/furrow"},
+        {"empty xdg", "", nullptr, "/home/p/.local/state/furrow"},
+        {"relative xdg ignored", "rel/state", nullptr, "/home/p/.local/state/furrow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv state("XDG_STATE_HOME", c.xdgStateHome);
+        ScopedEnv data("XDG_DATA_HOME", c.xdgDataHome);
+        ScopedEnv home("HOME", "/home/p");
+        EXPECT_EQ(ResolveStateDir(), std::filesystem::path(c.expected));
+    }
+}
+
 TEST(PrefsDataDir, WithoutHomeTheUserDatabaseIsAsked) {
     const passwd* user = getpwuid(getuid());
     if (!user || !user->pw_dir || !*user->pw_dir) {
