@@ -43,13 +43,14 @@ appstream-util validate --nonet "$metainfo" >"$work/out" 2>&1 ||
     { echo "FAIL: appstream-util validate"; cat "$work/out"; fail=1; }
 
 exe="$prefix/bin/furrow"
-# Release installs are stripped, and nothing names the folders the game was built in.
+# Release installs are stripped, and nothing names the folders the game was built in (a
+# sanitized build's reports name the sources by their full paths, as they should).
 if grep -q 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt"; then
     readelf -S "$exe" | grep -q '\.symtab' && { echo "FAIL: the installed game is not stripped"; fail=1; }
+    for path in "$build" "$source_dir"; do
+        grep -q -F "$path" "$exe" && { echo "FAIL: the game names $path"; fail=1; }
+    done
 fi
-for path in "$build" "$source_dir"; do
-    grep -q -F "$path" "$exe" && { echo "FAIL: the game names $path"; fail=1; }
-done
 
 "$exe" --version | grep -q "^furrow " || { echo "FAIL: the installed game does not run"; fail=1; }
 # Run from another folder with the build tree's assets out of sight (a private mount over
