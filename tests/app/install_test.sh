@@ -39,8 +39,8 @@ grep -q '<release version="[0-9]*\.[0-9]*\.[0-9]*" date="[0-9-]*"' "$metainfo" &
 desktop-file-validate "$desktop" || { echo "FAIL: desktop-file-validate"; fail=1; }
 appstreamcli validate --pedantic --no-net "$metainfo" >"$work/out" 2>&1 ||
     { echo "FAIL: appstreamcli validate --pedantic"; cat "$work/out"; fail=1; }
-appstream-util validate --nonet "$metainfo" >"$work/out" 2>&1 ||
-    { echo "FAIL: appstream-util validate"; cat "$work/out"; fail=1; }
+appstream-util validate-strict --nonet "$metainfo" >"$work/out" 2>&1 ||
+    { echo "FAIL: appstream-util validate-strict"; cat "$work/out"; fail=1; }
 
 exe="$prefix/bin/furrow"
 # Release installs are stripped, and nothing names the folders the game was built in (a
