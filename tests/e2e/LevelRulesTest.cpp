@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "app/Autoplay.h"
@@ -198,6 +199,26 @@ std::string OutName(const ::testing::TestParamInfo<Out>& paramInfo) {
 
 INSTANTIATE_TEST_SUITE_P(Level0, CoinsOnTheWay,
                          ::testing::Values(Out::Restart, Out::Menu, Out::TimeUp), OutName);
+
+// A balance near the top of the saved 32-bit range stops there instead of wrapping round to
+// a large debt, and the next level still opens.
+TEST_F(LevelRules, ALevelsPayStopsAtTheTopOfTheSavedRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const int pays = MissionDescription::paysInAll[0];
+    struct Case {
+        int before, after;
+    };
+    for (const Case& k : {Case{250, 250 + pays}, Case{kMax - pays, kMax}, Case{kMax - 50, kMax},
+                          Case{kMax, kMax}}) {
+        SCOPED_TRACE(k.before);
+        Prefs::SetInt(Level_Manager::money, k.before);
+        Prefs::SetInt("unlockedlevel", 1);
+        OpenLevel(0);
+        ASSERT_TRUE(PlayToTheEnd(0));
+        EXPECT_EQ(Prefs::GetInt(Level_Manager::money, -1), k.after);
+        EXPECT_EQ(Prefs::GetInt("unlockedlevel", 0), 2);
+    }
+}
 
 // --- The level frame's other entries -------------------------------------------------------
 
