@@ -79,6 +79,15 @@ Text& HudLabel(Scene& s, SceneObject& parent, std::string name, std::string text
                         kWhite);
 }
 
+// Under the coin counter: what the level has paid on the way, banked only when it is
+// completed.
+void PendingCoins(Scene& s, SceneObject& bar, Level_Changer& changer) {
+    Text& pending = HudLabel(s, bar, "PendingCoins", "", 22, TextAnchor::MiddleCenter,
+                             At({1, 1}, {1, 1}, {-280, -74}, {150, 32}));
+    pending.color = theme::kWheat;
+    changer.pendingText = &pending;
+}
+
 SceneObject& PanelButton(Scene& s, SceneObject& panel, std::string name, std::string caption,
                          Vec2 position, std::function<void()> onClick) {
     SceneObject& o = Element(s, name, panel, At({0.5f, 0.5f}, {0.5f, 0.5f}, position, {300, 64}));
@@ -302,6 +311,7 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
                                  At({1, 1}, {1, 1}, {-120, -20}, {150, 56}));
     changer.scoreText = &HudLabel(s, bar, "Coins", "0000", 30, TextAnchor::MiddleCenter,
                                   At({1, 1}, {1, 1}, {-280, -20}, {150, 56}));
+    PendingCoins(s, bar, changer);
     auto barButton = [&](std::string name, std::string caption, float x,
                          std::function<void()> onClick) {
         SceneObject& o = Element(s, name, bar, At({1, 1}, {1, 1}, {x, -20}, {80, 56}));

@@ -326,7 +326,7 @@ void BuildMainMenuScene(Scene& s) {
         Image& lock = IconImage(s, tile, "Lock", IconId::Lock, Fill(30), kDimText);
         levelLocks.Locks.emplace_back(&lock.object());
     }
-    // The preview of the chosen field: its task and its reward.
+    // The preview of the chosen field: its task and what completing it pays in all.
     for (int i = 0; i < Level_Manager::Total_Levels; ++i) {
         SceneObject& preview = Element(s, "Preview" + std::to_string(i), levelCard,
                                        At({1, 1}, {-40, -110}, {460, 260}, {1, 1}));
@@ -338,8 +338,8 @@ void BuildMainMenuScene(Scene& s) {
               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -8}, {-48, -130}});
         IconImage(s, preview, "RewardIcon", IconId::Coin, At({0, 0}, {44, 36}, {36, 36}), kWheat);
         Label(s, preview, "Reward",
-              "REWARD " + Padded(MissionDescription::rewards[static_cast<size_t>(i)], 4), kBodySize,
-              TextAnchor::MiddleLeft, At({0, 0}, {74, 36}, {340, 40}, {0, 0.5f}));
+              "REWARD " + Padded(MissionDescription::paysInAll[static_cast<size_t>(i)], 4),
+              kBodySize, TextAnchor::MiddleLeft, At({0, 0}, {74, 36}, {340, 40}, {0, 0.5f}));
         preview.SetActive(i == 0);
         menu.LevelImages.emplace_back(&preview);
     }

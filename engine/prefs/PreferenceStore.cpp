@@ -51,6 +51,9 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PreferenceStore::Store(std::string_view key, const PrefValue& value) {
+    if (beforeWrite) {
+        beforeWrite();
+    }
     if (_failedBegins == 0 && Write(key, value)) {
         return true;
     }

@@ -61,6 +61,12 @@ public:
     // Every key with its value, in byte order of the keys.
     virtual std::vector<PrefEntry> Keys() const = 0;
 
+    // Test seam for crash tests: when set, it is called just before every write of any store
+    // (SetInt, SetFloat, SetString), so a test can count the writes and stop the process at
+    // one of them. Never set by the game.
+    using WriteProbe = void (*)();
+    static inline WriteProbe beforeWrite = nullptr;
+
 protected:
     virtual bool Write(std::string_view key, const PrefValue& value) = 0;
 

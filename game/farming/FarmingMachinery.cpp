@@ -53,6 +53,9 @@ void FarmingMachinery::Dismount_Machine() {
                                   &SprayingMachine, &WateringMachine, &Trolly}) {
         e->Disable();
     }
+    // A machine put down stops working: left started, the HUD would show it working with
+    // nothing hitched and the next machine would need START twice.
+    isReady = false;
     const MachineType old = _machineType;
     if (IsAttachable(old)) {
         const SceneObject* mounted = Equipment(old)->MainObject.Get();

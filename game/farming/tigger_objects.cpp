@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/ScalePulse.h"
+#include "game/farming/FarmingMachinery.h"
 
 namespace furrow {
 
@@ -22,6 +23,10 @@ void tigger_objects::OnStart() {
 }
 
 void tigger_objects::OnUpdate() {
+    // A machine can stop without a press (put down while working): the prompt goes with it.
+    if (const FarmingMachinery* machine = GetComponent<FarmingMachinery>()) {
+        FollowMachine(machine->isReady);
+    }
     if (_connectPlaces.empty()) {
         return;
     }
@@ -56,14 +61,24 @@ void tigger_objects::OnTriggerExit(Collider& other) {
 }
 
 void tigger_objects::strtMachine() {
-    if (!checkMachine) {
-        SetPulse(startMachineButton, false);
-        machineStarts = true;
-        checkMachine = true;
-    } else {
-        machineStarts = false;
-        checkMachine = false;
+    // The prompt follows what the press did: a press that started nothing (the trolley, the
+    // bare tractor) leaves it as it was instead of turning it off for a machine never started.
+    if (const FarmingMachinery* machine = GetComponent<FarmingMachinery>()) {
+        FollowMachine(machine->isReady);
+        return;
     }
+    FollowMachine(!checkMachine);
+}
+
+void tigger_objects::FollowMachine(bool started) {
+    if (started == checkMachine) {
+        return;
+    }
+    if (started) {
+        SetPulse(startMachineButton, false);
+    }
+    machineStarts = started;
+    checkMachine = started;
 }
 
 void tigger_objects::connecting() {}

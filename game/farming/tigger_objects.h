@@ -21,15 +21,16 @@ public:
 
 private:
     bool connects = false;
-    // Started through strtMachine: the start prompt is not needed.
+    // The machine was started: the start prompt is not needed.
     bool machineStarts = false;
-    // strtMachine pressed an odd number of times.
+    // The machine is started. On a carrier with FarmingMachinery it follows the machine
+    // itself; on any other carrier, strtMachine pressed an odd number of times.
     bool checkMachine = false;
 
 public:
     std::vector<Ref<SceneObject>> particles;
 
-    // Bound to the start-machine control.
+    // Bound to the start-machine control, after the press reached the machine.
     void strtMachine();
     void connecting();
     void checkAnimation();
@@ -40,6 +41,8 @@ public:
     void OnTriggerExit(Collider& other) override;
 
 private:
+    void FollowMachine(bool started);
+
     // The connect places the carrier stands in. A place that is hidden (a parked machine
     // hitched onto the tractor) sends no exit, so the pulse also stops once none is left.
     std::vector<Ref<Collider>> _connectPlaces;

@@ -1,7 +1,9 @@
 #include "game/level/Level_Changer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "engine/app/Application.h"
@@ -62,6 +64,13 @@ AdManager* Ads() {
     return AdManager::instance.Get();
 }
 
+// Coin sums stop at the ends of the saved 32-bit range instead of wrapping round.
+int SaturatingAdd(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 void Level_Changer::OnStart() {
@@ -94,6 +103,7 @@ void Level_Changer::OnStart() {
         SetPanel(kObjectivePanel, true);
     }
     SetText(scoreText, Padded(Prefs::GetInt(Level_Manager::money, 0), 4));
+    ShowPending();
 
     AudioListener::volume = GameSoundIsOff() ? 0.0f : 1.0f;
     // Nothing moves until the player confirms the objective panel. The frame that opened
@@ -121,9 +131,9 @@ void Level_Changer::OnUpdate() {
 }
 
 void Level_Changer::UpdateScore(int score) {
-    const int balance = Prefs::GetInt(Level_Manager::money, 0) + score;
-    Prefs::SetInt(Level_Manager::money, balance);
-    SetText(scoreText, Padded(balance, 4));
+    // Held, not saved: paying each step at once let restarts farm a level's first steps.
+    _pendingCoins = SaturatingAdd(_pendingCoins, score);
+    ShowPending();
 }
 
 void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
@@ -146,21 +156,19 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
         const int level = Level_Manager::levels;
         const int reward =
             LevelInTables(level) ? MissionDescription::rewards[static_cast<size_t>(level)] : 0;
-        const int won = Score + reward;
+        const int won = SaturatingAdd(_pendingCoins, SaturatingAdd(Score, reward));
+        _pendingCoins = 0;
+        ShowPending();
         SetText(scoreText, Padded(won, 4));
-        const int balance = Prefs::GetInt(Level_Manager::money, 0) + won;
-        Prefs::SetInt(Level_Manager::money, balance);
-        SetText(coinsText, Padded(balance, 4));
-        // Only finishing the newest unlocked level opens another one.
-        if (Prefs::GetInt(keys::UnlockedLevels, 0) == level + 1) {
-            Prefs::SetInt(keys::UnlockedLevels, level + 2);
-        }
+        SetText(coinsText, Padded(SaveCompletion(level, won), 4));
         Log::Info("Level Complete Panel");
         SetPanel(kHelpPanel, true);
         if (AdManager* ads = Ads()) {
             ads->ShowMediationInterstitailAds();
         }
     } else {
+        _pendingCoins = 0;
+        ShowPending();
         Log::Info("Level Failed Panel");
         SetPanel(kHelpPanel, true);
         ShowFailScenario(failScenerio);
@@ -168,11 +176,30 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
     Time::timeScale = 0;
 }
 
+int Level_Changer::SaveCompletion(int level, int won) {
+    // The coins and the unlock land together: a crash between two writes would leave the
+    // level paid with the next one still locked, and it would pay again.
+    PreferenceStore& store = Prefs::Store();
+    PreferenceStore::Transaction completion(store);
+    store.SetInt(Level_Manager::money, SaturatingAdd(store.GetInt(Level_Manager::money, 0), won));
+    // Only finishing the newest unlocked level opens another one.
+    if (store.GetInt(keys::UnlockedLevels, 0) == level + 1) {
+        store.SetInt(keys::UnlockedLevels, level + 2);
+    }
+    if (!completion.Commit()) {
+        Log::Error("[level] the coins and the unlock of level " + std::to_string(level) +
+                   " could not be saved");
+    }
+    return store.GetInt(Level_Manager::money, 0);
+}
+
 void Level_Changer::LevelFailed(int LevelFailed) {
     if (levelend) {
         return;
     }
     levelend = true;
+    _pendingCoins = 0;
+    ShowPending();
     Log::Info("Level Failed");
     SetPanel(kFailedPanel, true);
     ShowFailScenario(LevelFailed);
@@ -336,6 +363,16 @@ bool Level_Changer::PanelShowing(size_t index) const {
 
 void Level_Changer::SetMask(bool active) {
     SetActiveIfAlive(mask, active);
+}
+
+void Level_Changer::ShowPending() {
+    std::string shown;
+    if (_pendingCoins != 0) {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%+05d", _pendingCoins);
+        shown = buf;
+    }
+    SetText(pendingText, std::move(shown));
 }
 
 void Level_Changer::StopMusic() {

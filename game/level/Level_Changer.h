@@ -44,6 +44,8 @@ public:
     Ref<Text> loadingCounter;
     // Range 0 to 100; the first bar decides when loading lets the next scene in.
     std::vector<Ref<Slider>> loadingSlider;
+    // Coins the level has paid on the way and not yet banked ("+0200"); empty when none.
+    Ref<Text> pendingText;
 
 private:
     std::shared_ptr<AsyncLoad> loading;
@@ -60,6 +62,9 @@ private:
     float localTimescale = 1;
     // Game time since load when the level opened; the clock counts from here.
     float _clockStart = 0;
+    // Coins the objectives paid during play. They are banked with the level's completion;
+    // a restart, a failure or leaving the level forfeits them.
+    int _pendingCoins = 0;
 
 public:
     // The review page, a setting of the build; empty opens nothing.
@@ -75,6 +80,8 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+
+    int pendingCoins() const { return _pendingCoins; }
 
     void UpdateScore(int score);
     void LevelCompleted(int Score, bool Levelcomp, int failScenerio);
@@ -101,6 +108,9 @@ private:
     void SetPanel(size_t index, bool active);
     bool PanelShowing(size_t index) const;
     void SetMask(bool active);
+    void ShowPending();
+    // Banks what the completed level won and opens the next level, in one transaction.
+    int SaveCompletion(int level, int won);
     void StopMusic();
     void PlayMusic();
 

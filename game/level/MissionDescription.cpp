@@ -17,6 +17,7 @@ std::string FourDigits(int value) {
 
 static_assert(MissionDescription::rewards.size() == Level_Manager::Total_Levels);
 static_assert(MissionDescription::Objective_Text.size() == Level_Manager::Total_Levels);
+static_assert(MissionDescription::paysInAll.size() == Level_Manager::Total_Levels);
 
 void MissionDescription::OnUpdate() {
     const int level = Level_Manager::levels;
@@ -29,7 +30,7 @@ void MissionDescription::OnUpdate() {
         t->text = Objective_Text[static_cast<size_t>(level)];
     }
     if (Text* t = reward.Get()) {
-        t->text = FourDigits(rewards[static_cast<size_t>(level)]);
+        t->text = FourDigits(paysInAll[static_cast<size_t>(level)]);
     }
 }
 

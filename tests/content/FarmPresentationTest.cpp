@@ -126,7 +126,8 @@ TEST_F(FarmTest, WithTheLevelFrameTheLevelWaitsBehindItsObjectivePanel) {
     EXPECT_TRUE(objective.activeSelf());
     EXPECT_TRUE(changer.mask->activeSelf());
     EXPECT_EQ(changer.objectiveText->text, MissionDescription::Objective_Text[2]);
-    EXPECT_EQ(objective.GetComponent<MissionDescription>()->reward->text, "0400");
+    EXPECT_EQ(objective.GetComponent<MissionDescription>()->reward->text, "1100")
+        << "what the level pays in all";
 
     Tap(objective.transform().Find("Ok")->object());
     EXPECT_EQ(Time::timeScale, 1);

@@ -93,6 +93,8 @@ TEST_P(LevelAutoplayTest, PlaysFromTheObjectivePanelToTheCompletePanel) {
     ASSERT_TRUE(r.completed) << r.problem;
     const int reward = MissionDescription::rewards[static_cast<size_t>(e.level)];
     EXPECT_EQ(r.coins, e.duringPlay + e.endScore + reward);
+    EXPECT_EQ(r.coins, MissionDescription::paysInAll[static_cast<size_t>(e.level)])
+        << "the level's card says what it pays";
     EXPECT_EQ(Prefs::GetInt(Level_Manager::money, 0), 50 + e.duringPlay + e.endScore + reward);
     EXPECT_EQ(Prefs::GetInt("unlockedlevel", 0), e.level + 2);
     // A person gets at least twice the time the driver needs.

@@ -70,7 +70,7 @@ TEST_F(FarmingTest, HitchThenUnhitchPutsTheParkedMachineWhereTheMountedOneWas) {
     EXPECT_EQ(plough->enterTransfrom.Get(), tractor.body);
 }
 
-TEST_F(FarmingTest, StartedStaysSetAcrossUnhitchAndRehitchButTheNewPartWaits) {
+TEST_F(FarmingTest, UnhitchingAStartedMachineStopsItAndTheNextStartsAtOnePress) {
     Vehicle tractor;
     FarmingMachineryPart *seeder = nullptr, *waterer = nullptr;
     Open([&](Scene& s) {
@@ -94,22 +94,22 @@ TEST_F(FarmingTest, StartedStaysSetAcrossUnhitchAndRehitchButTheNewPartWaits) {
     Step(2);
     PressMount();
     ASSERT_FALSE(tractor.machinery->isMounted);
-    EXPECT_TRUE(tractor.machinery->isReady);
+    EXPECT_FALSE(tractor.machinery->isReady) << "a machine put down stops";
     EXPECT_FALSE(seederPart.activeSelf());
 
     Place(tractor, {40, 0, 0});
     Step(2);
     PressMount();
     ASSERT_EQ(tractor.machinery->_machineType, MachineType::Watering_Machine);
-    EXPECT_TRUE(tractor.machinery->isReady);
+    EXPECT_FALSE(tractor.machinery->isReady);
     EXPECT_FALSE(watererPart.activeSelf());
 
     StartStop(tractor);
+    EXPECT_TRUE(tractor.machinery->isReady) << "one press starts the next machine";
+    EXPECT_TRUE(watererPart.activeSelf());
+    StartStop(tractor);
     EXPECT_FALSE(tractor.machinery->isReady);
     EXPECT_FALSE(watererPart.activeSelf());
-    StartStop(tractor);
-    EXPECT_TRUE(tractor.machinery->isReady);
-    EXPECT_TRUE(watererPart.activeSelf());
 }
 
 TEST_F(FarmingTest, OnlyMountedMachinesAndHarvestersStart) {

@@ -203,6 +203,7 @@ void LevelFlowScene::BuildGameplay(Scene& s) {
     c.timeText = text("Clock", "--:--");
     c.scoreText = text("Score", "");
     c.coinsText = text("Coins", "");
+    c.pendingText = text("Pending", "");
     c.objectiveText = text("Objective", "");
     if (options.withObjectiveTexts) {
         c.objectiveTexts = {"scene line"};

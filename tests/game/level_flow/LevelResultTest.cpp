@@ -1,6 +1,7 @@
 // The level from its objective panel to its result: the opening hold, the clock, time-up
 // failure, completion with coins and unlocking, and coins paid during play.
 
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
+#include "game/level/SceneNames.h"
 #include "tests/game/level_flow/LevelFlowScene.h"
 
 namespace furrow::test {
@@ -259,18 +261,68 @@ TEST_F(LevelResult, TheFirstEndStands) {
     EXPECT_EQ(log.Count("Level Ended"), 2);
 }
 
-TEST_F(LevelResult, CoinsDuringPlayAreSavedAndShownWithFourDigits) {
+// What an objective pays during play is held beside the balance and banked only with the
+// level's completion: a restart, a failure or the menu forfeits it, so restarts cannot farm a
+// level's first steps. Sums stop at the top of the saved range instead of wrapping round.
+TEST_F(LevelResult, CoinsDuringPlayAreHeldUntilTheLevelIsCompleted) {
+    enum class Out { Complete, TimeUp, Failed, Restart, Menu };
+    constexpr int kMax = std::numeric_limits<int>::max();
     struct Case {
+        const char* name;
         int before, added;
-        const char* shown;
+        const char* pending;
+        Out out;
+        int after;
     };
-    for (const Case& k : {Case{250, 100, "0350"}, Case{0, 7, "0007"}, Case{9990, 2500, "12490"}}) {
-        SCOPED_TRACE(k.shown);
+    const int reward = MissionDescription::rewards[0];
+    for (const Case& k : {
+             Case{"completed", 250, 100, "+0100", Out::Complete, 250 + 100 + reward},
+             Case{"four digits", 0, 7, "+0007", Out::Complete, 7 + reward},
+             Case{"time up", 250, 100, "+0100", Out::TimeUp, 250},
+             Case{"failed", 250, 300, "+0300", Out::Failed, 250},
+             Case{"restart", 9990, 2500, "+2500", Out::Restart, 9990},
+             Case{"menu", 40, 100, "+0100", Out::Menu, 40},
+             Case{"near the top", kMax - 50, 100, "+0100", Out::Complete, kMax},
+         }) {
+        SCOPED_TRACE(k.name);
+        Level_Manager::levels = 0;
         Prefs::SetInt("money", k.before);
+        options.levelTime = k.out == Out::TimeUp ? 1 : 125;
         Load();
+        Confirm();
         Changer().UpdateScore(k.added);
-        EXPECT_EQ(Prefs::GetInt("money"), k.before + k.added);
-        EXPECT_EQ(ScoreText().text, k.shown);
+        EXPECT_EQ(Changer().pendingText->text, k.pending);
+        EXPECT_EQ(Prefs::GetInt("money"), k.before) << "nothing is banked during play";
+        char balance[24];
+        std::snprintf(balance, sizeof balance, "%04d", k.before);
+        EXPECT_EQ(ScoreText().text, balance);
+
+        switch (k.out) {
+            case Out::Complete:
+                Changer().LevelCompleted(0, true, -1);
+                EXPECT_EQ(Changer().pendingText->text, "");
+                break;
+            case Out::TimeUp:
+                Run(2);
+                ASSERT_TRUE(Panel(1).activeSelf());
+                EXPECT_EQ(Changer().pendingText->text, "");
+                break;
+            case Out::Failed:
+                Changer().LevelFailed(1);
+                EXPECT_EQ(Changer().pendingText->text, "");
+                break;
+            case Out::Restart:
+                Changer().OnRestartClick(false);
+                engine.Step(kFrame);
+                EXPECT_EQ(Changer().pendingCoins(), 0) << "the new level starts with none";
+                break;
+            case Out::Menu:
+                Changer().OnMainMenuClick(false);
+                engine.Step(kFrame);
+                EXPECT_EQ(ActiveScene(), SceneNames::MainMenu);
+                break;
+        }
+        EXPECT_EQ(Prefs::GetInt("money"), k.after);
     }
 }
 

@@ -20,18 +20,18 @@ TEST_F(MissionDisplay, ShowsTheRowOfTheCurrentLevelAndFollowsItsChanges) {
 
     Level_Manager::levels = 5;
     engine.Step(kFrame);
-    EXPECT_EQ(d.ObjectiveTextFields->text, "Harvest The Wheat Farm Using Wheat Harvestor");
-    EXPECT_EQ(d.reward->text, "0600");
+    EXPECT_EQ(d.ObjectiveTextFields->text, "Harvest the wheat field with the wheat harvester");
+    EXPECT_EQ(d.reward->text, "1600") << "what the level pays in all, not only its reward";
 
     Level_Manager::levels = 0;
     engine.Step(kFrame);
-    EXPECT_EQ(d.ObjectiveTextFields->text, "Clear The Feild using Plaining Machine");
-    EXPECT_EQ(d.reward->text, "0200");
+    EXPECT_EQ(d.ObjectiveTextFields->text, "Clear the wheat field with the land clearer");
+    EXPECT_EQ(d.reward->text, "0900");
 
     // An index outside the tables leaves the last row up instead of reading past them.
     Level_Manager::levels = 10;
     engine.Step(kFrame);
-    EXPECT_EQ(d.reward->text, "0200");
+    EXPECT_EQ(d.reward->text, "0900");
 }
 
 }  // namespace

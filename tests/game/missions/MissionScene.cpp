@@ -122,7 +122,8 @@ void MissionScene::Frame() {
 }
 
 int MissionScene::Coins() {
-    return Prefs::GetInt("money", 0);
+    const Level_Changer* changer = Level_Changer::instance();
+    return Prefs::GetInt("money", 0) + (changer ? changer->pendingCoins() : 0);
 }
 
 int MissionScene::LevelEndsStarted() {

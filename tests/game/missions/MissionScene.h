@@ -55,7 +55,8 @@ protected:
     }
 
     void Frame();
-    // Coins in the preference store, as the HUD and the result panel read them.
+    // Coins the player has so far: the balance in the preference store and what the level
+    // holds for its completion.
     int Coins();
     int LevelEndsStarted();
     // The level result as the real flow shows it, two seconds after the end was asked for.

@@ -44,7 +44,7 @@ protected:
     void ExpectCompletedWith(int endScore, int coinsDuringPlay) {
         Run(2.1f);
         EXPECT_TRUE(CompletePanelShown());
-        EXPECT_EQ(ScoreText().text, WonText(endScore));
+        EXPECT_EQ(ScoreText().text, WonText(coinsDuringPlay + endScore));
         EXPECT_EQ(Coins(), coinsDuringPlay + std::stoi(WonText(endScore)));
         EXPECT_EQ(LevelEndsStarted(), 1);
     }
