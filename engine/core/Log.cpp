@@ -11,6 +11,7 @@ struct LogState {
     std::FILE* file = nullptr;
     bool quiet = false;
     std::optional<LogLevel> echo;
+    LogLevel lowest = LogLevel::Info;
     std::vector<LogCapture*> captures;
 };
 
@@ -25,6 +26,8 @@ const char* Prefix(LogLevel level) {
             return "warning: ";
         case LogLevel::Error:
             return "error: ";
+        case LogLevel::Debug:
+            return "debug: ";
         default:
             return "";
     }
@@ -36,6 +39,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     for (LogCapture* c : s.captures) {
         c->_entries.push_back({level, std::string(text)});
+    }
+    if (level < s.lowest) {
+        return;
     }
     std::FILE* out = s.file ? s.file : (s.quiet ? nullptr : stderr);
     if (out) {
@@ -60,6 +66,10 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::EchoToStderr(std::optional<LogLevel> fromLevel) {
     State().echo = fromLevel;
+}
+
+void Log::SetLevel(LogLevel lowest) {
+    State().lowest = lowest;
 }
 
 bool Log::OpenFile(const std::string& path) {

@@ -95,7 +95,7 @@ void FarmingMachinery::ChangeMachineStatus() {
             isReady = false;
             break;
     }
-    Log::Info("hi");
+    Log::Debug("hi");
 }
 
 MachineryEquipment* FarmingMachinery::Equipment(MachineType type) {
