@@ -71,7 +71,8 @@ bool UiNavigator::CanReach(const Selectable& control) {
         return false;
     }
     SceneObject& hit = hits.front().graphic->object();
-    if (UiEventSystem::FindHandler(hit) == &control) {
+    const Component* handler = UiEventSystem::FindHandler(hit);
+    if (handler == &control || (handler && &handler->object() == &control.object())) {
         return true;
     }
     // A scroll view is covered by what it shows; that still leaves it in reach.
@@ -119,7 +120,19 @@ Vec2 UiNavigator::ReadDirection() {
     return d;
 }
 
+bool UiNavigator::PointerUsed() {
+    const Vec2 p = Input::mousePosition();
+    const bool moved = _pointerSeen && (p.x != _lastPointer.x || p.y != _lastPointer.y);
+    _pointerSeen = true;
+    _lastPointer = p;
+    return moved || Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1) ||
+           Input::touchCount() > 0;
+}
+
 void UiNavigator::OnUpdate() {
+    if (PointerUsed()) {
+        _keysInUse = false;
+    }
     const Vec2 d = ReadDirection();
     if (d.x != 0 || d.y != 0) {
         Move(d);
@@ -132,9 +145,21 @@ void UiNavigator::OnUpdate() {
     } else if (Input::GetKeyDown(Key::Escape) || Input::GetButtonDown("Brake")) {
         Cancel();
     }
-    // A focus that went away with its panel is dropped, so the next push starts afresh.
-    if (Selectable* f = Selectable::focused(); f && !CanReach(*f)) {
-        Selectable::SetFocused(nullptr);
+}
+
+// After every component's frame step, so a panel opened this frame has put its controls in
+// place (a shop shows BUY or SELECT in its own step) before its start is chosen.
+void UiNavigator::OnAfterUpdate() {
+    Selectable* f = Selectable::focused();
+    if (f && CanReach(*f)) {
+        return;
+    }
+    // A focus that went away with its panel is dropped. With the keys in use the panel or
+    // dialog now on top starts on its own control at once; with the pointer in use the next
+    // push only shows where the focus starts.
+    Selectable::SetFocused(nullptr);
+    if (_keysInUse) {
+        FocusStart(Reachable());
     }
 }
 
@@ -143,6 +168,7 @@ void UiNavigator::OnDisable() {
 }
 
 void UiNavigator::Move(Vec2 direction) {
+    _keysInUse = true;
     const std::vector<Selectable*> controls = Reachable();
     if (controls.empty()) {
         return;
@@ -214,6 +240,7 @@ void UiNavigator::FocusStart(const std::vector<Selectable*>& controls) {
 }
 
 void UiNavigator::Submit() {
+    _keysInUse = true;
     Selectable* f = Selectable::focused();
     if (!f || !CanReach(*f)) {
         // Enter with nothing focused shows where the focus starts rather than doing
@@ -227,6 +254,7 @@ void UiNavigator::Submit() {
 }
 
 void UiNavigator::Cancel() {
+    _keysInUse = true;
     for (const Ref<Button>& b : cancelButtons) {
         if (Button* button = b.Get(); button && CanReach(*button)) {
             button->onClick.Invoke();

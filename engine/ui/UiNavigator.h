@@ -6,7 +6,12 @@
 // `cancelButtons` that can be reached.
 //
 // A control can be reached when it is interactable and is what a tap on its centre would
-// hit: a dialog laid over a panel keeps the focus inside the dialog without being told.
+// hit (or shares its object with what the tap reaches, as a text's link does): a dialog laid
+// over a panel keeps the focus inside the dialog without being told.
+//
+// While the keys or a pad are in use (the last input came from them, not from the mouse or a
+// finger), a panel or dialog that opens has its starting control focused at once, so the
+// first Enter presses it.
 //
 // A focused scroll view (ScrollRect) takes up and down to scroll until it reaches that
 // end; the next press moves on. Controls inside its content can be reached while the view
@@ -37,6 +42,7 @@ public:
     static constexpr float kAxisRelease = 0.3f;
 
     void OnUpdate() override;
+    void OnAfterUpdate() override;
     void OnDisable() override;
 
     // What the keys do, for callers that read input elsewhere.
@@ -48,12 +54,20 @@ public:
     static std::vector<Selectable*> Reachable();
     static bool CanReach(const Selectable& control);
 
+    // Whether the last input the navigator saw came from keys or a pad.
+    bool keysInUse() const { return _keysInUse; }
+
 private:
+    // The mouse moved or clicked, or a finger touched: the pointer is in use again.
+    bool PointerUsed();
     Vec2 ReadDirection();
     // Focuses `firstFocus` when it can be reached, else the control a reader starts at.
     void FocusStart(const std::vector<Selectable*>& controls);
 
     Vec2 _axisHeld{};
+    bool _keysInUse = false;
+    bool _pointerSeen = false;
+    Vec2 _lastPointer{};
 };
 
 }  // namespace furrow

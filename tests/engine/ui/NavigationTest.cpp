@@ -134,9 +134,45 @@ TEST_F(NavigationTest, ADialogOverThePanelKeepsTheFocusAndTheBackKeyInsideIt) {
 
     shade.object().SetActive(false);
     engine.Step(kFrame);
-    EXPECT_EQ(Selectable::focused(), nullptr) << "the focus went with the dialog";
+    // The keys are in use: the panel under the dialog starts on its own control at once.
+    EXPECT_EQ(Selectable::focused(), grid[0][0]) << "the focus went with the dialog";
     Key(Key::Escape);
     EXPECT_EQ(back, 1);
+}
+
+// A panel or dialog that opens while the keys or a pad are in use has its start focused in
+// the frame it shows, so its first Enter presses it; after the mouse, the first Enter only
+// shows where the focus starts.
+TEST_F(NavigationTest, ANewDialogIsFocusedAtOnceOnlyWhileTheKeysAreInUse) {
+    struct Case {
+        const char* lastInput;
+        bool pointerLast;
+        bool focusedAtOnce;
+    };
+    for (const Case& c : {Case{"keys", false, true}, Case{"mouse", true, false}}) {
+        SCOPED_TRACE(c.lastInput);
+        int ok = 0, dummy = 0;
+        Selectable::SetFocused(nullptr);
+        Key(Key::Down);
+        ASSERT_EQ(Selectable::focused(), grid[0][0]);
+        if (c.pointerLast) {
+            input->feed().SetPointer({5, 5});
+            engine.Step(kFrame);
+        }
+        Image& shade = MakeImage("Shade", canvas, {0, 0, 800, 600});
+        Button& other = MakeButton("Other", shade, {100, 100, 100, 60}, dummy);
+        Button& dialogOk = MakeButton("Ok", shade, {350, 250, 100, 60}, ok);
+        nav->dialogFocus = {&dialogOk};
+        engine.Step(kFrame);
+        EXPECT_EQ(Selectable::focused(), c.focusedAtOnce ? &dialogOk : nullptr);
+        Key(Key::Return);
+        EXPECT_EQ(Selectable::focused(), &dialogOk);
+        EXPECT_EQ(ok, c.focusedAtOnce ? 1 : 0) << "one Enter presses a control already shown";
+        EXPECT_EQ(dummy, 0);
+        (void)other;
+        Destroy(shade.object());
+        engine.Step(kFrame);
+    }
 }
 
 TEST_F(NavigationTest, DisabledControlsAreSkippedAndShowTheirState) {
