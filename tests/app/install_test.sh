@@ -9,7 +9,8 @@ fail=0
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 for f in bin/furrow share/applications/org.furrow.Furrow.desktop \
     share/icons/hicolor/scalable/apps/org.furrow.Furrow.svg \
-    share/metainfo/org.furrow.Furrow.metainfo.xml share/furrow/assets/levels/level00.json; do
+    share/metainfo/org.furrow.Furrow.metainfo.xml share/furrow/assets/levels/level00.json \
+    share/furrow/assets/pages/privacy-policy.html; do
     [ -e "$prefix/$f" ] || { echo "FAIL: $f is not installed"; fail=1; }
 done
 ls "$prefix"/share/furrow/assets/sounds/*.wav >/dev/null 2>&1 || { echo "FAIL: no sounds installed"; fail=1; }
