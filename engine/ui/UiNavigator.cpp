@@ -7,6 +7,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -120,6 +121,18 @@ Vec2 UiNavigator::ReadDirection() {
     return d;
 }
 
+bool UiNavigator::keysInUse() const {
+    const InputSystem* input = InputSystem::Current();
+    return input ? input->keysInUse : _keysInUse;
+}
+
+void UiNavigator::SetKeysInUse(bool inUse) {
+    _keysInUse = inUse;
+    if (InputSystem* input = InputSystem::Current()) {
+        input->keysInUse = inUse;
+    }
+}
+
 bool UiNavigator::PointerUsed() {
     const Vec2 p = Input::mousePosition();
     const bool moved = _pointerSeen && (p.x != _lastPointer.x || p.y != _lastPointer.y);
@@ -131,7 +144,7 @@ bool UiNavigator::PointerUsed() {
 
 void UiNavigator::OnUpdate() {
     if (PointerUsed()) {
-        _keysInUse = false;
+        SetKeysInUse(false);
     }
     const Vec2 d = ReadDirection();
     if (d.x != 0 || d.y != 0) {
@@ -158,7 +171,7 @@ void UiNavigator::OnAfterUpdate() {
     // dialog now on top starts on its own control at once; with the pointer in use the next
     // push only shows where the focus starts.
     Selectable::SetFocused(nullptr);
-    if (_keysInUse) {
+    if (keysInUse()) {
         FocusStart(Reachable());
     }
 }
@@ -168,7 +181,7 @@ void UiNavigator::OnDisable() {
 }
 
 void UiNavigator::Move(Vec2 direction) {
-    _keysInUse = true;
+    SetKeysInUse(true);
     const std::vector<Selectable*> controls = Reachable();
     if (controls.empty()) {
         return;
@@ -240,7 +253,7 @@ void UiNavigator::FocusStart(const std::vector<Selectable*>& controls) {
 }
 
 void UiNavigator::Submit() {
-    _keysInUse = true;
+    SetKeysInUse(true);
     Selectable* f = Selectable::focused();
     if (!f || !CanReach(*f)) {
         // Enter with nothing focused shows where the focus starts rather than doing
@@ -254,7 +267,7 @@ void UiNavigator::Submit() {
 }
 
 void UiNavigator::Cancel() {
-    _keysInUse = true;
+    SetKeysInUse(true);
     for (const Ref<Button>& b : cancelButtons) {
         if (Button* button = b.Get(); button && CanReach(*button)) {
             button->onClick.Invoke();

@@ -54,12 +54,14 @@ public:
     static std::vector<Selectable*> Reachable();
     static bool CanReach(const Selectable& control);
 
-    // Whether the last input the navigator saw came from keys or a pad.
-    bool keysInUse() const { return _keysInUse; }
+    // Whether the player's last input came from keys or a pad (kept across scenes by the
+    // input system).
+    bool keysInUse() const;
 
 private:
     // The mouse moved or clicked, or a finger touched: the pointer is in use again.
     bool PointerUsed();
+    void SetKeysInUse(bool inUse);
     Vec2 ReadDirection();
     // Focuses `firstFocus` when it can be reached, else the control a reader starts at.
     void FocusStart(const std::vector<Selectable*>& controls);

@@ -475,6 +475,23 @@ TEST_F(FrontendScenes, WithTheKeysEveryNewPanelTakesOneEnter) {
     EXPECT_FALSE(Shown("MenuCanvas/NotEnoughMoney")) << "one Enter closed it";
 }
 
+TEST_F(FrontendScenes, AnswerTheSplashWithTheKeysAndTheMenuOpensOnPlayPickedOut) {
+    Open("Splash");
+    Nav().Submit();
+    ASSERT_EQ(FocusedName(), "Yes");
+    Nav().Submit();
+    for (int frame = 0; frame < 60 && engine.scenes().active().name() != "MainMenu 1"; ++frame) {
+        engine.Step(kFrame);
+    }
+    ASSERT_EQ(engine.scenes().active().name(), "MainMenu 1");
+    engine.Step(kFrame);
+    EXPECT_FALSE(Shown("MenuCanvas/PrivacyPanel")) << "the question just answered was enough";
+    EXPECT_EQ(FocusedName(), "Play") << "the keys are still in use in the next scene";
+    Nav().Submit();
+    engine.Step(kFrame);
+    EXPECT_TRUE(Shown("MenuCanvas/LevelSelection"));
+}
+
 TEST_F(FrontendScenes, TheExitDialogOpensWithAnInterstitialFromWhicheverNetworkHasOne) {
     struct Case {
         const char* name;
