@@ -133,6 +133,35 @@ void UiNavigator::SetKeysInUse(bool inUse) {
     }
 }
 
+bool UiNavigator::IsActive() const {
+    if (activeWhile.empty()) {
+        return true;
+    }
+    return std::any_of(activeWhile.begin(), activeWhile.end(), [](const Ref<SceneObject>& o) {
+        const SceneObject* panel = o.Get();
+        return panel && panel->activeInHierarchy();
+    });
+}
+
+bool UiNavigator::InScope(const Selectable& control) const {
+    if (activeWhile.empty()) {
+        return true;
+    }
+    return std::any_of(activeWhile.begin(), activeWhile.end(), [&](const Ref<SceneObject>& o) {
+        const SceneObject* panel = o.Get();
+        return panel && panel->activeInHierarchy() &&
+               control.transform().IsChildOf(panel->transform());
+    });
+}
+
+std::vector<Selectable*> UiNavigator::Controls() const {
+    std::vector<Selectable*> controls = Reachable();
+    if (!activeWhile.empty()) {
+        std::erase_if(controls, [&](const Selectable* c) { return !InScope(*c); });
+    }
+    return controls;
+}
+
 bool UiNavigator::PointerUsed() {
     const Vec2 p = Input::mousePosition();
     const bool moved = _pointerSeen && (p.x != _lastPointer.x || p.y != _lastPointer.y);
@@ -145,6 +174,9 @@ bool UiNavigator::PointerUsed() {
 void UiNavigator::OnUpdate() {
     if (PointerUsed()) {
         SetKeysInUse(false);
+    }
+    if (!IsActive()) {
+        return;
     }
     const Vec2 d = ReadDirection();
     if (d.x != 0 || d.y != 0) {
@@ -167,12 +199,19 @@ void UiNavigator::OnAfterUpdate() {
     if (f && CanReach(*f)) {
         return;
     }
+    if (!IsActive()) {
+        // Another navigator may hold the focus; only a focus that went away is dropped.
+        if (f) {
+            Selectable::SetFocused(nullptr);
+        }
+        return;
+    }
     // A focus that went away with its panel is dropped. With the keys in use the panel or
     // dialog now on top starts on its own control at once; with the pointer in use the next
     // push only shows where the focus starts.
     Selectable::SetFocused(nullptr);
     if (keysInUse()) {
-        FocusStart(Reachable());
+        FocusStart(Controls());
     }
 }
 
@@ -182,12 +221,12 @@ void UiNavigator::OnDisable() {
 
 void UiNavigator::Move(Vec2 direction) {
     SetKeysInUse(true);
-    const std::vector<Selectable*> controls = Reachable();
+    const std::vector<Selectable*> controls = Controls();
     if (controls.empty()) {
         return;
     }
     Selectable* current = Selectable::focused();
-    if (!current || !CanReach(*current)) {
+    if (!current || !CanReach(*current) || !InScope(*current)) {
         FocusStart(controls);
         return;
     }
@@ -228,7 +267,7 @@ void UiNavigator::FocusStart(const std::vector<Selectable*>& controls) {
     }
     Selectable* first = nullptr;
     for (const Ref<Selectable>& d : dialogFocus) {
-        if (Selectable* control = d.Get(); control && CanReach(*control)) {
+        if (Selectable* control = d.Get(); control && CanReach(*control) && InScope(*control)) {
             first = control;
             break;
         }
@@ -236,7 +275,7 @@ void UiNavigator::FocusStart(const std::vector<Selectable*>& controls) {
     if (!first) {
         first = firstFocus.Get();
     }
-    if (!first || !CanReach(*first)) {
+    if (!first || !CanReach(*first) || !InScope(*first)) {
         // The control nearest the top-left corner: where a reader starts.
         first = controls.front();
         float best = std::numeric_limits<float>::max();
@@ -255,10 +294,10 @@ void UiNavigator::FocusStart(const std::vector<Selectable*>& controls) {
 void UiNavigator::Submit() {
     SetKeysInUse(true);
     Selectable* f = Selectable::focused();
-    if (!f || !CanReach(*f)) {
+    if (!f || !CanReach(*f) || !InScope(*f)) {
         // Enter with nothing focused shows where the focus starts rather than doing
         // nothing; it never presses a control the player has not seen picked out.
-        FocusStart(Reachable());
+        FocusStart(Controls());
         return;
     }
     if (auto* button = dynamic_cast<Button*>(f)) {
@@ -268,6 +307,9 @@ void UiNavigator::Submit() {
 
 void UiNavigator::Cancel() {
     SetKeysInUse(true);
+    if (!IsActive()) {
+        return;
+    }
     for (const Ref<Button>& b : cancelButtons) {
         if (Button* button = b.Get(); button && CanReach(*button)) {
             button->onClick.Invoke();

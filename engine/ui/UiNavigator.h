@@ -26,6 +26,7 @@
 namespace furrow {
 
 class Button;
+class SceneObject;
 class Selectable;
 
 class UiNavigator : public Component {
@@ -37,6 +38,10 @@ public:
     std::vector<Ref<Selectable>> dialogFocus;
     // The "back" controls, most specific first (a dialog's close before its panel's back).
     std::vector<Ref<Button>> cancelButtons;
+    // When set, the navigator acts only while one of these is shown, and reaches only the
+    // controls under the ones shown: a level's panels, while the same keys drive the game
+    // the rest of the time.
+    std::vector<Ref<SceneObject>> activeWhile;
 
     static constexpr float kAxisPress = 0.5f;
     static constexpr float kAxisRelease = 0.3f;
@@ -57,11 +62,16 @@ public:
     // Whether the player's last input came from keys or a pad (kept across scenes by the
     // input system).
     bool keysInUse() const;
+    // Whether the keys reach this navigator's controls now (see activeWhile).
+    bool IsActive() const;
 
 private:
     // The mouse moved or clicked, or a finger touched: the pointer is in use again.
     bool PointerUsed();
     void SetKeysInUse(bool inUse);
+    // Reachable(), less what lies outside the panels shown when activeWhile is set.
+    std::vector<Selectable*> Controls() const;
+    bool InScope(const Selectable& control) const;
     Vec2 ReadDirection();
     // Focuses `firstFocus` when it can be reached, else the control a reader starts at.
     void FocusStart(const std::vector<Selectable*>& controls);

@@ -492,6 +492,28 @@ TEST_F(FrontendScenes, AnswerTheSplashWithTheKeysAndTheMenuOpensOnPlayPickedOut)
     EXPECT_TRUE(Shown("MenuCanvas/LevelSelection"));
 }
 
+// The level's panels follow the keys as the menu's do, and only while one is up: the same
+// keys drive the rest of the time.
+TEST_F(FrontendScenes, TheLevelsObjectivePanelTakesOneEnterAndTheKeysThenDriveAgain) {
+    InputSystem::Current()->keysInUse = true;  // as after a level started from the keys
+    Open("Gameplay");
+    engine.Step(kFrame);
+    ASSERT_EQ(Time::timeScale, 0.0f) << "held behind the objective panel";
+    EXPECT_EQ(FocusedName(), "Ok") << "its START is picked out at once";
+    feed().PressKey(Key::Return);
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    EXPECT_EQ(Time::timeScale, 1.0f) << "one Enter started the level";
+    EXPECT_EQ(FocusedName(), "") << "nothing holds the focus while the level runs";
+    for (int i = 0; i < 3; ++i) {
+        feed().PressKey(Key::Return);
+        engine.Step(kFrame);
+        engine.Step(kFrame);
+        EXPECT_EQ(FocusedName(), "");
+    }
+    EXPECT_EQ(Time::timeScale, 1.0f) << "Enter while driving pressed no button of the HUD";
+}
+
 TEST_F(FrontendScenes, TheExitDialogOpensWithAnInterstitialFromWhicheverNetworkHasOne) {
     struct Case {
         const char* name;

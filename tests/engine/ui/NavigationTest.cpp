@@ -175,6 +175,39 @@ TEST_F(NavigationTest, ANewDialogIsFocusedAtOnceOnlyWhileTheKeysAreInUse) {
     }
 }
 
+// A navigator for a game's panels: it acts only while one of them is up, and only on what
+// lies inside the ones shown; the rest of the time the keys belong to the game.
+TEST_F(NavigationTest, AScopedNavigatorActsOnlyWhileItsPanelIsUpAndOnlyInsideIt) {
+    int ok = 0;
+    Image& panel = MakeImage("Panel", canvas, {600, 100, 180, 120});
+    Button& panelOk = MakeButton("PanelOk", panel, {640, 130, 100, 60}, ok);
+    nav->activeWhile = {&panel.object()};
+    struct Case {
+        bool shown;
+        const Selectable* focusAfterKey;
+        int clicks;
+    };
+    for (const Case& c : {Case{false, nullptr, 0}, Case{true, &panelOk, 1}}) {
+        SCOPED_TRACE(c.shown ? "panel up" : "panel hidden");
+        ok = 0;
+        Selectable::SetFocused(nullptr);
+        panel.object().SetActive(c.shown);
+        EXPECT_EQ(nav->IsActive(), c.shown);
+        Key(Key::Down);
+        EXPECT_EQ(Selectable::focused(), c.focusAfterKey) << "the grid outside is never reached";
+        Key(Key::Return);
+        Key(Key::Right);
+        Key(Key::Up);
+        EXPECT_EQ(Selectable::focused(), c.focusAfterKey);
+        EXPECT_EQ(ok, c.clicks);
+        for (auto& row : clicks) {
+            for (int n : row) {
+                EXPECT_EQ(n, 0);
+            }
+        }
+    }
+}
+
 TEST_F(NavigationTest, DisabledControlsAreSkippedAndShowTheirState) {
     grid[0][1]->interactable = false;
     nav->Move({1, 0});
