@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/FarmAssets.h"
@@ -177,6 +178,20 @@ const char* kPrivacyText =
     "the advertising partner holds, and for the words that bind us, read the full "
     "<link=\"policy\"><color=#F5B833>privacy policy</color></link>.";
 
+// The policy's words stay a link only while there is a page to open.
+std::string WithPolicyLink(std::string text) {
+    if (!UI_Handler::privacyPolicyURL.empty()) {
+        return text;
+    }
+    for (const std::string_view tag : {std::string_view("<link=\"policy\"><color=#F5B833>"),
+                                       std::string_view("</color></link>")}) {
+        for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag)) {
+            text.erase(at, tag.size());
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 void BuildSplashScene(Scene& s, const FarmSounds& sounds) {
@@ -208,7 +223,7 @@ void BuildSplashScene(Scene& s, const FarmSounds& sounds) {
     SceneObject& textObj =
         Element(s, "TermsText", card, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20}, {-70, -190}});
     auto& text = textObj.AddComponent<LinkText>();
-    text.text = kPolicy;
+    text.text = WithPolicyLink(kPolicy);
     text.fontSize = kBodySize;
     text.alignment = TextAnchor::MiddleCenter;
     text.color = kCream;
@@ -635,7 +650,7 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     policyView.contentPadding = 110;  // room for the button under the text
     SceneObject& policyObj = policyView.content->object();
     auto& policy = policyObj.AddComponent<LinkText>();
-    policy.text = kPrivacyText;
+    policy.text = WithPolicyLink(kPrivacyText);
     policy.fontSize = kSmallSize + 2;
     policy.lineSpacing = 1.1f;
     policy.alignment = TextAnchor::UpperLeft;

@@ -381,6 +381,21 @@ TEST_F(FrontendScenes, ThePrivacyPolicyOpensThePageShippedWithTheGameAndUnsetPag
     EXPECT_EQ(opened, std::vector<std::string>{page});
 }
 
+TEST_F(FrontendScenes, WithoutAPolicyPageNothingOffersOne) {
+    UI_Handler::privacyPolicyURL.clear();  // a build that ships none and names none
+    Open("Splash");
+    const std::string terms =
+        FindObject("SplashCanvas/TermsPanel/TermsCard/TermsText")->GetComponent<LinkText>()->text;
+    EXPECT_EQ(terms.find("<link"), std::string::npos) << "no link that opens nothing";
+    EXPECT_NE(terms.find("privacy policy"), std::string::npos);
+    Open("MainMenu 1");
+    EXPECT_EQ(FindObject("MenuCanvas/Settings/SettingsCard/PrivacyPolicy"), nullptr);
+    EXPECT_EQ(FindObject("MenuCanvas/PrivacyPanel/PrivacyCard/PolicyView/PolicyViewContent/"
+                         "FullPolicy"),
+              nullptr);
+    EXPECT_TRUE(Shown("MenuCanvas/PrivacyPanel/PrivacyCard/Accept")) << "the panel still answers";
+}
+
 TEST_F(FrontendScenes, TheMenuPlaysMusicAndClicksItsButtonsUnderTheGamesSoundSetting) {
     struct Case {
         int soundStatus;
