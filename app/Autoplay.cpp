@@ -667,7 +667,8 @@ bool Autoplay::FrontEnd(InputFeed& feed) {
         _tapFrame = _frame;
     };
     // The player's road through the front end: agree to the terms, accept the privacy
-    // panel, open the level list, pick the level and start it. Anything else on screen (the
+    // panel if the menu asks (only when the terms were never answered), open the level list,
+    // pick the level and start it. Anything else on screen (the
     // splash's wait, the loading bar) is waited out.
     if (SceneObject* yes = shown("SplashCanvas/TermsPanel/TermsCard/Yes")) {
         tap(*yes);

@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
         Prefs::SetStore(nullptr);
         return 1;
     }
+    // Debug lines (one per tile worked, per tap) land in the log file with --verbose only.
+    Log::SetLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
 
     content::PlayerSettings settings = content::PlayerSettings::Load();
     // Window choices on the command line are remembered, as if made in the settings.
@@ -235,7 +237,9 @@ int main(int argc, char** argv) {
         }
 
         stats.BeginPhase("scene build");
-        const bool opened = engine.scenes().LoadSceneNow(first);
+        // An unknown name is told once, below, not also by the scene manager's log line.
+        const bool opened =
+            engine.scenes().BuildIndexOf(first) >= 0 && engine.scenes().LoadSceneNow(first);
         if (opened && desktop && !Camera::allCameras().empty()) {
             // A first scene with a camera (a level) needs the 3D programs in its first frame
             // anyway; the splash builds them behind its picture later.

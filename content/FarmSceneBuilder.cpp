@@ -23,6 +23,7 @@
 #include "engine/services/ObstacleProbe.h"
 #include "engine/ui/NoticeBanner.h"
 #include "engine/ui/ScalePulse.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/audio/AudioManager.h"
@@ -188,6 +189,10 @@ public:
         if (opts.withLevelFlow) {
             detail::BuildLevelFlow(s, *level, out);
             out.levelChanger->mainListner = out.cameraRig->GetComponent<AudioListener>();
+            // Keys and pads answer the level's panels while one is up; the rest of the time
+            // the same keys drive.
+            s.CreateObject("PanelKeys").AddComponent<UiNavigator>().activeWhile =
+                out.levelChanger->panels;
         }
         SceneObject& controls = s.CreateObject("PlayerControls");
         auto& player = controls.AddComponent<PlayerControls>();

@@ -1,4 +1,8 @@
 #include "content/FrontendScenes.h"
+
+#include <system_error>
+
+#include "engine/app/Application.h"
 #include "game/frontend/UI_Handler.h"
 #include "game/level/Level_Changer.h"
 
@@ -17,9 +21,18 @@
 
 namespace furrow::content {
 
-FrontendLinks FrontendLinks::FromBuild() {
-    return {FURROW_DEVELOPER_PAGE_URL, FURROW_STORE_PAGE_URL, FURROW_PRIVACY_POLICY_URL,
-            FURROW_REVIEW_PAGE_URL};
+FrontendLinks FrontendLinks::FromBuild(const std::filesystem::path& assetDir) {
+    FrontendLinks links{FURROW_DEVELOPER_PAGE_URL, FURROW_STORE_PAGE_URL, FURROW_PRIVACY_POLICY_URL,
+                        FURROW_REVIEW_PAGE_URL};
+    if (links.privacyPolicy.empty() && !assetDir.empty()) {
+        std::error_code ec;
+        const std::filesystem::path page =
+            std::filesystem::absolute(assetDir / "pages" / "privacy-policy.html", ec);
+        if (!ec && std::filesystem::is_regular_file(page, ec)) {
+            links.privacyPolicy = Application::FileURL(page.lexically_normal().string());
+        }
+    }
+    return links;
 }
 
 void FrontendLinks::Apply() const {

@@ -3,12 +3,15 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/FarmAssets.h"
+#include "content/FarmSceneBuilder.h"
 #include "content/MenuTheme.h"
 #include "content/ShaderWarmUp.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -25,6 +28,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiNavigator.h"
 #include "engine/vehicle/FollowCamera.h"
+#include "game/ads/RewardedVideoManger.h"
+#include "game/audio/AudioManager.h"
 #include "game/camera/CameraController.h"
 #include "game/frontend/HrefManager.h"
 #include "game/frontend/LockHandler.h"
@@ -103,6 +108,49 @@ SceneObject& CoinPill(Scene& s, SceneObject& parent, const Place& p, Text*& labe
     return pill;
 }
 
+// The scene's AudioManager, as the levels have one: the same sound setting silences it.
+AudioManager& FrontendAudio(Scene& s, const FarmSounds& sounds, bool withMusic) {
+    SceneObject& obj = s.CreateObject("Audio");
+    obj.AddComponent<AudioSource>().playOnAwake = false;
+    auto& audio = obj.AddComponent<AudioManager>();
+    audio.gameSounds = {{"Button", sounds.button ? sounds.button : FarmAssets::Get().buttonSound}};
+    if (withMusic) {
+        audio.backgroundMusic = sounds.music;
+    }
+    return audio;
+}
+
+// Every button under `root` clicks when pressed, by pointer, keys or pad alike.
+void ClickThrough(SceneObject& root, AudioManager& audio) {
+    const Ref<AudioManager> a = &audio;
+    if (auto* button = root.GetComponent<Button>()) {
+        button->onClick.AddListener([a] {
+            if (AudioManager* m = a.Get()) {
+                m->PlayButtonSound();
+            }
+        });
+    }
+    Transform& t = root.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        ClickThrough(t.GetChild(i)->object(), audio);
+    }
+}
+
+// The policy's link in a text, reachable by keys and pad too: Enter on the focused text
+// opens what a tap on its link opens. Taps still go to the link itself.
+void LinkByKeys(Scene& s, LinkText& text, const std::string& link) {
+    auto& keys = text.object().AddComponent<Button>();
+    keys.transition = SelectableTransition::None;
+    const Ref<HrefManager> href = text.GetComponent<HrefManager>();
+    keys.onClick.AddListener([href, link] {
+        if (HrefManager* h = href.Get()) {
+            h->OnHrefClick(link);
+        }
+    });
+    StyleStates(s, keys);
+    keys.transition = SelectableTransition::None;
+}
+
 const char* kPolicy =
     "Furrow keeps your coins, your unlocked fields and vehicles and your settings on this "
     "device only. Adverts may be shown between screens; the advertising partner may use an "
@@ -130,9 +178,23 @@ const char* kPrivacyText =
     "the advertising partner holds, and for the words that bind us, read the full "
     "<link=\"policy\"><color=#F5B833>privacy policy</color></link>.";
 
+// The policy's words stay a link only while there is a page to open.
+std::string WithPolicyLink(std::string text) {
+    if (!UI_Handler::privacyPolicyURL.empty()) {
+        return text;
+    }
+    for (const std::string_view tag : {std::string_view("<link=\"policy\"><color=#F5B833>"),
+                                       std::string_view("</color></link>")}) {
+        for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag)) {
+            text.erase(at, tag.size());
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
-void BuildSplashScene(Scene& s) {
+void BuildSplashScene(Scene& s, const FarmSounds& sounds) {
     // No camera: the splash's first frame draws its picture alone, with the UI's shaders
     // only, so it shows at once; the farm's shaders are prepared behind it afterwards.
     ShaderWarmUp::Build(s);
@@ -161,12 +223,15 @@ void BuildSplashScene(Scene& s) {
     SceneObject& textObj =
         Element(s, "TermsText", card, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20}, {-70, -190}});
     auto& text = textObj.AddComponent<LinkText>();
-    text.text = kPolicy;
+    text.text = WithPolicyLink(kPolicy);
     text.fontSize = kBodySize;
     text.alignment = TextAnchor::MiddleCenter;
     text.color = kCream;
     textObj.AddComponent<HrefManager>().hyperLinkDetails = {
         {"policy", UI_Handler::privacyPolicyURL}};
+    if (!UI_Handler::privacyPolicyURL.empty()) {
+        LinkByKeys(s, text, "policy");
+    }
     const Ref<SplashManage> sm = &splash;
     Button& no = MakeButton(s, card, "No", "NO THANKS", At({0.5f, 0}, {-160, 64}, {280, 72}),
                             Secondary(), [sm] {
@@ -187,13 +252,15 @@ void BuildSplashScene(Scene& s) {
     privacy.SetActive(false);
     splash.PrivacyButton = &privacy;
 
+    ClickThrough(canvas, FrontendAudio(s, sounds, false));
+
     auto& nav = root.AddComponent<UiNavigator>();
     nav.firstFocus = &yes;
     nav.cancelButtons = {&no};
     root.SetActive(true);
 }
 
-void BuildMainMenuScene(Scene& s) {
+void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     const FarmAssets& assets = FarmAssets::Get();
 
     // The showroom: a yard with one stand per vehicle, lit by the afternoon sun.
@@ -269,8 +336,22 @@ void BuildMainMenuScene(Scene& s) {
     // 0: home.
     SceneObject& home = panel("Home");
     home.SetActive(true);
+    // The outside pages this build has addresses for, side by side; none leaves no gap.
+    struct OutsidePage {
+        const char* name;
+        const char* caption;
+        void (UI_Handler::*open)();
+    };
+    std::vector<OutsidePage> pages;
+    if (!UI_Handler::moreAppsURL.empty()) {
+        pages.push_back({"MoreGames", "MORE GAMES", &UI_Handler::OnMoreApps});
+    }
+    if (!UI_Handler::storePageURL.empty()) {
+        pages.push_back({"RateUs", "RATE US", &UI_Handler::OnRateUs});
+    }
     SceneObject& homeCard =
-        Element(s, "HomeCard", home, At({0, 0.5f}, {40, 0}, {440, 640}, {0, 0.5f}));
+        Element(s, "HomeCard", home,
+                At({0, 0.5f}, {40, 0}, {440, pages.empty() ? 552.0f : 640.0f}, {0, 0.5f}));
     RoundedPanel(homeCard, kInk);
     Label(s, homeCard, "Title", "FURROW", kTitleSize + 14, TextAnchor::MiddleCenter,
           At({0.5f, 1}, {0, -70}, {400, 90}), kWheat);
@@ -286,11 +367,15 @@ void BuildMainMenuScene(Scene& s) {
                Go(IconId::Tractor), call(&UI_Handler::OnShipNavigation));
     MakeButton(s, homeCard, "Settings", "SETTINGS", At({0.5f, 1}, {0, -382}, {360, 72}),
                Info(IconId::Settings), call(&UI_Handler::OnSettingOpen));
-    MakeButton(s, homeCard, "MoreGames", "MORE GAMES", At({0.5f, 1}, {-92, -468}, {176, 60}),
-               {kStone, kCream, kSmallSize, IconId::Count}, call(&UI_Handler::OnMoreApps));
-    MakeButton(s, homeCard, "RateUs", "RATE US", At({0.5f, 1}, {92, -468}, {176, 60}),
-               {kStone, kCream, kSmallSize, IconId::Count}, call(&UI_Handler::OnRateUs));
-    Button& quit = MakeButton(s, homeCard, "Quit", "QUIT", At({0.5f, 1}, {0, -560}, {360, 64}),
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const bool pair = pages.size() == 2;
+        const float x = pair ? (i == 0 ? -92.0f : 92.0f) : 0.0f;
+        MakeButton(s, homeCard, pages[i].name, pages[i].caption,
+                   At({0.5f, 1}, {x, -468}, {pair ? 176.0f : 360.0f, 60}),
+                   {kStone, kCream, kSmallSize, IconId::Count}, call(pages[i].open));
+    }
+    const float quitY = pages.empty() ? -472.0f : -560.0f;
+    Button& quit = MakeButton(s, homeCard, "Quit", "QUIT", At({0.5f, 1}, {0, quitY}, {360, 64}),
                               Danger(IconId::Close), call(&UI_Handler::OnExitClick));
 
     // 1: level selection.
@@ -302,6 +387,9 @@ void BuildMainMenuScene(Scene& s) {
           At({0, 1}, {40, -46}, {600, 56}, {0, 0.5f}), kWheat);
     auto& levelLocks = levelCard.AddComponent<LockHandler>();
     levelLocks.type = LockHandler::UI_Type::Level_Selection;
+    // A video opens the first locked field: its button sits on that field's tile.
+    auto& videos = levelCard.AddComponent<RewardedVideoManger>();
+    const Ref<RewardedVideoManger> videoRef = &videos;
     for (int i = 0; i < Level_Manager::Total_Levels; ++i) {
         const float x = 40 + 126.0f * static_cast<float>(i % 5);
         const float y = -110 - 140.0f * static_cast<float>(i / 5);
@@ -323,8 +411,17 @@ void BuildMainMenuScene(Scene& s) {
         Text& number = Label(s, tile, "Number", std::to_string(i + 1), kHeadingSize + 6,
                              TextAnchor::MiddleCenter, Fill(), kCream);
         levelLocks.LevelsText.emplace_back(&number.object());
-        Image& lock = IconImage(s, tile, "Lock", IconId::Lock, Fill(30), kDimText);
+        Image& lock =
+            IconImage(s, tile, "Lock", IconId::Lock, At({0.5f, 0.5f}, {0, 18}, {50, 50}), kDimText);
         levelLocks.Locks.emplace_back(&lock.object());
+        Button& video = MakeButton(s, tile, "Rewarded", "FREE", At({0.5f, 0}, {0, 24}, {96, 36}),
+                                   {kSky, kCream, kSmallSize, IconId::Play}, [videoRef] {
+                                       if (RewardedVideoManger* v = videoRef.Get()) {
+                                           v->ShowRewardedVideo();
+                                       }
+                                   });
+        video.object().SetActive(false);
+        videos.RewardedVideoObjects.emplace_back(&video.object());
     }
     // The preview of the chosen field: its task and what completing it pays in all.
     for (int i = 0; i < Level_Manager::Total_Levels; ++i) {
@@ -355,8 +452,9 @@ void BuildMainMenuScene(Scene& s) {
                        h->Level_Next(1);
                    }
                });
-    MakeButton(s, levelCard, "StartLevel", "START", At({1, 0}, {-40, 40}, {300, 82}, {1, 0}),
-               Primary(IconId::Play), call(&UI_Handler::Onlevel_select));
+    Button& startLevel =
+        MakeButton(s, levelCard, "StartLevel", "START", At({1, 0}, {-40, 40}, {300, 82}, {1, 0}),
+                   Primary(IconId::Play), call(&UI_Handler::Onlevel_select));
     Button& levelBack =
         MakeButton(s, levelCard, "Back", "BACK", At({0, 0}, {40, 40}, {220, 72}, {0, 0}),
                    Secondary(IconId::Back), call(&UI_Handler::OnBackLevelClicked));
@@ -412,9 +510,10 @@ void BuildMainMenuScene(Scene& s) {
     Button& buy = MakeButton(s, vehicleCard, "Buy", "BUY", At({0.5f, 0}, {0, 114}, {220, 72}),
                              Primary(IconId::Coin), [shopRef] {
                                  if (LockHandler* h = shopRef.Get()) {
-                                     h->BuyItem();
+                                     h->OnBuyClick();
                                  }
                              });
+    shop.itemNames.assign(std::begin(kVehicleNames), std::end(kVehicleNames));
     shop.Select = &select.object();
     shop.Buy = &buy.object();
     Button& vehicleBack =
@@ -466,8 +565,10 @@ void BuildMainMenuScene(Scene& s) {
               kSmallSize, TextAnchor::MiddleCenter, At({0.5f, 1}, {0, -296}, {640, 34}), kWheat);
     noSensor.object().SetActive(false);
     menu.tiltUnavailable = &noSensor.object();
-    MakeButton(s, setCard, "PrivacyPolicy", "PRIVACY POLICY", At({0.5f, 0}, {0, 130}, {360, 64}),
-               Secondary(), call(&UI_Handler::OnPrivicy));
+    if (!UI_Handler::privacyPolicyURL.empty()) {
+        MakeButton(s, setCard, "PrivacyPolicy", "PRIVACY POLICY",
+                   At({0.5f, 0}, {0, 130}, {360, 64}), Secondary(), call(&UI_Handler::OnPrivicy));
+    }
     Button& settingsBack = MakeButton(s, setCard, "Back", "BACK", At({0.5f, 0}, {0, 50}, {220, 64}),
                                       Secondary(IconId::Back), call(&UI_Handler::OnSettingBack));
 
@@ -509,6 +610,26 @@ void BuildMainMenuScene(Scene& s) {
     });
     shop.NotEnoughMoney = &poor;
 
+    // Coins are spent only once the player has said yes; the dialog starts on NOT NOW.
+    SceneObject& confirmBuy = Dialog(s, canvas, "BuyConfirm", "BUY THIS VEHICLE?", "", {620, 340});
+    shop.confirmPanel = &confirmBuy;
+    shop.confirmText =
+        CardOf(confirmBuy).transform().Find("BuyConfirmText")->object().GetComponent<Text>();
+    Button& buyYes =
+        MakeButton(s, CardOf(confirmBuy), "Yes", "BUY", At({0.5f, 0}, {130, 56}, {220, 68}),
+                   Primary(IconId::Coin), [shopRef] {
+                       if (LockHandler* h = shopRef.Get()) {
+                           h->OnBuyConfirmed();
+                       }
+                   });
+    Button& buyNo = MakeButton(s, CardOf(confirmBuy), "No", "NOT NOW",
+                               At({0.5f, 0}, {-130, 56}, {220, 68}), Secondary(), [shopRef] {
+                                   if (LockHandler* h = shopRef.Get()) {
+                                       h->OnBuyCancelled();
+                                   }
+                               });
+    (void)buyYes;
+
     SceneObject& weaponLock = Dialog(s, canvas, "WeaponLockPanel", "LOCKED", "", {520, 300});
     menu.weaponlockPanel = &weaponLock;
 
@@ -529,15 +650,17 @@ void BuildMainMenuScene(Scene& s) {
     policyView.contentPadding = 110;  // room for the button under the text
     SceneObject& policyObj = policyView.content->object();
     auto& policy = policyObj.AddComponent<LinkText>();
-    policy.text = kPrivacyText;
+    policy.text = WithPolicyLink(kPrivacyText);
     policy.fontSize = kSmallSize + 2;
     policy.lineSpacing = 1.1f;
     policy.alignment = TextAnchor::UpperLeft;
     policy.color = kCream;
     policyObj.AddComponent<HrefManager>().hyperLinkDetails = {
         {"policy", UI_Handler::privacyPolicyURL}};
-    MakeButton(s, policyObj, "FullPolicy", "READ THE FULL POLICY",
-               At({0.5f, 0}, {0, 50}, {380, 64}), Secondary(), call(&UI_Handler::OnPrivicy));
+    if (!UI_Handler::privacyPolicyURL.empty()) {
+        MakeButton(s, policyObj, "FullPolicy", "READ THE FULL POLICY",
+                   At({0.5f, 0}, {0, 50}, {380, 64}), Secondary(), call(&UI_Handler::OnPrivicy));
+    }
     Button& accept =
         MakeButton(s, privacyCard, "Accept", "ACCEPT", At({0.5f, 0}, {0, 64}, {300, 76}), Go(),
                    call(&UI_Handler::AcceptPrivicy));
@@ -566,13 +689,16 @@ void BuildMainMenuScene(Scene& s) {
 
     NoticeBanner::Build(s);
 
+    ClickThrough(canvas, FrontendAudio(s, sounds, true));
+
     auto& nav = root.AddComponent<UiNavigator>();
     nav.firstFocus = &play;
-    // A dialog starts on its safe answer: Enter on the exit dialog stays in the game. The
-    // privacy panel starts on its text, which the keys scroll down to the answer.
-    nav.dialogFocus = {&stay, &lockOk, &carLockOk, &poorOk};
+    // A dialog starts on its safe answer: Enter on the exit dialog stays in the game, on the
+    // purchase keeps the coins. The privacy panel starts on its text, which the keys scroll
+    // down to the answer. Then each panel's own way on: START, SELECT (or BUY).
+    nav.dialogFocus = {&stay, &lockOk, &carLockOk, &poorOk, &buyNo, &startLevel, &select, &buy};
     (void)accept;
-    nav.cancelButtons = {&stay,      &lockOk,      &carLockOk,    &poorOk,
+    nav.cancelButtons = {&stay,      &lockOk,      &carLockOk,    &poorOk, &buyNo,
                          &levelBack, &vehicleBack, &settingsBack, &quit};
     root.SetActive(true);
 }

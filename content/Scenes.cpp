@@ -119,11 +119,12 @@ void RegisterScenes(SceneManager& scenes, FarmSounds sounds, std::filesystem::pa
         options.sounds = sounds;
         WireFarmEffects(scene, BuildFarmScene(scene, options));
     };
-    FrontendLinks::FromBuild().Apply();
+    // The pages the game ships lie beside its level files.
+    FrontendLinks::FromBuild(levelsDir.empty() ? levelsDir : levelsDir.parent_path()).Apply();
     // The splash opens the game, so it is first in build order.
-    scenes.Register(kSplashScene, [](Scene& scene) { BuildSplashScene(scene); });
+    scenes.Register(kSplashScene, [sounds](Scene& scene) { BuildSplashScene(scene, sounds); });
     scenes.Register(std::string(SceneNames::MainMenu),
-                    [](Scene& scene) { BuildMainMenuScene(scene); });
+                    [sounds](Scene& scene) { BuildMainMenuScene(scene, sounds); });
     scenes.Register(std::string(kFarmScene), sandbox);
     scenes.Register(std::string(SceneNames::Gameplay), [sounds, levelsDir](Scene& scene) {
         const int level = PlayableLevel(Level_Manager::levels);

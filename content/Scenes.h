@@ -40,7 +40,8 @@ std::filesystem::path LevelFilePath(const std::filesystem::path& levelsDir, int 
 
 // Registers every scene this layer builds, in build order: "Splash" (index 0), "MainMenu 1",
 // the sandbox, "Gameplay" (the level of Level_Manager::levels, from its file in `levelsDir`)
-// and "Gameplay_city". A level whose
+// and "Gameplay_city". The pages the game ships (its privacy policy) are read from the
+// folder beside `levelsDir`, <assets>/pages. A level whose
 // file cannot be used opens a screen that names the file, the entry and the reason, with a
 // way back; the error is logged once. Every farm scene plays `sounds`.
 void RegisterScenes(SceneManager& scenes, FarmSounds sounds = {},

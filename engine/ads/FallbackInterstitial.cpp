@@ -37,7 +37,9 @@ void FallbackInterstitial::Load() {
 
 void FallbackInterstitial::Show() {
     if (!isLoaded()) {
-        Log::Warning("[ads] the fallback interstitial is not loaded; not shown");
+        // No advert to show is the ordinary case (always, for a build without a network):
+        // worth a line in the log file, not on the player's terminal.
+        Log::Info("[ads] the fallback interstitial is not loaded; not shown");
         Load();
         return;
     }

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -110,7 +112,97 @@ bool SpawnBrowser(const std::string& url) {
     return true;
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view lowerSuffix) {
+    return text.size() >= lowerSuffix.size() &&
+           EqualsIgnoringCase(text.substr(text.size() - lowerSuffix.size()), lowerSuffix);
+}
+
+// A local page may be opened: the game's own, shipped as a file. Only an existing web page
+// on this machine, named by a plain absolute path, so an address cannot make the browser
+// run or list something else.
+std::string WhyFileRefused(std::string_view rest) {
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) {
+        return "no path in the file address";
+    }
+    const std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && !EqualsIgnoringCase(host, "localhost")) {
+        return "a file address must name this machine";
+    }
+    std::string_view encoded = rest.substr(slash);
+    if (encoded.find('?') != std::string_view::npos) {
+        return "a file address takes no query";
+    }
+    encoded = encoded.substr(0, encoded.find('#'));
+    std::string path;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] != '%') {
+            path += encoded[i];
+            continue;
+        }
+        const int hi = i + 2 < encoded.size() ? HexValue(encoded[i + 1]) : -1;
+        const int lo = hi >= 0 ? HexValue(encoded[i + 2]) : -1;
+        if (lo < 0) {
+            return "a broken escape in the file address";
+        }
+        const char c = static_cast<char>(hi * 16 + lo);
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '/') {
+            return "an escaped control character or separator in the file address";
+        }
+        path += c;
+        i += 2;
+    }
+    for (std::size_t start = 1; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view step = std::string_view(path).substr(start, end - start);
+        if (step == "." || step == "..") {
+            return "a file address may not step through . or ..";
+        }
+        start = end + 1;
+    }
+    if (!EndsWithIgnoringCase(path, ".html") && !EndsWithIgnoringCase(path, ".htm")) {
+        return "only web pages are opened from files";
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return "no such page on this machine";
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string Application::FileURL(std::string_view absolutePath) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (const char c : absolutePath) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                           c == '/';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
+}
 
 std::string Application::WhyRefused(std::string_view url) {
     if (url.empty()) {
@@ -128,8 +220,11 @@ std::string Application::WhyRefused(std::string_view url) {
     const std::size_t schemeEnd = url.find("://");
     const std::string_view scheme =
         schemeEnd == std::string_view::npos ? std::string_view() : url.substr(0, schemeEnd);
+    if (EqualsIgnoringCase(scheme, "file")) {
+        return WhyFileRefused(url.substr(schemeEnd + 3));
+    }
     if (!EqualsIgnoringCase(scheme, "http") && !EqualsIgnoringCase(scheme, "https")) {
-        return "only http and https addresses are opened";
+        return "only http and https addresses and local pages are opened";
     }
     std::string_view authority = url.substr(schemeEnd + 3);
     authority = authority.substr(0, authority.find_first_of("/?#"));

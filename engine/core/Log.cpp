@@ -11,6 +11,7 @@ struct LogState {
     std::FILE* file = nullptr;
     bool quiet = false;
     std::optional<LogLevel> echo;
+    LogLevel lowest = LogLevel::Info;
     std::vector<LogCapture*> captures;
     std::size_t maxBytes = 0;  // 0: no limit
     std::size_t written = 0;   // bytes this file took since it was opened
@@ -28,6 +29,8 @@ const char* Prefix(LogLevel level) {
             return "warning: ";
         case LogLevel::Error:
             return "error: ";
+        case LogLevel::Debug:
+            return "debug: ";
         default:
             return "";
     }
@@ -73,6 +76,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* c : s.captures) {
         c->_entries.push_back({level, std::string(text)});
     }
+    if (level < s.lowest) {
+        return;
+    }
     const bool echoed = s.echo && level >= *s.echo;
     if (s.file) {
         if (!s.full) {
@@ -92,6 +98,10 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::EchoToStderr(std::optional<LogLevel> fromLevel) {
     State().echo = fromLevel;
+}
+
+void Log::SetLevel(LogLevel lowest) {
+    State().lowest = lowest;
 }
 
 bool Log::OpenFile(const std::string& path, std::size_t maxBytes) {

@@ -1,7 +1,11 @@
 #pragma once
 // The developer log: never shown to the player. Game code writes its diagnostic lines
-// exactly as documented (Log::Info("trigger3")); engine code prefixes a short tag
+// exactly as documented (Log::Debug("trigger3")); engine code prefixes a short tag
 // ("[prefs] ..."). Tests capture lines with LogCapture and assert on them.
+//
+// Debug lines (a line per tile worked, per tap) are for the developer chasing one thing:
+// they are written only once SetLevel(LogLevel::Debug) asks for them; captures see them
+// always.
 
 #include <cstddef>
 #include <cstdio>
@@ -12,7 +16,7 @@
 
 namespace furrow {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogEntry {
     LogLevel level;
@@ -21,6 +25,7 @@ struct LogEntry {
 
 class Log {
 public:
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -39,6 +44,8 @@ public:
     // Set, it also holds when no file takes the log (it could not be opened, or stopped
     // taking lines): the terminal then still shows only those lines, not the whole log.
     static void EchoToStderr(std::optional<LogLevel> fromLevel);
+    // The lowest level written at all (to the file or stderr). Default: Info.
+    static void SetLevel(LogLevel lowest);
     // Silences stderr output (captures still see every line); used by benchmarks.
     static void SetQuiet(bool quiet);
 };

@@ -22,6 +22,11 @@ public:
     InputFeed& feed() { return _feed; }
     const InputFeed& feed() const { return _feed; }
 
+    // Whether the player's last input came from keys or a pad rather than a mouse or a
+    // finger. The UI's focus follows it (engine/ui's UiNavigator sets and reads it); it is
+    // kept here, once per engine, so it carries over from one scene to the next.
+    bool keysInUse = false;
+
     void OnFrameBegin() override;
 
 private:

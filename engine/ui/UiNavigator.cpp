@@ -7,6 +7,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -71,7 +72,8 @@ bool UiNavigator::CanReach(const Selectable& control) {
         return false;
     }
     SceneObject& hit = hits.front().graphic->object();
-    if (UiEventSystem::FindHandler(hit) == &control) {
+    const Component* handler = UiEventSystem::FindHandler(hit);
+    if (handler == &control || (handler && &handler->object() == &control.object())) {
         return true;
     }
     // A scroll view is covered by what it shows; that still leaves it in reach.
@@ -119,7 +121,63 @@ Vec2 UiNavigator::ReadDirection() {
     return d;
 }
 
+bool UiNavigator::keysInUse() const {
+    const InputSystem* input = InputSystem::Current();
+    return input ? input->keysInUse : _keysInUse;
+}
+
+void UiNavigator::SetKeysInUse(bool inUse) {
+    _keysInUse = inUse;
+    if (InputSystem* input = InputSystem::Current()) {
+        input->keysInUse = inUse;
+    }
+}
+
+bool UiNavigator::IsActive() const {
+    if (activeWhile.empty()) {
+        return true;
+    }
+    return std::any_of(activeWhile.begin(), activeWhile.end(), [](const Ref<SceneObject>& o) {
+        const SceneObject* panel = o.Get();
+        return panel && panel->activeInHierarchy();
+    });
+}
+
+bool UiNavigator::InScope(const Selectable& control) const {
+    if (activeWhile.empty()) {
+        return true;
+    }
+    return std::any_of(activeWhile.begin(), activeWhile.end(), [&](const Ref<SceneObject>& o) {
+        const SceneObject* panel = o.Get();
+        return panel && panel->activeInHierarchy() &&
+               control.transform().IsChildOf(panel->transform());
+    });
+}
+
+std::vector<Selectable*> UiNavigator::Controls() const {
+    std::vector<Selectable*> controls = Reachable();
+    if (!activeWhile.empty()) {
+        std::erase_if(controls, [&](const Selectable* c) { return !InScope(*c); });
+    }
+    return controls;
+}
+
+bool UiNavigator::PointerUsed() {
+    const Vec2 p = Input::mousePosition();
+    const bool moved = _pointerSeen && (p.x != _lastPointer.x || p.y != _lastPointer.y);
+    _pointerSeen = true;
+    _lastPointer = p;
+    return moved || Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1) ||
+           Input::touchCount() > 0;
+}
+
 void UiNavigator::OnUpdate() {
+    if (PointerUsed()) {
+        SetKeysInUse(false);
+    }
+    if (!IsActive()) {
+        return;
+    }
     const Vec2 d = ReadDirection();
     if (d.x != 0 || d.y != 0) {
         Move(d);
@@ -132,9 +190,28 @@ void UiNavigator::OnUpdate() {
     } else if (Input::GetKeyDown(Key::Escape) || Input::GetButtonDown("Brake")) {
         Cancel();
     }
-    // A focus that went away with its panel is dropped, so the next push starts afresh.
-    if (Selectable* f = Selectable::focused(); f && !CanReach(*f)) {
-        Selectable::SetFocused(nullptr);
+}
+
+// After every component's frame step, so a panel opened this frame has put its controls in
+// place (a shop shows BUY or SELECT in its own step) before its start is chosen.
+void UiNavigator::OnAfterUpdate() {
+    Selectable* f = Selectable::focused();
+    if (f && CanReach(*f)) {
+        return;
+    }
+    if (!IsActive()) {
+        // Another navigator may hold the focus; only a focus that went away is dropped.
+        if (f) {
+            Selectable::SetFocused(nullptr);
+        }
+        return;
+    }
+    // A focus that went away with its panel is dropped. With the keys in use the panel or
+    // dialog now on top starts on its own control at once; with the pointer in use the next
+    // push only shows where the focus starts.
+    Selectable::SetFocused(nullptr);
+    if (keysInUse()) {
+        FocusStart(Controls());
     }
 }
 
@@ -143,12 +220,13 @@ void UiNavigator::OnDisable() {
 }
 
 void UiNavigator::Move(Vec2 direction) {
-    const std::vector<Selectable*> controls = Reachable();
+    SetKeysInUse(true);
+    const std::vector<Selectable*> controls = Controls();
     if (controls.empty()) {
         return;
     }
     Selectable* current = Selectable::focused();
-    if (!current || !CanReach(*current)) {
+    if (!current || !CanReach(*current) || !InScope(*current)) {
         FocusStart(controls);
         return;
     }
@@ -189,7 +267,7 @@ void UiNavigator::FocusStart(const std::vector<Selectable*>& controls) {
     }
     Selectable* first = nullptr;
     for (const Ref<Selectable>& d : dialogFocus) {
-        if (Selectable* control = d.Get(); control && CanReach(*control)) {
+        if (Selectable* control = d.Get(); control && CanReach(*control) && InScope(*control)) {
             first = control;
             break;
         }
@@ -197,7 +275,7 @@ void UiNavigator::FocusStart(const std::vector<Selectable*>& controls) {
     if (!first) {
         first = firstFocus.Get();
     }
-    if (!first || !CanReach(*first)) {
+    if (!first || !CanReach(*first) || !InScope(*first)) {
         // The control nearest the top-left corner: where a reader starts.
         first = controls.front();
         float best = std::numeric_limits<float>::max();
@@ -214,11 +292,12 @@ void UiNavigator::FocusStart(const std::vector<Selectable*>& controls) {
 }
 
 void UiNavigator::Submit() {
+    SetKeysInUse(true);
     Selectable* f = Selectable::focused();
-    if (!f || !CanReach(*f)) {
+    if (!f || !CanReach(*f) || !InScope(*f)) {
         // Enter with nothing focused shows where the focus starts rather than doing
         // nothing; it never presses a control the player has not seen picked out.
-        FocusStart(Reachable());
+        FocusStart(Controls());
         return;
     }
     if (auto* button = dynamic_cast<Button*>(f)) {
@@ -227,6 +306,10 @@ void UiNavigator::Submit() {
 }
 
 void UiNavigator::Cancel() {
+    SetKeysInUse(true);
+    if (!IsActive()) {
+        return;
+    }
     for (const Ref<Button>& b : cancelButtons) {
         if (Button* button = b.Get(); button && CanReach(*button)) {
             button->onClick.Invoke();

@@ -98,7 +98,7 @@ void FarmingMachinery::ChangeMachineStatus() {
             isReady = false;
             break;
     }
-    Log::Info("hi");
+    Log::Debug("hi");
 }
 
 MachineryEquipment* FarmingMachinery::Equipment(MachineType type) {

@@ -16,7 +16,7 @@ void FarmingMachineryPart::OnUpdate() {
     if (Level_Manager* level = Level_Manager::instance()) {
         level->FadeOut();
     }
-    Log::Info("bs");
+    Log::Debug("bs");
     // Hitch first, then turn: in a swap the machine that was hitched is put down where it
     // stood on the tractor, not where the turn would carry it.
     if (SendCall(*tractor, "SwitchMachines", _machineryPart, Receiver::Required)) {
@@ -44,7 +44,7 @@ void FarmingMachineryPart::OnDisable() {
 }
 
 void FarmingMachineryPart::EnableParticle() {
-    Log::Info("Enabled Particle");
+    Log::Debug("Enabled Particle");
     if (SceneObject* highlight = _particle.Get()) {
         highlight->SetActive(true);
     }

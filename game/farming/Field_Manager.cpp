@@ -280,7 +280,7 @@ const std::vector<Ref<Crop_Entity>>& Field_Manager::Tiles() {
 
 void Field_Manager::TaskCompletion() {
     triggerCounter += 1;
-    Log::Info("trigger" + std::to_string(static_cast<long long>(triggerCounter)));
+    Log::Debug("trigger" + std::to_string(static_cast<long long>(triggerCounter)));
     // A field that has not started (or has no children) has no share to give yet.
     if (totalChild > 0) {
         CurrentProgress = triggerCounter / totalChild * 100;

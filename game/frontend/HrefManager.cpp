@@ -24,7 +24,7 @@ void HrefManager::OnDisable() {
 }
 
 void HrefManager::OnHrefClick(std::string hrefName) {
-    Log::Info("Click on the " + hrefName);
+    Log::Debug("Click on the " + hrefName);
     for (const HyperLinkDetails& link : hyperLinkDetails) {
         if (link.hyperlinkName == hrefName) {
             // An empty address is a link the build left unset.

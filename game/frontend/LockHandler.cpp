@@ -56,11 +56,38 @@ void LockHandler::OnUpdate() {
     }
 }
 
+int LockHandler::Price() const {
+    return index >= 0 && index < static_cast<int>(value.size()) ? value[static_cast<size_t>(index)]
+                                                                : 0;
+}
+
+void LockHandler::OnBuyClick() {
+    SceneObject* panel = confirmPanel.Get();
+    if (!panel || Prefvalue.empty() || Prefs::GetInt(Level_Manager::money, 0) < Price()) {
+        BuyItem();
+        return;
+    }
+    if (Text* t = confirmText.Get()) {
+        const std::string name = index >= 0 && index < static_cast<int>(itemNames.size())
+                                     ? itemNames[static_cast<size_t>(index)]
+                                     : std::string("this");
+        t->text = "Buy the " + name + " for " + std::to_string(Price()) + " coins?";
+    }
+    panel->SetActive(true);
+}
+
+void LockHandler::OnBuyConfirmed() {
+    SetActiveIfAlive(confirmPanel, false);
+    BuyItem();
+}
+
+void LockHandler::OnBuyCancelled() {
+    SetActiveIfAlive(confirmPanel, false);
+}
+
 void LockHandler::BuyItem() {
     const int balance = Prefs::GetInt(Level_Manager::money, 0);
-    const int cost = index >= 0 && index < static_cast<int>(value.size())
-                         ? value[static_cast<size_t>(index)]
-                         : 0;
+    const int cost = Price();
     if (balance >= cost) {
         // A level or weapon handler has nothing on show: there is nothing to take coins for.
         if (Prefvalue.empty()) {

@@ -35,21 +35,36 @@ public:
     // Labels shown on unlocked levels; may be shorter than Locks.
     std::vector<Ref<SceneObject>> LevelsText;
     Ref<SceneObject> NotEnoughMoney;
+    // Asks before coins are spent; when set, the buy button goes through OnBuyClick. Its text
+    // names the item and the price.
+    Ref<SceneObject> confirmPanel;
+    Ref<Text> confirmText;
+    // The names of the items on show, by index, for the confirmation.
+    std::vector<std::string> itemNames;
 
 private:
     int index = 0;
     bool check = false;
     std::string Prefvalue;
 
+    int Price() const;
+
 public:
     void OnEnable() override;
     void OnUpdate() override;
 
     void BuyItem();
+    // The buy button: an affordable item asks first (confirmPanel), anything else goes
+    // straight to BuyItem, which tells the player the coins are short.
+    void OnBuyClick();
+    // The confirmation's answers.
+    void OnBuyConfirmed();
+    void OnBuyCancelled();
 
     bool locked() const { return check; }
 
-    FURROW_CALLS(LockHandler, FURROW_CALL(BuyItem))
+    FURROW_CALLS(LockHandler, FURROW_CALL(BuyItem), FURROW_CALL(OnBuyClick),
+                 FURROW_CALL(OnBuyConfirmed), FURROW_CALL(OnBuyCancelled))
 };
 
 }  // namespace furrow

@@ -34,6 +34,7 @@ constexpr size_t kLevels = 1;
 constexpr size_t kVehicles = 2;
 constexpr size_t kWeapons = 3;
 constexpr size_t kSettings = 5;
+static_assert(UI_Handler::kArrowLevels == Level_Manager::Total_Levels);
 
 std::string Padded(int value, int digits) {
     char buf[24];
@@ -83,7 +84,9 @@ void UI_Handler::OnStart() {
         OnPlayClicked(false);
         Level_Manager::levelslection = false;
     }
-    if (Prefs::GetInt("Abc", 0) == 1) {
+    // The splash's consent question, once answered either way, has told the player what the
+    // privacy panel says: a second dialog about the same would only be in the way.
+    if (Prefs::GetInt("Abc", 0) == 1 || Prefs::GetInt("TermsShown", 0) == 1) {
         SetActiveIfAlive(Privicy_penal, false);
         if (AdManager* ads = Ads()) {
             ads->ShowTopBanner();
@@ -201,14 +204,9 @@ void UI_Handler::Onlevel_click(int level) {
 }
 
 void UI_Handler::Level_Next(int index) {
-    int n = Level_Manager::levels + index;
-    if (n >= kArrowLevels) {
-        n -= kArrowLevels;
-    }
-    if (n < 0) {
-        n += kArrowLevels;
-    }
-    Log::Info(std::to_string(Level_Manager::levels) + " " + std::to_string(n));
+    // Wraps at both ends of the list, from any selection however far out of it.
+    const int n = ((Level_Manager::levels + index) % kArrowLevels + kArrowLevels) % kArrowLevels;
+    Log::Debug(std::to_string(Level_Manager::levels) + " " + std::to_string(n));
     Onlevel_click(n);
 }
 
@@ -388,13 +386,13 @@ void UI_Handler::ToggleSound() {
 void UI_Handler::ToggleDrag() {
     ShowSteering(false);
     Prefs::SetInt(controlUsed, 0);
-    Log::Info("Drag Pressed " + SpriteName(Drag) + " " + SpriteName(Tilt));
+    Log::Debug("Drag Pressed " + SpriteName(Drag) + " " + SpriteName(Tilt));
 }
 
 void UI_Handler::ToggleTilt() {
     ShowSteering(true);
     Prefs::SetInt(controlUsed, 1);
-    Log::Info("Tilt Pressed " + SpriteName(Drag) + " " + SpriteName(Tilt));
+    Log::Debug("Tilt Pressed " + SpriteName(Drag) + " " + SpriteName(Tilt));
 }
 
 void UI_Handler::AcceptPrivicy() {

@@ -88,8 +88,8 @@ public:
     static constexpr float kTurnRate = 3;
     // How long the loading bar takes to fill, in seconds of frame time.
     static constexpr float kLoadingSeconds = 10;
-    // The arrows of level selection cycle through this many levels.
-    static constexpr int kArrowLevels = 5;
+    // The arrows of level selection cycle through every level the list shows.
+    static constexpr int kArrowLevels = 10;
 
     UI_Handler();
     UI_Handler(const UI_Handler& other);

@@ -46,11 +46,28 @@ check "a verbose run" 0 "$furrow" --headless --frames=3 --verbose --data-dir="$w
 grep -q -v -e '^warning: ' -e '^error: ' "$work/err" ||
     { echo "FAIL: --verbose shows no more than warnings"; cat "$work/err"; fail=1; }
 
+# A level played: the terminal stays quiet about adverts that did not fill, and the log's
+# debug lines (one per tile worked) are written to the log file with --verbose only.
+check "a level played" 0 "$furrow" --headless --autoplay --level 0 --data-dir "$work/play"
+[ ! -s "$work/err" ] || { echo "FAIL: a level played prints to the terminal"; cat "$work/err"; fail=1; }
+if grep -q -e '^debug: ' "$work/play/furrow.log"; then
+    echo "FAIL: debug lines in the log at the default level"; fail=1
+fi
+check "a level played, verbose" 0 "$furrow" --headless --autoplay --level 0 --verbose \
+    --data-dir "$work/play-verbose"
+if grep -q -e 'Enabled Particle' -e 'trigger[0-9]' "$work/err"; then
+    echo "FAIL: --verbose shows debug lines on the terminal"; fail=1
+fi
+grep -q '^debug: trigger[0-9]' "$work/play-verbose/furrow.log" ||
+    { echo "FAIL: --verbose does not write the debug lines to the log file"; fail=1; }
+
 check "an unknown option" 2 "$furrow" --bogus
 [ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL: unknown option should print one line"; fail=1; }
 grep -q "unknown option '--bogus'" "$work/err" || { echo "FAIL: the error names the option"; fail=1; }
 
 check "an unknown scene" 2 "$furrow" --headless --frames 1 --scene Nowhere --data-dir "$work/data"
+[ "$(grep -c Nowhere "$work/err")" -eq 1 ] ||
+    { echo "FAIL: an unknown scene should be told once"; cat "$work/err"; fail=1; }
 
 check "dump of an empty store" 0 "$furrow" --dump-prefs --data-dir "$work/fresh"
 [ "$(wc -l <"$work/out")" -eq 1 ] && grep -q "is empty" "$work/out" ||

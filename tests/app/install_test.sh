@@ -15,7 +15,7 @@ for f in bin/furrow share/applications/$id.desktop share/icons/hicolor/scalable/
     share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/$id.png \
     share/metainfo/$id.metainfo.xml share/man/man6/furrow.6.gz share/doc/furrow/copyright \
     share/furrow/assets/levels/level00.json share/furrow/assets/fonts/DejaVuSans.ttf \
-    share/furrow/assets/fonts/DejaVu-LICENSE.txt; do
+    share/furrow/assets/fonts/DejaVu-LICENSE.txt share/furrow/assets/pages/privacy-policy.html; do
     [ -e "$prefix/$f" ] || { echo "FAIL: $f is not installed"; fail=1; }
 done
 ls "$prefix"/share/furrow/assets/sounds/*.wav >/dev/null 2>&1 || { echo "FAIL: no sounds installed"; fail=1; }

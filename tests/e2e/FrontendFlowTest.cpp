@@ -92,12 +92,12 @@ protected:
     }
     ~FrontendFlow() override { fs::remove_all(dir); }
 
-    // From a fresh folder to the main menu, answering the terms and accepting privacy.
+    // From a fresh folder to the main menu, answering the terms: the one privacy question.
     void ToMenu(Launch& run) {
         run.Tap("SplashCanvas/TermsPanel/TermsCard/Yes");
         ASSERT_GT(run.SecondsUntil("MainMenu 1", 2), 0);
         run.engine.Step(kFrame);
-        run.Tap("MenuCanvas/PrivacyPanel/PrivacyCard/Accept");
+        ASSERT_FALSE(run.Shown("MenuCanvas/PrivacyPanel"));
     }
 
     fs::path dir;
@@ -112,7 +112,8 @@ TEST_F(FrontendFlow, TheFirstLaunchAsksForConsentAndTheSecondGoesOnAfterTwoSecon
         EXPECT_FALSE(first.Shown("SplashCanvas/TermsPanel"));
         EXPECT_NEAR(first.SecondsUntil("MainMenu 1", 2), 0.5f, 3 * kFrame);
         first.engine.Step(kFrame);
-        EXPECT_TRUE(first.Shown("MenuCanvas/PrivacyPanel"));
+        EXPECT_FALSE(first.Shown("MenuCanvas/PrivacyPanel"))
+            << "the consent question was the privacy dialog; a second one would only repeat it";
         EXPECT_TRUE(first.Shown("MenuCanvas/Home"));
         EXPECT_EQ(first.Find("MenuCanvas/Coins/CoinText")->GetComponent<Text>()->text, "0000");
     }
@@ -181,7 +182,13 @@ TEST_F(FrontendFlow, APurchaseSurvivesARestart) {
         EXPECT_EQ(
             run.Find("MenuCanvas/VehicleSelection/VehicleCard/Price")->GetComponent<Text>()->text,
             "Price : $ 300");
+        // One tap asks first; the coins go only on the answer.
         run.Tap("MenuCanvas/VehicleSelection/VehicleCard/Buy");
+        ASSERT_TRUE(run.Shown("MenuCanvas/BuyConfirm"));
+        EXPECT_EQ(run.store.GetInt("money"), 450);
+        EXPECT_EQ(run.store.GetInt("c2"), 0);
+        run.Tap("MenuCanvas/BuyConfirm/BuyConfirmCard/Yes");
+        EXPECT_FALSE(run.Shown("MenuCanvas/BuyConfirm"));
         EXPECT_FALSE(run.Shown("MenuCanvas/VehicleSelection/VehicleCard/Buy"));
         // Not enough for the next one.
         run.Tap("MenuCanvas/VehicleSelection/VehicleCard/NextVehicle");

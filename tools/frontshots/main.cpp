@@ -1,7 +1,8 @@
 // furrow_frontend_shots OUTPUT_DIR: the front end's pictures for the README, from an
 // offscreen run of the real scenes on a fresh saved state: the splash with its consent
-// panel, the menu's home, level selection and the vehicle showroom, and the home panel on a
-// phone-sized window.
+// panel, the menu's home, level selection and the vehicle showroom, the home panel on a
+// phone-sized window, and the level list with its rewarded-video button under the demo
+// adverts (as `furrow --ads demo`) at 1280 x 720 and 800 x 400.
 //
 // furrow_frontend_shots --timing: the start-up as a player meets it, in a window (set
 // SDL_VIDEODRIVER to the real driver): milliseconds from the start of the program to the
@@ -24,6 +25,7 @@
 #include "engine/services/EngineServices.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/ads/AdvertSetup.h"
 #include "game/level/Level_Manager.h"
 
 namespace {
@@ -34,7 +36,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Session {
 public:
-    Session(int width, int height) : _width(width), _height(height) {}
+    Session(int width, int height, bool demoAds = false)
+        : _width(width), _height(height), _demoAds(demoAds) {}
     bool Open(std::string& error) {
         Prefs::SetStore(&_store);
         DesktopOptions options;
@@ -46,7 +49,11 @@ public:
             return false;
         }
         InstallEngineServices(_engine);
-        content::RegisterScenes(_engine.scenes());
+        if (_demoAds) {
+            StartAdverts(_engine, AdBackend::Demo);
+        }
+        content::RegisterScenes(_engine.scenes(), {},
+                                std::filesystem::path(FURROW_ASSET_DIR) / "levels");
         return _engine.scenes().LoadSceneNow("Splash");
     }
     ~Session() {
@@ -58,6 +65,11 @@ public:
         for (int i = 0; i < n; ++i) {
             _desktop->RunFrame(kFrame);
         }
+    }
+    // Taps `path` when it is on screen; true when it is not there to tap.
+    bool TapIfShown(const char* path) {
+        SceneObject* o = FindObject(path);
+        return !o || !o->activeInHierarchy() || Tap(path);
     }
     bool Tap(const char* path) {
         SceneObject* o = FindObject(path);
@@ -92,6 +104,7 @@ public:
 
 private:
     int _width, _height;
+    bool _demoAds;
     MemoryPreferenceStore _store;
     Engine _engine;
     std::unique_ptr<Desktop> _desktop;
@@ -114,7 +127,7 @@ bool Shoot(const std::filesystem::path& dir, int width, int height, const std::s
     }
     ok &= s.Tap("SplashCanvas/TermsPanel/TermsCard/Yes");
     s.Frames(45);
-    ok &= s.Tap("MenuCanvas/PrivacyPanel/PrivacyCard/Accept");
+    ok &= s.TapIfShown("MenuCanvas/PrivacyPanel/PrivacyCard/Accept");
     s.Frames(90);
     ok &= s.Save(dir / ("menu_home" + suffix + ".png"));
     if (!suffix.empty()) {
@@ -128,6 +141,31 @@ bool Shoot(const std::filesystem::path& dir, int width, int height, const std::s
     ok &= s.Tap("MenuCanvas/VehicleSelection/VehicleCard/NextVehicle");
     s.Frames(120);
     ok &= s.Save(dir / "vehicle_select.png");
+    return ok;
+}
+
+// The level list as a player with the demo adverts meets it: the top banner above, and on
+// the first locked field the button that opens it for a video.
+bool ShootRewarded(const std::filesystem::path& dir, int width, int height,
+                   const std::string& name) {
+    Level_Manager::vehicle = 0;
+    Level_Manager::levels = 0;
+    Session s(width, height, true);
+    std::string error;
+    if (!s.Open(error)) {
+        std::fprintf(stderr, "furrow_frontend_shots: %s\n", error.c_str());
+        return false;
+    }
+    bool ok = true;
+    s.Frames(20);
+    ok &= s.Tap("SplashCanvas/TermsPanel/TermsCard/Yes");
+    s.Frames(45);
+    ok &= s.TapIfShown("MenuCanvas/PrivacyPanel/PrivacyCard/Accept");
+    s.Frames(30);
+    ok &= s.Tap("MenuCanvas/Home/HomeCard/Play");
+    // Long enough for the demo video to load, so the button shows as it can be pressed.
+    s.Frames(150);
+    ok &= s.Save(dir / name);
     return ok;
 }
 
@@ -149,7 +187,7 @@ int Timing(std::chrono::steady_clock::time_point programStart) {
     s.Frames(20);
     s.Tap("SplashCanvas/TermsPanel/TermsCard/Yes");
     const double menu = s.FirstFrameOf("MainMenu 1", 3);
-    s.Tap("MenuCanvas/PrivacyPanel/PrivacyCard/Accept");
+    s.TapIfShown("MenuCanvas/PrivacyPanel/PrivacyCard/Accept");
     s.Tap("MenuCanvas/Home/HomeCard/Play");
     s.Tap("MenuCanvas/LevelSelection/LevelCard/StartLevel");
     const double level = s.FirstFrameOf("Gameplay", 12);
@@ -175,5 +213,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, ec);
     bool ok = Shoot(dir, 1280, 720, "");
     ok &= Shoot(dir, 800, 400, "_phone");
+    ok &= ShootRewarded(dir, 1280, 720, "level_select_rewarded.png");
+    ok &= ShootRewarded(dir, 800, 400, "level_select_rewarded_phone.png");
     return ok ? 0 : 1;
 }

@@ -101,9 +101,11 @@ TEST_F(FallbackAdTest, ShowWithoutAnAdvertLogsAndTriesToLoad) {
     network->ClearCalls();
     LogCapture log;
     wrapper->Show();
+    // Nothing to show is ordinary, not a fault: the log file has it, the terminal does not.
     EXPECT_EQ(
-        log.Lines(LogLevel::Warning),
+        log.Lines(LogLevel::Info),
         (std::vector<std::string>{"[ads] the fallback interstitial is not loaded; not shown"}));
+    EXPECT_EQ(log.Lines(LogLevel::Warning), std::vector<std::string>{});
     EXPECT_EQ(network->calls(), (std::vector<std::string>{"CreateInterstitial Interstitial",
                                                           "Load interstitial Interstitial"}));
 }

@@ -87,6 +87,55 @@ TEST_F(AppOpenUrl, AnythingElseIsRefusedAndLogged) {
     EXPECT_TRUE(opened.empty());
 }
 
+// The game's own pages are files: an existing local web page opens, and nothing else a file
+// address could name (another kind of file, another machine, a step out of the folder).
+TEST_F(AppOpenUrl, ALocalPageOpensAndNoOtherFileDoes) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("furrow-pages " + std::to_string(getpid()));
+    fs::create_directories(dir / "sub");
+    fs::create_directories(dir / "folder.html");
+    for (const char* name : {"policy.html", "sub/Page.HTM", "notes.txt"}) {
+        std::ofstream(dir / name) << "<html></html>";
+    }
+    const std::string page = Application::FileURL((dir / "policy.html").string());
+    EXPECT_EQ(page.rfind("file:///", 0), 0u);
+    EXPECT_NE(page.find("furrow-pages%20"), std::string::npos) << "the blank is escaped";
+
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const std::string base = Application::FileURL(dir.string());
+    const std::string plain = "file://" + dir.string();
+    for (const Case& c : {
+             Case{page, true},
+             Case{page + "#adverts", true},
+             Case{base + "/sub/Page.HTM", true},
+             Case{"FILE://localhost" + base.substr(7) + "/policy.html", true},
+             Case{base + "/notes.txt", false},
+             Case{base + "/missing.html", false},
+             Case{base + "/folder.html", false},
+             Case{base + "/sub/../policy.html", false},
+             Case{base + "/./policy.html", false},
+             Case{base + "/sub%2F..%2Fpolicy.html", false},
+             Case{base + "/policy.html?x=1", false},
+             Case{base + "/policy%00.html", false},
+             Case{base + "/policy.html%", false},
+             Case{"file://example.com" + base.substr(7) + "/policy.html", false},
+             Case{plain + "/policy.html", false},  // the raw blank
+             Case{"file:///etc/passwd", false},
+             Case{"file://", false},
+         }) {
+        SCOPED_TRACE(c.url);
+        opened.clear();
+        LogCapture log;
+        EXPECT_EQ(Application::OpenURL(c.url), c.opens);
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+        EXPECT_EQ(log.Lines().empty(), c.opens);
+    }
+    fs::remove_all(dir);
+}
+
 TEST_F(AppOpenUrl, OpenerFailureIsReported) {
     openerResult = false;
     EXPECT_FALSE(Application::OpenURL("https://example.com"));

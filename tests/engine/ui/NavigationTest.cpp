@@ -134,9 +134,78 @@ TEST_F(NavigationTest, ADialogOverThePanelKeepsTheFocusAndTheBackKeyInsideIt) {
 
     shade.object().SetActive(false);
     engine.Step(kFrame);
-    EXPECT_EQ(Selectable::focused(), nullptr) << "the focus went with the dialog";
+    // The keys are in use: the panel under the dialog starts on its own control at once.
+    EXPECT_EQ(Selectable::focused(), grid[0][0]) << "the focus went with the dialog";
     Key(Key::Escape);
     EXPECT_EQ(back, 1);
+}
+
+// A panel or dialog that opens while the keys or a pad are in use has its start focused in
+// the frame it shows, so its first Enter presses it; after the mouse, the first Enter only
+// shows where the focus starts.
+TEST_F(NavigationTest, ANewDialogIsFocusedAtOnceOnlyWhileTheKeysAreInUse) {
+    struct Case {
+        const char* lastInput;
+        bool pointerLast;
+        bool focusedAtOnce;
+    };
+    for (const Case& c : {Case{"keys", false, true}, Case{"mouse", true, false}}) {
+        SCOPED_TRACE(c.lastInput);
+        int ok = 0, dummy = 0;
+        Selectable::SetFocused(nullptr);
+        Key(Key::Down);
+        ASSERT_EQ(Selectable::focused(), grid[0][0]);
+        if (c.pointerLast) {
+            input->feed().SetPointer({5, 5});
+            engine.Step(kFrame);
+        }
+        Image& shade = MakeImage("Shade", canvas, {0, 0, 800, 600});
+        Button& other = MakeButton("Other", shade, {100, 100, 100, 60}, dummy);
+        Button& dialogOk = MakeButton("Ok", shade, {350, 250, 100, 60}, ok);
+        nav->dialogFocus = {&dialogOk};
+        engine.Step(kFrame);
+        EXPECT_EQ(Selectable::focused(), c.focusedAtOnce ? &dialogOk : nullptr);
+        Key(Key::Return);
+        EXPECT_EQ(Selectable::focused(), &dialogOk);
+        EXPECT_EQ(ok, c.focusedAtOnce ? 1 : 0) << "one Enter presses a control already shown";
+        EXPECT_EQ(dummy, 0);
+        (void)other;
+        Destroy(shade.object());
+        engine.Step(kFrame);
+    }
+}
+
+// A navigator for a game's panels: it acts only while one of them is up, and only on what
+// lies inside the ones shown; the rest of the time the keys belong to the game.
+TEST_F(NavigationTest, AScopedNavigatorActsOnlyWhileItsPanelIsUpAndOnlyInsideIt) {
+    int ok = 0;
+    Image& panel = MakeImage("Panel", canvas, {600, 100, 180, 120});
+    Button& panelOk = MakeButton("PanelOk", panel, {640, 130, 100, 60}, ok);
+    nav->activeWhile = {&panel.object()};
+    struct Case {
+        bool shown;
+        const Selectable* focusAfterKey;
+        int clicks;
+    };
+    for (const Case& c : {Case{false, nullptr, 0}, Case{true, &panelOk, 1}}) {
+        SCOPED_TRACE(c.shown ? "panel up" : "panel hidden");
+        ok = 0;
+        Selectable::SetFocused(nullptr);
+        panel.object().SetActive(c.shown);
+        EXPECT_EQ(nav->IsActive(), c.shown);
+        Key(Key::Down);
+        EXPECT_EQ(Selectable::focused(), c.focusAfterKey) << "the grid outside is never reached";
+        Key(Key::Return);
+        Key(Key::Right);
+        Key(Key::Up);
+        EXPECT_EQ(Selectable::focused(), c.focusAfterKey);
+        EXPECT_EQ(ok, c.clicks);
+        for (auto& row : clicks) {
+            for (int n : row) {
+                EXPECT_EQ(n, 0);
+            }
+        }
+    }
 }
 
 TEST_F(NavigationTest, DisabledControlsAreSkippedAndShowTheirState) {

@@ -12,7 +12,7 @@ using Names = std::vector<std::string>;
 // The "trigger<n>" lines written so far.
 Names TriggerLines(const LogCapture& log) {
     Names out;
-    for (const std::string& line : log.Lines(LogLevel::Info)) {
+    for (const std::string& line : log.Lines(LogLevel::Debug)) {
         if (line.rfind("trigger", 0) == 0) {
             out.push_back(line);
         }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/ads/FakeAdService.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Ref.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/FollowCamera.h"
+#include "game/ads/AdManager.h"
 #include "game/camera/CameraController.h"
 #include "game/frontend/UI_Handler.h"
 #include "game/level/Level_Manager.h"
@@ -84,13 +86,14 @@ TEST_F(MainMenu, LevelSelectionOpensDirectlyWhenAskedOnce) {
     EXPECT_FALSE(Level_Manager::levelslection);
 }
 
-TEST_F(MainMenu, LevelArrowsCycleThroughTheFirstFiveLevels) {
+TEST_F(MainMenu, LevelArrowsCycleThroughAllTenLevels) {
     struct Case {
         int from, step, expected;
     };
     UI_Handler& menu = Open();
     for (const Case& c :
-         {Case{4, 1, 0}, Case{0, -1, 4}, Case{7, 1, 3}, Case{2, 1, 3}, Case{3, -1, 2}}) {
+         {Case{4, 1, 5}, Case{5, 1, 6}, Case{9, 1, 0}, Case{0, -1, 9}, Case{7, 1, 8}, Case{2, 1, 3},
+          Case{3, -1, 2}, Case{-1, 1, 0}, Case{12, 1, 3}}) {
         SCOPED_TRACE(testing::Message() << c.from << " " << c.step);
         Level_Manager::levels = c.from;
         menu.Level_Next(c.step);
@@ -262,16 +265,25 @@ TEST_F(MainMenu, OutsidePagesOpenOnlyWhenTheBuildSetsThem) {
 TEST_F(MainMenu, ExitAsksFirstShowsAnInterstitialAndQuitsOnYes) {
     UI_Handler& menu = Open();
     ads->loads = FakeAdService::Answer::Succeed;
+    AdManager* manager = AdManager::instance.Get();
+    ASSERT_TRUE(manager && manager->interstitial);
+    ads->CompleteLoad(*manager->interstitial);
+    engine.Step(kFrame);
     Press([&] { menu.OnExitClick(); });
     EXPECT_TRUE(log.Contains("In exit"));
     EXPECT_TRUE(menu.exitDialog->activeSelf());
+    EXPECT_EQ(CallsStartingWith("Show interstitial unit/interstitial"), 1)
+        << "the dialog opens with an interstitial";
     Press([&] { menu.OnNo(); });
     EXPECT_FALSE(menu.exitDialog->activeSelf());
     EXPECT_FALSE(Application::QuitRequested());
+    EXPECT_EQ(CallsStartingWith("Show interstitial"), 1) << "STAY shows none";
     Press([&] {
         menu.OnExitClick();
         menu.OnYes();
     });
+    EXPECT_EQ(CallsStartingWith("Show interstitial unit/interstitial"), 2)
+        << "the next one, loaded since, shows when the dialog opens again";
     EXPECT_TRUE(Application::QuitRequested());
 }
 
