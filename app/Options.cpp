@@ -136,7 +136,7 @@ const std::vector<OptionHelp>& OptionHelpTable() {
          "in DIR with --data-dir;\nthe last three runs are kept; warnings and errors\nalso go "
          "to stderr)"},
         {"--verbose", nullptr,
-         "show the developer log on stderr, and write its debug lines to the log file"},
+         "show the developer log on stderr, and write its\ndebug lines to the log file"},
         {"--dump-prefs", nullptr, "print every saved key with its kind and value, then exit"},
         {"--stats", nullptr, "print the start-up phases and the frame times at exit"},
         {"--level", "N", "play level N (0 to 9) of the gameplay scene"},
