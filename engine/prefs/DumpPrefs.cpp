@@ -61,7 +61,7 @@ int DumpSavedState(const SqlitePreferenceStore& store, std::ostream& out, std::o
         out << "(the preference store '" << store.path().string() << "' is empty)\n";
         return 0;
     }
-    if (!store.IsPersistent() && !store.IsReadOnly()) {
+    if (!store.HoldsTheSave()) {
         errors << "furrow: cannot read the saved state: " << store.problem() << '\n';
         return 1;
     }

@@ -347,7 +347,8 @@ enum class OpenOutcome { Ok, Unreadable, ReadOnly, Failed, ForeignJournal };
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Failed;
     std::string reason;
-    int rc = SQLITE_OK;  // SQLite's result when a call failed
+    int rc = SQLITE_OK;   // SQLite's result when a call failed
+    int systemError = 0;  // and the system's, when it came from one
 };
 
 // What makes a file this store: the header's application id and store number, and the
@@ -399,7 +400,7 @@ struct SqlitePreferenceStore::Connection {
         const OpenOutcome outcome = IsReadOnlyFailure(rc) ? OpenOutcome::ReadOnly
                                     : IsDamage(rc)        ? OpenOutcome::Unreadable
                                                           : OpenOutcome::Failed;
-        return {outcome, std::string(what) + ": " + Error(), rc};
+        return {outcome, std::string(what) + ": " + Error(), rc, sqlite3_system_errno(db)};
     }
 
     // A plain SQL error once the file has passed its checks means the table is not ours (a key
@@ -710,7 +711,11 @@ bool RefusesTheValue(int rc) {
 }
 
 // What the player is told when progress cannot be saved.
-std::string WhyNotSaved(int rc) {
+std::string WhyNotSaved(int rc, int systemError) {
+    // SQLite reports a full disk met while growing its journal index as an I/O error.
+    if (systemError == ENOSPC || systemError == EDQUOT) {
+        return "the disk is full";
+    }
     switch (rc & 0xff) {
         case SQLITE_FULL:
             return "the disk is full";
@@ -760,12 +765,18 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Missing
     }
     if (const std::string why = OpenFile(); !why.empty()) {
         _problem = why;
+        if (_openAgain && _db) {
+            // The save could be read as it stands: the player keeps it for the run.
+            LoadValues();
+            _savedValuesRead = true;
+        }
         _db = std::make_unique<Connection>();
         if (_openAgain) {
             _unsavedTold = true;
             Log::Error("[prefs] " + why +
                        "; progress is kept for this run and saved once the file can be made");
-            PlayerNotices::Post("Progress cannot be saved just now: " + WhyNotSaved(_openFailure) +
+            PlayerNotices::Post("Progress cannot be saved just now: " +
+                                WhyNotSaved(_openFailure, _openSystemError) +
                                 ". The game goes on and saves again as soon as it can.");
             return;
         }
@@ -924,13 +935,40 @@ std::string SqlitePreferenceStore::OpenFile() {
                 fs::remove(_path.string() + "-shm", ec);
             }
             _openFailure = r.rc;
+            _openSystemError = r.systemError;
             _openAgain = (r.rc & 0xff) == SQLITE_FULL || (r.rc & 0xff) == SQLITE_IOERR;
+        } else if (((r.rc & 0xff) == SQLITE_FULL || (r.rc & 0xff) == SQLITE_IOERR) && !_retrying &&
+                   ReadAsItStands()) {
+            // A save on a disk that is full now: shown as it stands, and written again (with
+            // what the run changes) once the disk takes it. Only a save that could be read
+            // whole is ever written back.
+            _openFailure = r.rc;
+            _openSystemError = r.systemError;
+            _openAgain = true;
         }
         return "cannot use " + Quoted(_path.string()) + " (" + r.reason + ")";
     }
     _db = std::move(db);
     _persistent = true;
     return {};
+}
+
+bool SqlitePreferenceStore::ReadAsItStands() {
+    // Without a journal the file alone holds everything and can be read without writing the
+    // journal's index (which a full disk may refuse); with one, only a reading that includes
+    // the journal will do.
+    std::error_code ec;
+    const std::uintmax_t journal = std::filesystem::file_size(_path.string() + "-wal", ec);
+    auto file = std::make_unique<Connection>();
+    if (file->OpenForReading(_path.string(), ec || journal == 0).outcome != OpenOutcome::Ok) {
+        return false;
+    }
+    auto memory = std::make_unique<Connection>();
+    if (memory->CopyIntoMemory(*file).outcome != OpenOutcome::Ok) {
+        return false;
+    }
+    _db = std::move(memory);
+    return true;
 }
 
 std::string SqlitePreferenceStore::OpenReadOnly() {
@@ -1077,12 +1115,15 @@ void SqlitePreferenceStore::StorageFailed(int rc, std::string_view what) {
     _unsavedTold = true;
     Log::Error("[prefs] " + std::string(what) + " in " + Quoted(_path.string()) + ": " + error +
                "; progress is kept for this run and saved again when the disk takes it");
-    PlayerNotices::Post("Progress cannot be saved just now: " + WhyNotSaved(rc) +
+    PlayerNotices::Post("Progress cannot be saved just now: " +
+                        WhyNotSaved(rc, _db && _db->db ? sqlite3_system_errno(_db->db) : 0) +
                         ". The game goes on and saves again as soon as it can.");
 }
 
 bool SqlitePreferenceStore::TryOpenAgain() {
+    _retrying = true;
     const std::string why = OpenFile();
+    _retrying = false;
     if (!why.empty()) {
         return false;
     }

@@ -75,6 +75,8 @@ public:
     std::uint64_t SqliteSteps() const { return _sqliteSteps; }
     // True when the saved values were read from a file that cannot be written.
     bool IsReadOnly() const { return _readOnly; }
+    // True when the values held are those of the save (also while it cannot be written).
+    bool HoldsTheSave() const { return _persistent || _readOnly || _savedValuesRead; }
     // Why changes are not saved; empty while they are.
     const std::string& problem() const { return _problem; }
     const std::filesystem::path& path() const { return _path; }
@@ -94,6 +96,7 @@ private:
 
     std::string OpenFile();
     std::string OpenReadOnly();
+    bool ReadAsItStands();
     void LoadValues();
     // Runs one write against the file; false with `failure` set to SQLite's result code.
     bool WriteThrough(const std::function<int()>& run, int& failure);
@@ -115,6 +118,10 @@ private:
     // try again to create it.
     bool _openAgain = false;
     int _openFailure = 0;
+    int _openSystemError = 0;
+    // The save could not be opened for writing but was read as it stood.
+    bool _savedValuesRead = false;
+    bool _retrying = false;
     // The file is behind _values after a refused write.
     bool _unsaved = false;
     bool _unsavedTold = false;

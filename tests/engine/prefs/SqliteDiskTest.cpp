@@ -148,6 +148,39 @@ TEST(SqlitePrefsFullDisk, CoinsEarnedOnAFullDiskAreHeldAndSavedTogetherLater) {
     EXPECT_NE(notices[0].find("the disk reported an error"), std::string::npos) << notices[0];
 }
 
+// A save on a disk that had filled since the last run opened as an empty store: no coins,
+// every level locked for the run, and even --dump-prefs could not read it.
+TEST(SqlitePrefsFullDisk, ASaveOnADiskFullAtStartIsShownAndSavedLater) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    TestVfs vfs;
+    {
+        SqlitePreferenceStore store(file);
+        store.SetInt("money", 4321);
+        store.SetInt("unlockedlevel", 6);
+        store.SetInt("c2", 1);
+    }
+    vfs.failWrites = SQLITE_FULL;
+    PlayerNotices::Clear();
+    SqlitePreferenceStore store(file);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(store.HoldsTheSave());
+    EXPECT_EQ(store.GetInt("money"), 4321);
+    EXPECT_EQ(store.GetInt("unlockedlevel"), 6);
+    const auto notices = PlayerNotices::TakeAll();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("Progress cannot be saved just now", 0), 0u) << notices[0];
+    EXPECT_TRUE(store.SetInt("money", 5000));
+    EXPECT_TRUE(store.DeleteKey("c2"));
+
+    vfs.failWrites = 0;
+    EXPECT_EQ(FileState(file).at("money"), "int:4321") << "the save was changed on a full disk";
+    EXPECT_TRUE(store.SetInt("rateus", 2));
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(FileState(file),
+              (State{{"money", "int:5000"}, {"rateus", "int:2"}, {"unlockedlevel", "int:6"}}));
+}
+
 // Reading settings every frame cost five SQLite statements a frame; they come from memory.
 TEST(SqlitePrefsMemory, ReadsNeverReachTheFile) {
     TempDir dir;

@@ -90,6 +90,11 @@ int DeviceCharacteristics(sqlite3_file* f) {
     return AsFile(f)->real()->pMethods->xDeviceCharacteristics(AsFile(f)->real());
 }
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    // A full disk cannot grow the journal's index either.
+    if (extend && installed->failWrites != 0) {
+        *out = nullptr;
+        return SQLITE_IOERR_SHMSIZE;
+    }
     return AsFile(f)->real()->pMethods->xShmMap(AsFile(f)->real(), page, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {

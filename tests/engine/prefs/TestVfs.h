@@ -33,7 +33,7 @@ public:
     TestVfs& operator=(const TestVfs&) = delete;
 
     // While set, every write to a database, journal or WAL fails with this code (SQLITE_FULL,
-    // say); 0 lets writes through.
+    // say), and the journal's index cannot grow; 0 lets writes through.
     int failWrites = 0;
     // While set, the operations on the store's files are appended to ops().
     bool recording = false;
