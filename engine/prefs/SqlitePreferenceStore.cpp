@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -379,7 +380,6 @@ struct SqlitePreferenceStore::Connection {
     Statement release;
     Statement rollbackTo;
     Statement rollbackAll;
-    bool readErrorLogged = false;
 
     ~Connection() {
         find.reset();
@@ -504,8 +504,8 @@ struct SqlitePreferenceStore::Connection {
             Exec("PRAGMA user_version", &number) != SQLITE_OK) {
             return false;
         }
-        out.applicationId = static_cast<std::int32_t>(std::stoll("0" + id));
-        out.storeNumber = static_cast<std::int32_t>(std::stoll("0" + number));
+        out.applicationId = static_cast<std::int32_t>(std::strtoll(id.c_str(), nullptr, 10));
+        out.storeNumber = static_cast<std::int32_t>(std::strtoll(number.c_str(), nullptr, 10));
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY type, name",
                                -1, &raw, nullptr) != SQLITE_OK) {
