@@ -50,6 +50,7 @@
 #include "engine/services/EngineServices.h"
 #include "game/ads/AdvertSetup.h"
 #include "game/frontend/UI_Handler.h"
+#include "game/keys/KeyRanges.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
 
@@ -117,7 +118,10 @@ int main(int argc, char** argv) {
     Stats* timing = opt.stats ? &stats : nullptr;
     stats.BeginPhase("saved state");
     std::filesystem::path dataDir = ResolveDataDir(opt.dataDir);
-    auto store = std::make_unique<SqlitePreferenceStore>(PrefsFilePath(dataDir));
+    // A dump only reads: a missing data folder is not made for it.
+    auto store = std::make_unique<SqlitePreferenceStore>(
+        PrefsFilePath(dataDir), opt.dumpPrefs ? SqlitePreferenceStore::Missing::LeaveAbsent
+                                              : SqlitePreferenceStore::Missing::Create);
     Prefs::SetStore(store.get());
     if (opt.dumpPrefs) {
         // A script must tell "nothing saved" from "could not read what was saved".
@@ -148,6 +152,8 @@ int main(int argc, char** argv) {
     }
     // Debug lines (one per tile worked, per tap) land in the log file with --verbose only.
     Log::SetLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
+    // Saved numbers out of their range are repaired before anything reads them.
+    keys::RepairSavedValues(*store);
 
     content::PlayerSettings settings = content::PlayerSettings::Load();
     // Window choices on the command line are remembered, as if made in the settings.

@@ -5,13 +5,32 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Objects.h"
 #include "engine/input/InputSystem.h"
+#include "engine/prefs/PrefRange.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraController.h"
 
 namespace furrow::content {
 
+namespace {
+
+// The range of every setting; a saved value outside it is repaired once, when loaded.
+constexpr PrefRange kRanges[] = {
+    {"GraphicsQuality", PrefKind::Int, 0, 2},
+    {"Fullscreen", PrefKind::Int, 0, 1},
+    {"WindowWidth", PrefKind::Int, 160, 16384},
+    {"WindowHeight", PrefKind::Int, 160, 16384},
+    {"FrameRateCap", PrefKind::Int, -1, 1000},
+    {"MasterVolume", PrefKind::Float, 0, 1},
+    {"SteeringSensitivity", PrefKind::Float, 0.25, 2},
+    {"InvertCameraX", PrefKind::Int, 0, 1},
+    {"InvertCameraY", PrefKind::Int, 0, 1},
+};
+
+}  // namespace
+
 PlayerSettings PlayerSettings::Load() {
+    RepairOutOfRange(Prefs::Store(), kRanges);
     PlayerSettings s;
     s.quality = static_cast<GraphicsQuality>(
         std::clamp(Prefs::GetInt("GraphicsQuality", static_cast<int>(s.quality)), 0, 2));

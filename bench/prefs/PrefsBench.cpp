@@ -1,5 +1,5 @@
-// The cost of one preference write (committed, WAL, synchronous=NORMAL) and one read, on a
-// real file in a scratch folder.
+// The cost of one preference write (committed, WAL, synchronous=NORMAL) and one read (from
+// the store's memory), on a real file in a scratch folder.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -58,9 +58,14 @@ void BM_PrefsRead(benchmark::State& state) {
         scratch.store().SetInt("key" + std::to_string(i), i);
     }
     scratch.store().SetInt("money", 250);
+    const std::uint64_t steps = scratch.store().SqliteSteps();
     for (auto _ : state) {
         benchmark::DoNotOptimize(scratch.store().GetInt("money"));
     }
+    // Reads come from memory: a read that reaches SQLite shows here.
+    state.counters["sqlite_steps_per_read"] =
+        benchmark::Counter(static_cast<double>(scratch.store().SqliteSteps() - steps),
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PrefsRead);
 

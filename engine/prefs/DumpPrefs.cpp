@@ -57,7 +57,11 @@ void DumpPrefs(const PreferenceStore& store, std::ostream& out) {
 }
 
 int DumpSavedState(const SqlitePreferenceStore& store, std::ostream& out, std::ostream& errors) {
-    if (!store.IsPersistent() && !store.IsReadOnly()) {
+    if (!store.Found()) {
+        out << "(the preference store '" << store.path().string() << "' is empty)\n";
+        return 0;
+    }
+    if (!store.HoldsTheSave()) {
         errors << "furrow: cannot read the saved state: " << store.problem() << '\n';
         return 1;
     }

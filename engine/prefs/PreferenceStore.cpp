@@ -1,6 +1,9 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <cassert>
+#include <cmath>
+
+#include "engine/core/Log.h"
 
 namespace furrow {
 
@@ -43,6 +46,14 @@ bool PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
 }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
+    // No setting means infinity or NaN; kept, one would pass every clamp and spoil the game on
+    // each later start.
+    if (!std::isfinite(value)) {
+        Log::Error("[prefs] not saving " + std::string(key) + ": " + std::to_string(value) +
+                   " is not a finite number");
+        ++_refusedWrites;
+        return false;
+    }
     return Store(key, PrefValue(value));
 }
 

@@ -4,8 +4,9 @@
 // the main thread only.
 //
 // Reads never fail: an absent key, or a key holding another kind of value, reads as the
-// default the caller passes. Writes return false only when the backing storage refused them
-// (the store has already logged why); game code may ignore the result.
+// default the caller passes. Writes return false only when the store refused the value (the
+// store has already logged why): a float that is not finite is never written, and a backend
+// may refuse a value it cannot hold. Game code may ignore the result.
 
 #include <cstdint>
 #include <optional>

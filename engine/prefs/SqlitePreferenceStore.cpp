@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -25,6 +27,11 @@ constexpr const char* kSchema =
     "key TEXT PRIMARY KEY NOT NULL, "
     "kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), "
     "value) WITHOUT ROWID";
+
+// "FRRW" in the file's header: the file is one of the game's preference stores. The header's
+// user version holds a random number of the store's own, so a journal of another store of the
+// game can be told from this one's too.
+constexpr std::int32_t kApplicationId = 0x46525257;
 
 // Long enough to ride out another instance's write, short enough not to freeze a frame.
 constexpr int kBusyTimeoutMs = 250;
@@ -127,6 +134,45 @@ std::string CheckWholePages(const std::filesystem::path& file) {
     return {};
 }
 
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// Whether the journal beside `file` holds a frame of the file's last page, cut short: a power
+// cut in the middle of a checkpoint leaves exactly that, and replaying the journal rewrites the
+// page whole. Only frames of the journal's current generation (its salts) count.
+bool JournalRewritesLastPage(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return false;
+    }
+    std::FILE* f = std::fopen((file.string() + "-wal").c_str(), "rb");
+    if (!f) {
+        return false;
+    }
+    unsigned char header[32];
+    bool covered = false;
+    if (std::fread(header, 1, sizeof header, f) == sizeof header &&
+        (BigEndian32(header) & 0xfffffffe) == 0x377f0682) {
+        const std::uint32_t page = BigEndian32(header + 8);
+        if (page >= 512 && page <= 65536 && (page & (page - 1)) == 0) {
+            const std::uint64_t lastPage = size / page + 1;
+            unsigned char frame[24];
+            long at = 32;
+            while (!covered && std::fseek(f, at, SEEK_SET) == 0 &&
+                   std::fread(frame, 1, sizeof frame, f) == sizeof frame) {
+                covered =
+                    std::memcmp(frame + 8, header + 16, 8) == 0 && BigEndian32(frame) == lastPage;
+                at += static_cast<long>(sizeof frame + page);
+            }
+        }
+    }
+    std::fclose(f);
+    return covered;
+}
+
 bool CanWrite(const std::filesystem::path& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
@@ -141,12 +187,8 @@ void BindValue(sqlite3_stmt* s, int index, const PrefValue& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
         sqlite3_bind_int(s, index, *i);
     } else if (const auto* f = std::get_if<float>(&value)) {
-        // SQLite turns a bound NaN into NULL anyway; reading NULL back gives NaN.
-        if (std::isnan(*f)) {
-            sqlite3_bind_null(s, index);
-        } else {
-            sqlite3_bind_double(s, index, static_cast<double>(*f));
-        }
+        // Non-finite floats never get this far (the store refuses them).
+        sqlite3_bind_double(s, index, static_cast<double>(*f));
     } else {
         BindText(s, index, std::get<std::string>(value));
     }
@@ -170,11 +212,12 @@ std::optional<PrefValue> DecodeValue(sqlite3_stmt* s, int kindColumn, int valueC
             return PrefValue(static_cast<std::int32_t>(v));
         }
     } else if (kind == "float") {
+        // Earlier builds wrote NaN, which SQLite keeps as NULL; no number is read as unset.
         if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
-            return PrefValue(static_cast<float>(sqlite3_column_double(s, valueColumn)));
-        }
-        if (type == SQLITE_NULL) {
-            return PrefValue(std::numeric_limits<float>::quiet_NaN());
+            const double v = sqlite3_column_double(s, valueColumn);
+            if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
+                return PrefValue(static_cast<float>(v));
+            }
         }
     } else if (kind == "string" && type == SQLITE_TEXT) {
         return PrefValue(std::string(ColumnText(s, valueColumn)));
@@ -299,12 +342,31 @@ std::filesystem::path MoveJournalAside(const std::filesystem::path& file, std::s
     return {};
 }
 
-enum class OpenOutcome { Ok, Unreadable, ReadOnly, Failed };
+// ForeignJournal: the file is sound, but replaying its journal would make it another file.
+enum class OpenOutcome { Ok, Unreadable, ReadOnly, Failed, ForeignJournal };
 
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Failed;
     std::string reason;
+    int rc = SQLITE_OK;   // SQLite's result when a call failed
+    int systemError = 0;  // and the system's, when it came from one
 };
+
+// What makes a file this store: the header's application id and store number, and the
+// tables it holds.
+struct Identity {
+    std::int32_t applicationId = 0;
+    std::int32_t storeNumber = 0;
+    std::string schema;
+
+    bool operator==(const Identity&) const = default;
+};
+
+std::int32_t NewStoreNumber() {
+    std::random_device random;
+    std::uniform_int_distribution<std::int32_t> pick(1, std::numeric_limits<std::int32_t>::max());
+    return pick(random);
+}
 
 }  // namespace
 
@@ -318,7 +380,6 @@ struct SqlitePreferenceStore::Connection {
     Statement release;
     Statement rollbackTo;
     Statement rollbackAll;
-    bool readErrorLogged = false;
 
     ~Connection() {
         find.reset();
@@ -339,7 +400,7 @@ struct SqlitePreferenceStore::Connection {
         const OpenOutcome outcome = IsReadOnlyFailure(rc) ? OpenOutcome::ReadOnly
                                     : IsDamage(rc)        ? OpenOutcome::Unreadable
                                                           : OpenOutcome::Failed;
-        return {outcome, std::string(what) + ": " + Error()};
+        return {outcome, std::string(what) + ": " + Error(), rc, sqlite3_system_errno(db)};
     }
 
     // A plain SQL error once the file has passed its checks means the table is not ours (a key
@@ -436,6 +497,45 @@ struct SqlitePreferenceStore::Connection {
         sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     }
 
+    bool ReadIdentity(Identity& out) const {
+        std::string id;
+        std::string number;
+        if (Exec("PRAGMA application_id", &id) != SQLITE_OK ||
+            Exec("PRAGMA user_version", &number) != SQLITE_OK) {
+            return false;
+        }
+        out.applicationId = static_cast<std::int32_t>(std::strtoll(id.c_str(), nullptr, 10));
+        out.storeNumber = static_cast<std::int32_t>(std::strtoll(number.c_str(), nullptr, 10));
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY type, name",
+                               -1, &raw, nullptr) != SQLITE_OK) {
+            return false;
+        }
+        Statement s(raw);
+        out.schema.clear();
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            for (int column = 0; column < 3; ++column) {
+                out.schema += ColumnText(s.get(), column);
+                out.schema += '\x1f';
+            }
+            out.schema += '\n';
+        }
+        return rc == SQLITE_DONE;
+    }
+
+    // Gives a file written before stores carried their identity (or a fresh one) the game's
+    // application id and a store number. A file that cannot take it now gets it next time.
+    void StampIdentity() const {
+        Identity id;
+        if (!ReadIdentity(id) || (id.applicationId == kApplicationId && id.storeNumber != 0)) {
+            return;
+        }
+        const std::string sql = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                "; PRAGMA user_version = " + std::to_string(NewStoreNumber());
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+
     OpenResult CheckIntegrity() const {
         std::string verdict;
         if (const int rc = Exec("PRAGMA integrity_check", &verdict); rc != SQLITE_OK) {
@@ -447,7 +547,9 @@ struct SqlitePreferenceStore::Connection {
         return {OpenOutcome::Ok, {}};
     }
 
-    OpenResult Open(const std::string& name, bool inMemory) {
+    // `before`, when given, is the file's identity read without its journal: a journal that
+    // changes it is not this file's.
+    OpenResult Open(const std::string& name, bool inMemory, const Identity* before = nullptr) {
         const int rc =
             sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
@@ -457,7 +559,19 @@ struct SqlitePreferenceStore::Connection {
         if (sqlite3_db_readonly(db, "main") == 1) {
             return {OpenOutcome::ReadOnly, "the file is read-only"};
         }
-        return Setup(inMemory, name);
+        return Setup(inMemory, name, before);
+    }
+
+    // The identity of the file as it stands, its journal left out (an immutable open does not
+    // read it). False when the file cannot be read so.
+    bool IdentityWithoutJournal(const std::string& path, Identity& out) {
+        const std::string uri = FileUri(path, "immutable=1");
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+            SQLITE_OK) {
+            return false;
+        }
+        Configure();
+        return ReadIdentity(out);
     }
 
     // Opens the file for reading only (immutable: also without creating the journal index,
@@ -496,10 +610,16 @@ struct SqlitePreferenceStore::Connection {
     }
 
     // Everything after the file is open: checks, journal mode, table and statements.
-    OpenResult Setup(bool inMemory, const std::string& name) {
+    OpenResult Setup(bool inMemory, const std::string& name, const Identity* before = nullptr) {
         int rc = SQLITE_OK;
         if (OpenResult integrity = CheckIntegrity(); integrity.outcome != OpenOutcome::Ok) {
             return integrity;
+        }
+        // The journal was replayed while checking; the file itself has not been touched yet.
+        if (before) {
+            if (OpenResult own = CheckIdentity(*before); own.outcome != OpenOutcome::Ok) {
+                return own;
+            }
         }
 
         // Checked before anything writes to the file, so a foreign one is moved aside as found;
@@ -534,7 +654,32 @@ struct SqlitePreferenceStore::Connection {
                 return prepared;
             }
         }
+        if (!inMemory) {
+            StampIdentity();
+        }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return {OpenOutcome::Ok, {}};
+    }
+
+    OpenResult CheckIdentity(const Identity& before) const {
+        Identity after;
+        if (!ReadIdentity(after)) {
+            return Fail(sqlite3_errcode(db), "reading the file's identity");
+        }
+        // The header fields sit in the file's first sector, which a power cut cannot tear;
+        // the rest of the first page can be half written by a checkpoint cut short, so the
+        // tables are compared only for a file from before stores carried an identity.
+        const bool changed = before.applicationId == kApplicationId
+                                 ? after.applicationId != before.applicationId ||
+                                       after.storeNumber != before.storeNumber
+                                 : !before.schema.empty() && after.schema != before.schema;
+        if (changed) {
+            return {OpenOutcome::ForeignJournal,
+                    after.applicationId != before.applicationId ||
+                            after.storeNumber != before.storeNumber
+                        ? "its journal would give the file another identity"
+                        : "its journal would change the file's tables"};
+        }
         return {OpenOutcome::Ok, {}};
     }
 
@@ -547,21 +692,126 @@ struct SqlitePreferenceStore::Connection {
     }
 };
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : _path(std::move(file)) {
+namespace {
+
+// Failures of the value itself: the disk is fine, this write can never be taken. Everything
+// else (a full or failing disk, a file gone read-only, a lock) passes, and the value is held
+// in memory until the file takes it.
+bool RefusesTheValue(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_TOOBIG:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+        case SQLITE_RANGE:
+        case SQLITE_MISUSE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What the player is told when progress cannot be saved.
+std::string WhyNotSaved(int rc, int systemError) {
+    // SQLite reports a full disk met while growing its journal index as an I/O error.
+    if (systemError == ENOSPC || systemError == EDQUOT) {
+        return "the disk is full";
+    }
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return "the save file can no longer be written";
+        case SQLITE_IOERR:
+            return "the disk reported an error";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program holds the save file";
+        default:
+            return sqlite3_errstr(rc);
+    }
+}
+
+// The nearest folder on the way up from `path` that exists.
+std::filesystem::path NearestExisting(std::filesystem::path path) {
+    std::error_code ec;
+    while (!path.empty() && !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        if (!path.has_parent_path() || path.parent_path() == path) {
+            return {};
+        }
+        path = path.parent_path();
+    }
+    return path;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Missing missing)
+    : _path(std::move(file)) {
     ConfigureSqliteOnce();
+    namespace fs = std::filesystem;
+    if (missing == Missing::LeaveAbsent && !_path.empty()) {
+        // A missing folder that could be made holds nothing yet; one that cannot be made is
+        // reported below, as it is for the game.
+        std::error_code ec;
+        const fs::path folder = _path.has_parent_path() ? _path.parent_path() : fs::path(".");
+        const fs::path existing = NearestExisting(folder);
+        if (!fs::exists(fs::symlink_status(folder, ec)) && !existing.empty() &&
+            fs::is_directory(existing, ec)) {
+            _found = false;
+            _db = std::make_unique<Connection>();
+            return;
+        }
+    }
     if (const std::string why = OpenFile(); !why.empty()) {
         _problem = why;
+        if (_openAgain && _db) {
+            // The save could be read as it stands: the player keeps it for the run.
+            LoadValues();
+            _savedValuesRead = true;
+        }
+        _db = std::make_unique<Connection>();
+        if (_openAgain) {
+            _unsavedTold = true;
+            Log::Error("[prefs] " + why +
+                       "; progress is kept for this run and saved once the file can be made");
+            PlayerNotices::Post("Progress cannot be saved just now: " +
+                                WhyNotSaved(_openFailure, _openSystemError) +
+                                ". The game goes on and saves again as soon as it can.");
+            return;
+        }
         Log::Error("[prefs] " + why + "; settings are kept in memory and will not be saved");
         PlayerNotices::Post(
             _path.empty() ? std::string("Progress will not be saved: no folder for saved games "
                                         "was found.")
                           : "Progress will not be saved: the save folder " +
                                 _path.parent_path().string() + " cannot be used.");
-        _db = std::make_unique<Connection>();
-        if (_db->Open(":memory:", true).outcome != OpenOutcome::Ok) {
-            Log::Error("[prefs] cannot open an in-memory store either: " + _db->Error());
+        return;
+    }
+    LoadValues();
+}
+
+void SqlitePreferenceStore::LoadValues() {
+    _values.clear();
+    if (!_db || !_db->ready()) {
+        return;
+    }
+    sqlite3_stmt* s = _db->list.get();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        ++_sqliteSteps;
+        std::string key(ColumnText(s, 0));
+        if (std::optional<PrefValue> value = DecodeValue(s, 1, 2)) {
+            _values.emplace(std::move(key), std::move(*value));
+        } else if (ColumnText(s, 1) == "float") {
+            Log::Warning("[prefs] " + Quoted(key) +
+                         " holds no finite number; it reads as unset until it is written again");
         }
     }
+    if (rc != SQLITE_DONE) {
+        Log::Error("[prefs] could not read the saved values: " + _db->Error());
+    }
+    sqlite3_reset(s);
 }
 
 std::string SqlitePreferenceStore::OpenFile() {
@@ -580,22 +830,39 @@ std::string SqlitePreferenceStore::OpenFile() {
     }
     std::error_code ec;
     const bool exists = fs::exists(fs::symlink_status(_path, ec));
+    const std::string wal = _path.string() + "-wal";
+    const std::uintmax_t walSize = fs::file_size(wal, ec);
+    const bool hasJournal = !ec && walSize > 0;
 
     auto db = std::make_unique<Connection>();
     OpenResult r;
-    if (std::string cut = CheckWholePages(_path); !cut.empty()) {
+    const std::uintmax_t size = exists ? fs::file_size(_path, ec) : 0;
+    if (exists && !ec && size < 100 && !hasJournal) {
+        // Every file SQLite writes starts with a 100-byte header; a shorter one was cut, and
+        // the progress it held is gone. SQLite would quietly start afresh over it.
+        r = {OpenOutcome::Unreadable,
+             "it is only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long"};
+    } else if (std::string cut = CheckWholePages(_path);
+               !cut.empty() && !(hasJournal && JournalRewritesLastPage(_path))) {
         r = {OpenOutcome::Unreadable, std::move(cut)};
     } else if (exists && (!CanWrite(_path) || !CanWrite(folder))) {
         r = {OpenOutcome::ReadOnly, "cannot be written"};
     } else {
-        r = db->Open(_path.string(), false);
+        // Before SQLite replays a journal into the file, note what the file is without it.
+        Identity before;
+        bool known = false;
+        if (exists && hasJournal) {
+            Connection bare;
+            known = bare.IdentityWithoutJournal(_path.string(), before);
+        }
+        r = db->Open(_path.string(), false, known ? &before : nullptr);
     }
 
     // A journal left by another database replays its pages over this one. Before the whole
     // save is given up, see whether it reads soundly without the journal.
-    const std::string wal = _path.string() + "-wal";
-    if (r.outcome == OpenOutcome::Unreadable && fs::exists(fs::symlink_status(wal, ec)) &&
-        CheckWholePages(_path).empty()) {
+    const bool foreign = r.outcome == OpenOutcome::ForeignJournal;
+    if ((foreign || r.outcome == OpenOutcome::Unreadable) &&
+        fs::exists(fs::symlink_status(wal, ec)) && CheckWholePages(_path).empty()) {
         db.reset();
         std::string error;
         const fs::path strayAt = MoveJournalAside(_path, error);
@@ -606,6 +873,10 @@ std::string SqlitePreferenceStore::OpenFile() {
                 Log::Warning("[prefs] " + Quoted(wal) + " does not belong to " +
                              Quoted(_path.string()) + " (" + r.reason + "); moved it to " +
                              Quoted(strayAt.string()) + " and kept the saved values");
+                PlayerNotices::Post(
+                    "A file that did not belong to your saved progress was found "
+                    "beside it and kept as " +
+                    strayAt.string() + "; your progress is unchanged.");
                 db = std::move(bare);
                 r = std::move(withoutJournal);
             } else {
@@ -619,7 +890,11 @@ std::string SqlitePreferenceStore::OpenFile() {
                     RenameNoReplace(strayAt.string() + "-shm", _path.string() + "-shm");
                 }
                 db = std::make_unique<Connection>();
+                r = {OpenOutcome::Unreadable, foreign ? r.reason : withoutJournal.reason};
             }
+        } else if (foreign) {
+            return Quoted(wal) + " does not belong to " + Quoted(_path.string()) + " (" + r.reason +
+                   ") and could not be moved aside (" + error + ")";
         }
     }
 
@@ -650,11 +925,50 @@ std::string SqlitePreferenceStore::OpenFile() {
         r = db->Open(_path.string(), false);
     }
     if (r.outcome != OpenOutcome::Ok) {
+        db.reset();
+        if (!exists || !_movedAsidePath.empty()) {
+            // Nothing was saved here: leave no empty file behind that the next start would
+            // take for a save cut short, and try again to create it once the disk lets us.
+            if (fs::file_size(_path, ec) == 0 && !ec) {
+                fs::remove(_path, ec);
+                fs::remove(wal, ec);
+                fs::remove(_path.string() + "-shm", ec);
+            }
+            _openFailure = r.rc;
+            _openSystemError = r.systemError;
+            _openAgain = (r.rc & 0xff) == SQLITE_FULL || (r.rc & 0xff) == SQLITE_IOERR;
+        } else if (((r.rc & 0xff) == SQLITE_FULL || (r.rc & 0xff) == SQLITE_IOERR) && !_retrying &&
+                   ReadAsItStands()) {
+            // A save on a disk that is full now: shown as it stands, and written again (with
+            // what the run changes) once the disk takes it. Only a save that could be read
+            // whole is ever written back.
+            _openFailure = r.rc;
+            _openSystemError = r.systemError;
+            _openAgain = true;
+        }
         return "cannot use " + Quoted(_path.string()) + " (" + r.reason + ")";
     }
     _db = std::move(db);
     _persistent = true;
     return {};
+}
+
+bool SqlitePreferenceStore::ReadAsItStands() {
+    // Without a journal the file alone holds everything and can be read without writing the
+    // journal's index (which a full disk may refuse); with one, only a reading that includes
+    // the journal will do.
+    std::error_code ec;
+    const std::uintmax_t journal = std::filesystem::file_size(_path.string() + "-wal", ec);
+    auto file = std::make_unique<Connection>();
+    if (file->OpenForReading(_path.string(), ec || journal == 0).outcome != OpenOutcome::Ok) {
+        return false;
+    }
+    auto memory = std::make_unique<Connection>();
+    if (memory->CopyIntoMemory(*file).outcome != OpenOutcome::Ok) {
+        return false;
+    }
+    _db = std::move(memory);
+    return true;
 }
 
 std::string SqlitePreferenceStore::OpenReadOnly() {
@@ -696,97 +1010,199 @@ std::string SqlitePreferenceStore::OpenReadOnly() {
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
 std::optional<PrefValue> SqlitePreferenceStore::Find(std::string_view key) const {
-    if (!_db->ready()) {
-        return std::nullopt;
+    if (auto it = _values.find(key); it != _values.end()) {
+        return it->second;
     }
-    sqlite3_stmt* s = _db->find.get();
-    BindText(s, 1, key);
-    std::optional<PrefValue> value;
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-        value = DecodeValue(s, 0, 1);
-    } else if (rc != SQLITE_DONE && !_db->readErrorLogged) {
-        // Reads happen every frame: one line is enough to show the file went bad.
-        _db->readErrorLogged = true;
-        Log::Error("[prefs] could not read " + Quoted(key) + ": " + _db->Error() +
-                   " (further read errors are not logged)");
-    }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return value;
+    return std::nullopt;
 }
 
 std::vector<PrefEntry> SqlitePreferenceStore::Keys() const {
     std::vector<PrefEntry> out;
-    if (!_db->ready()) {
-        return out;
+    out.reserve(_values.size());
+    for (const auto& [key, value] : _values) {
+        out.push_back({key, value});
     }
-    sqlite3_stmt* s = _db->list.get();
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        if (std::optional<PrefValue> value = DecodeValue(s, 1, 2)) {
-            out.push_back({std::string(ColumnText(s, 0)), std::move(*value)});
-        }
-    }
-    if (rc != SQLITE_DONE) {
-        Log::Error("[prefs] could not list the keys: " + _db->Error());
-    }
-    sqlite3_reset(s);
     return out;
 }
 
+bool SqlitePreferenceStore::WriteThrough(const std::function<int()>& run, int& failure) {
+    failure = SQLITE_OK;
+    if (!_persistent || _unsaved || (_transactionDepth > 0 && !_fileTransaction)) {
+        return false;
+    }
+    // Some errors (disk full, I/O) make SQLite roll the whole transaction back by itself;
+    // applying the remaining writes one by one would half-apply the batch.
+    if (_transactionDepth > 0 && sqlite3_get_autocommit(_db->db)) {
+        failure = SQLITE_ABORT;
+        StorageFailed(SQLITE_ABORT, "its transaction was already rolled back after an error");
+        return false;
+    }
+    ++_sqliteSteps;
+    failure = run();
+    return failure == SQLITE_OK;
+}
+
 bool SqlitePreferenceStore::Write(std::string_view key, const PrefValue& value) {
-    if (!_db->ready()) {
-        return false;
+    const auto it = _values.find(key);
+    std::optional<PrefValue> old;
+    if (it != _values.end()) {
+        old = it->second;
     }
-    if (TransactionLost(key)) {
-        return false;
+    int failure = SQLITE_OK;
+    const bool written = WriteThrough(
+        [&] {
+            sqlite3_stmt* s = _db->upsert.get();
+            BindText(s, 1, key);
+            BindText(s, 2, KindName(KindOf(value)));
+            BindValue(s, 3, value);
+            return _db->Run(s);
+        },
+        failure);
+    if (!written && failure != SQLITE_OK) {
+        if (RefusesTheValue(failure)) {
+            Log::Error("[prefs] could not save " + Quoted(key) + ": " + _db->Error());
+            return false;
+        }
+        StorageFailed(failure, "could not save " + Quoted(key));
     }
-    sqlite3_stmt* s = _db->upsert.get();
-    BindText(s, 1, key);
-    BindText(s, 2, KindName(KindOf(value)));
-    BindValue(s, 3, value);
-    if (_db->Run(s) != SQLITE_OK) {
-        Log::Error("[prefs] could not save " + Quoted(key) + ": " + _db->Error());
-        return false;
+    if (it != _values.end()) {
+        it->second = value;
+    } else {
+        _values.emplace(std::string(key), value);
+    }
+    if (_transactionDepth == 0 && (_unsaved || _openAgain)) {
+        SaveHeld();
     }
     return true;
 }
 
-bool SqlitePreferenceStore::TransactionLost(std::string_view key) const {
-    // Some errors (disk full, I/O) make SQLite roll the whole transaction back by itself;
-    // applying the remaining writes one by one would half-apply the batch.
-    if (_transactionDepth > 0 && sqlite3_get_autocommit(_db->db)) {
-        Log::Error("[prefs] not changing " + Quoted(key) +
-                   ": its transaction was already rolled back after an error");
-        return true;
+bool SqlitePreferenceStore::DeleteKey(std::string_view key) {
+    int failure = SQLITE_OK;
+    const bool written = WriteThrough(
+        [&] {
+            sqlite3_stmt* s = _db->remove.get();
+            BindText(s, 1, key);
+            return _db->Run(s);
+        },
+        failure);
+    if (!written && failure != SQLITE_OK) {
+        if (RefusesTheValue(failure)) {
+            Log::Error("[prefs] could not delete " + Quoted(key) + ": " + _db->Error());
+            return false;
+        }
+        StorageFailed(failure, "could not delete " + Quoted(key));
     }
-    return false;
+    if (auto it = _values.find(key); it != _values.end()) {
+        _values.erase(it);
+    }
+    if (_transactionDepth == 0 && (_unsaved || _openAgain)) {
+        SaveHeld();
+    }
+    return true;
 }
 
-bool SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    if (!_db->ready()) {
+void SqlitePreferenceStore::StorageFailed(int rc, std::string_view what) {
+    const std::string error = _db && _db->db ? _db->Error() : sqlite3_errstr(rc);
+    // What the file holds must stay a state the game had: a half-done transaction goes.
+    if (_fileTransaction && !sqlite3_get_autocommit(_db->db)) {
+        _db->Run(_db->rollbackAll.get());
+    }
+    _fileTransaction = false;
+    _unsaved = true;
+    if (_unsavedTold) {
+        return;
+    }
+    _unsavedTold = true;
+    Log::Error("[prefs] " + std::string(what) + " in " + Quoted(_path.string()) + ": " + error +
+               "; progress is kept for this run and saved again when the disk takes it");
+    PlayerNotices::Post("Progress cannot be saved just now: " +
+                        WhyNotSaved(rc, _db && _db->db ? sqlite3_system_errno(_db->db) : 0) +
+                        ". The game goes on and saves again as soon as it can.");
+}
+
+bool SqlitePreferenceStore::TryOpenAgain() {
+    _retrying = true;
+    const std::string why = OpenFile();
+    _retrying = false;
+    if (!why.empty()) {
         return false;
     }
-    if (TransactionLost(key)) {
+    _openAgain = false;
+    _problem.clear();
+    _unsaved = true;  // everything held so far goes into the new file
+    Log::Info("[prefs] " + Quoted(_path.string()) + " could be created now; saving the progress");
+    return true;
+}
+
+bool SqlitePreferenceStore::SaveHeld() {
+    if (_openAgain && !TryOpenAgain()) {
         return false;
     }
-    sqlite3_stmt* s = _db->remove.get();
-    BindText(s, 1, key);
-    if (_db->Run(s) != SQLITE_OK) {
-        Log::Error("[prefs] could not delete " + Quoted(key) + ": " + _db->Error());
+    if (!_persistent || !_unsaved) {
+        return true;
+    }
+    // One transaction: every held value lands, and every key the game deleted goes (rows this
+    // build cannot read are left as they are).
+    auto save = [&]() -> int {
+        if (const int rc = _db->Run(_db->savepoint.get()); rc != SQLITE_OK) {
+            return rc;
+        }
+        std::vector<std::string> gone;
+        sqlite3_stmt* list = _db->list.get();
+        int rc;
+        while ((rc = sqlite3_step(list)) == SQLITE_ROW) {
+            ++_sqliteSteps;
+            const std::string key(ColumnText(list, 0));
+            if (DecodeValue(list, 1, 2) && !_values.contains(key)) {
+                gone.push_back(key);
+            }
+        }
+        sqlite3_reset(list);
+        if (rc != SQLITE_DONE) {
+            return rc;
+        }
+        for (const std::string& key : gone) {
+            sqlite3_stmt* s = _db->remove.get();
+            BindText(s, 1, key);
+            ++_sqliteSteps;
+            if ((rc = _db->Run(s)) != SQLITE_OK) {
+                return rc;
+            }
+        }
+        for (const auto& [key, value] : _values) {
+            sqlite3_stmt* s = _db->upsert.get();
+            BindText(s, 1, key);
+            BindText(s, 2, KindName(KindOf(value)));
+            BindValue(s, 3, value);
+            ++_sqliteSteps;
+            if ((rc = _db->Run(s)) != SQLITE_OK) {
+                return rc;
+            }
+        }
+        return _db->Run(_db->release.get());
+    };
+    if (save() != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(_db->db)) {
+            _db->Run(_db->rollbackAll.get());
+        }
         return false;
     }
+    _unsaved = false;
+    _unsavedTold = false;
+    Log::Info("[prefs] " + Quoted(_path.string()) + " takes writes again; the progress is saved");
     return true;
 }
 
 bool SqlitePreferenceStore::Flush() {
-    if (!_persistent) {
+    if (_transactionDepth > 0) {
+        // A checkpoint cannot run inside a write transaction; it runs as the transaction ends.
+        _flushPending = true;
         return true;
     }
-    // A checkpoint cannot run inside a write transaction; it runs as the transaction ends.
-    if (_transactionDepth > 0) {
-        _flushPending = true;
+    if ((_unsaved || _openAgain) && !SaveHeld()) {
+        return false;
+    }
+    if (!_persistent) {
         return true;
     }
     // TRUNCATE also leaves an empty -wal behind, so the main file alone holds everything.
@@ -800,43 +1216,52 @@ bool SqlitePreferenceStore::Flush() {
 }
 
 bool SqlitePreferenceStore::BeginTransaction() {
-    if (!_db->ready()) {
-        return false;
-    }
-    if (_db->Run(_db->savepoint.get()) != SQLITE_OK) {
-        Log::Error("[prefs] could not start a transaction: " + _db->Error());
-        return false;
-    }
+    _snapshots.push_back(_values);
     ++_transactionDepth;
+    if (_transactionDepth == 1) {
+        _fileTransaction = _persistent && !_unsaved;
+    }
+    if (_fileTransaction) {
+        ++_sqliteSteps;
+        if (const int rc = _db->Run(_db->savepoint.get()); rc != SQLITE_OK) {
+            StorageFailed(rc, "could not start a transaction");
+        }
+    }
     return true;
 }
 
 bool SqlitePreferenceStore::EndTransaction(bool commit) {
-    const bool ended = EndSavepoint(commit);
-    if (_transactionDepth == 0 && _flushPending) {
-        _flushPending = false;
-        Flush();
+    if (!commit) {
+        _values = std::move(_snapshots.back());
     }
-    return ended;
+    _snapshots.pop_back();
+    if (_fileTransaction && !EndSavepoint(commit)) {
+        StorageFailed(sqlite3_extended_errcode(_db->db), "could not commit a transaction");
+    }
+    --_transactionDepth;
+    if (_transactionDepth == 0) {
+        _fileTransaction = false;
+        if (_unsaved || _openAgain) {
+            SaveHeld();
+        }
+        if (_flushPending) {
+            _flushPending = false;
+            Flush();
+        }
+    }
+    return true;
 }
 
 bool SqlitePreferenceStore::EndSavepoint(bool commit) {
-    --_transactionDepth;
+    ++_sqliteSteps;
     if (commit && _db->Run(_db->release.get()) == SQLITE_OK) {
         return true;
     }
-    if (commit) {
-        Log::Error("[prefs] could not commit a transaction: " + _db->Error());
-    }
     // Rolling back to the savepoint keeps it on the stack; the release then drops it (and, for
     // the outermost one, ends the now empty transaction).
-    if (_db->Run(_db->rollbackTo.get()) == SQLITE_OK && _db->Run(_db->release.get()) == SQLITE_OK) {
-        return !commit;
-    }
-    if (_transactionDepth == 0 && !sqlite3_get_autocommit(_db->db)) {
-        _db->Run(_db->rollbackAll.get());
-    }
-    return false;
+    const bool rolledBack =
+        _db->Run(_db->rollbackTo.get()) == SQLITE_OK && _db->Run(_db->release.get()) == SQLITE_OK;
+    return rolledBack && !commit;
 }
 
 }  // namespace furrow

@@ -2,11 +2,14 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/frontend/UI_Handler.h"
+#include "game/keys/KeyRanges.h"
 #include "game/level/Level_Manager.h"
 
 namespace furrow {
 
 void ApplyFirstRunDefaults() {
+    // A level count below 1 would lock every level, a negative balance every purchase.
+    keys::RepairSavedValues(Prefs::Store());
     if (Prefs::GetInt(Level_Manager::money, -1) == -1) {
         Prefs::SetInt(Level_Manager::money, 0);
     }

@@ -73,6 +73,11 @@ check "dump of an empty store" 0 "$furrow" --dump-prefs --data-dir "$work/fresh"
 [ "$(wc -l <"$work/out")" -eq 1 ] && grep -q "is empty" "$work/out" ||
     { echo "FAIL: an empty store should dump one line saying so"; cat "$work/out"; fail=1; }
 
+# A dump only reads: a missing data folder stays missing.
+check "dump of a missing data folder" 0 "$furrow" --dump-prefs --data-dir "$work/absent/furrow"
+grep -q "is empty" "$work/out" || { echo "FAIL: a missing folder should dump as empty"; fail=1; }
+[ ! -e "$work/absent" ] || { echo "FAIL: --dump-prefs created the data folder"; fail=1; }
+
 # A data folder that cannot be used is an error for a script, not an empty store.
 printf 'not a folder' >"$work/plain-file"
 for where in /proc "$work/plain-file" "$work/plain-file/below"; do

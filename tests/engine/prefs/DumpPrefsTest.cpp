@@ -8,6 +8,8 @@
 
 #include "engine/prefs/DumpPrefs.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
 
 namespace furrow {
 namespace {
@@ -91,6 +93,29 @@ TEST(PrefsDump, SortsWhateverOrderTheStoreGives) {
     store.SetInt("a", 5);
     ASSERT_EQ(store.Keys().front().key, "c2");
     EXPECT_EQ(Dump(store), "a int 5\nc1 int 1\nc2 int 0\n");
+}
+
+// Dumping used to create the data folder and an empty store in it.
+TEST(PrefsDump, AMissingFolderIsReadAsEmptyAndNotCreated) {
+    testing::TempDir dir;
+    const std::filesystem::path file = dir / "absent" / "furrow" / "prefs.sqlite3";
+    SqlitePreferenceStore store(file, SqlitePreferenceStore::Missing::LeaveAbsent);
+    std::ostringstream out;
+    std::ostringstream errors;
+    EXPECT_EQ(DumpSavedState(store, out, errors), 0);
+    EXPECT_EQ(out.str(), "(the preference store '" + file.string() + "' is empty)\n");
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
+
+    // A save that is there is read as usual.
+    {
+        SqlitePreferenceStore game(file);
+        game.SetInt("money", 40);
+    }
+    SqlitePreferenceStore again(file, SqlitePreferenceStore::Missing::LeaveAbsent);
+    std::ostringstream listing;
+    EXPECT_EQ(DumpSavedState(again, listing, errors), 0);
+    EXPECT_EQ(listing.str(), "money int 40\n");
 }
 
 }  // namespace

@@ -62,8 +62,6 @@ TEST_P(PrefsStore, EveryKindRoundTripsExactly) {
         {"float.denorm", std::numeric_limits<float>::denorm_min()},
         {"float.max", std::numeric_limits<float>::max()},
         {"float.lowest", std::numeric_limits<float>::lowest()},
-        {"float.inf", std::numeric_limits<float>::infinity()},
-        {"float.nan", std::numeric_limits<float>::quiet_NaN()},
         {"israted", "yes"s},
         {"string.empty", ""s},
         {"string.utf8", "Traktor \xc3\xa4\xe2\x82\xac \xf0\x9f\x8c\xbe"s},
@@ -101,6 +99,28 @@ TEST_P(PrefsStore, EveryKindRoundTripsExactly) {
         }
     }
     EXPECT_EQ(store->Keys().size(), cases.size());
+}
+
+// A NaN sensitivity used to pass every clamp and make each level unwinnable, and SQLite
+// stored it as NULL. No store takes a float that is not finite; the key keeps what it held.
+TEST_P(PrefsStore, FloatsThatAreNotFiniteAreNeverWritten) {
+    const float cases[] = {
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::signaling_NaN(),
+        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    ASSERT_TRUE(store->SetFloat("SteeringSensitivity", 1.5f));
+    for (const float value : cases) {
+        SCOPED_TRACE(value);
+        EXPECT_FALSE(store->SetFloat("SteeringSensitivity", value));
+        EXPECT_EQ(store->GetFloat("SteeringSensitivity"), 1.5f);
+        EXPECT_FALSE(store->SetFloat("never.set", value));
+        EXPECT_FALSE(store->HasKey("never.set"));
+    }
+    // Inside a transaction the refusal fails it as a whole.
+    PreferenceStore::Transaction tx(*store);
+    store->SetInt("money", 10);
+    store->SetFloat("SteeringSensitivity", cases[0]);
+    EXPECT_FALSE(tx.Commit());
+    EXPECT_FALSE(store->HasKey("money"));
 }
 
 TEST_P(PrefsStore, AbsentKeysReadAsTheCallersDefault) {

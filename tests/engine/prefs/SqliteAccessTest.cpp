@@ -173,6 +173,132 @@ TEST(SqlitePrefsJournal, AForeignJournalIsMovedAsideAloneAndTheSaveKept) {
     EXPECT_NE(ReadFile(file), saved) << "the kept save takes new writes";
 }
 
+// Another database whose journal is complete on its own: laid beside a good save, SQLite
+// replayed it without a complaint and all of the save's values were gone, silently.
+struct StrayJournal {
+    const char* label;
+    bool saveFromAnEarlierBuild;  // the save carries no identity yet
+    const char* otherSql;         // makes the other database, all of it still in its journal
+};
+
+void PrintTo(const StrayJournal& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class SqlitePrefsStrayJournal : public ::testing::TestWithParam<StrayJournal> {};
+
+TEST_P(SqlitePrefsStrayJournal, IsMovedAsideAndTheSaveKept) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    {
+        SqlitePreferenceStore store(file);
+        for (int i = 0; i < 20; ++i) {
+            std::string key = "k";  // not "k" + ...: GCC 12 warns of an overlap that is not there
+            key += std::to_string(i);
+            store.SetInt(key, i);
+        }
+        store.SetInt("money", 250);
+        store.SetInt("unlockedlevel", 4);
+        store.SetString("israted", "yes");
+    }
+    EXPECT_EQ(testing::RawSql(file, "PRAGMA application_id"),
+              std::vector<std::string>{std::to_string(0x46525257)});
+    if (GetParam().saveFromAnEarlierBuild) {
+        testing::RawSql(file, "PRAGMA application_id = 0; PRAGMA user_version = 0");
+    }
+    const fs::path other = dir / "other.sqlite3";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, GetParam().otherSql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    const std::string foreign = ReadFile(other.string() + "-wal");
+    ASSERT_GT(foreign.size(), 0u);
+    WriteFile(file.string() + "-wal", foreign);
+
+    PlayerNotices::Clear();
+    LogCapture log;
+    {
+        SqlitePreferenceStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.movedAsidePath().empty());
+        EXPECT_EQ(store.GetInt("money"), 250);
+        EXPECT_EQ(store.GetInt("unlockedlevel"), 4);
+        EXPECT_EQ(store.Keys().size(), 23u);
+    }
+    std::vector<std::string> stray;
+    for (const std::string& name : ListDir(dir.path())) {
+        if (std::regex_match(name, std::regex(R"(prefs\.sqlite3-wal\.stray-\d{8}-\d{6}(-\d+)?)"))) {
+            stray.push_back(name);
+        }
+    }
+    ASSERT_EQ(stray.size(), 1u) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(SameBytes(ReadFile(dir / stray[0]), foreign));
+    ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
+    EXPECT_NE(log.Lines()[0].find("does not belong to"), std::string::npos) << log.Lines()[0];
+    const auto notices = PlayerNotices::TakeAll();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(stray[0]), std::string::npos) << notices[0];
+
+    // The save carries its identity from now on, and nothing of the other database.
+    EXPECT_EQ(testing::RawSql(file, "PRAGMA application_id"),
+              std::vector<std::string>{std::to_string(0x46525257)});
+    EXPECT_EQ(testing::RawSql(file, "SELECT value FROM prefs WHERE key = 'money'"),
+              std::vector<std::string>{"250"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqlitePrefsStrayJournal,
+    ::testing::Values(
+        StrayJournal{"AnotherStoreOfTheGame", false,
+                     "PRAGMA application_id = 1179800151; PRAGMA user_version = 77;"
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL "
+                     "CHECK (kind IN ('int', 'float', 'string')), value) WITHOUT ROWID;"
+                     "INSERT INTO prefs VALUES ('money', 'int', 5), ('unlockedlevel', 'int', 1)"},
+        StrayJournal{"AnotherProgramsDatabase", false,
+                     "CREATE TABLE scores (name TEXT, points INTEGER);"
+                     "INSERT INTO scores VALUES ('x', 1)"},
+        StrayJournal{"AnotherProgramsDatabaseBesideAnEarlierSave", true,
+                     "CREATE TABLE scores (name TEXT, points INTEGER);"
+                     "INSERT INTO scores VALUES ('x', 1)"}),
+    [](const ::testing::TestParamInfo<StrayJournal>& paramInfo) { return paramInfo.param.label; });
+
+// A save written before stores carried an identity, with changes still in its own journal,
+// loads them all and takes the identity.
+TEST(SqlitePrefsJournal, AnEarlierSaveReplaysItsOwnJournal) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    WriteProgress(file);
+    testing::RawSql(file, "PRAGMA application_id = 0; PRAGMA user_version = 0");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 900 WHERE key = 'money'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    LogCapture log;
+    PlayerNotices::Clear();
+    {
+        SqlitePreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("money"), 900);
+        EXPECT_EQ(store.GetInt("unlockedlevel"), 4);
+    }
+    EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(PlayerNotices::Empty());
+    EXPECT_EQ(testing::RawSql(file, "PRAGMA application_id"),
+              std::vector<std::string>{std::to_string(0x46525257)});
+    EXPECT_NE(testing::RawSql(file, "PRAGMA user_version"), std::vector<std::string>{"0"});
+}
+
 // The player hears about a save moved aside or progress that cannot be kept, once each.
 TEST(SqlitePrefsNotices, ThePlayerIsToldOnce) {
     {

@@ -89,6 +89,28 @@ TEST(SqlitePrefs, EveryWriteIsCommittedAtOnce) {
               std::vector<std::string>{"2"});
 }
 
+// Earlier builds wrote a NaN float as NULL and read it back as NaN, which passed every
+// clamp: a steering sensitivity of NaN made every level unwinnable. It reads as unset.
+TEST(SqlitePrefs, AFloatWithoutANumberReadsAsUnset) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    {
+        SqlitePreferenceStore store(file);
+        store.SetFloat("MasterVolume", 0.5f);
+    }
+    RawSql(file,
+           "INSERT INTO prefs VALUES ('SteeringSensitivity', 'float', NULL),"
+           "('Sound', 'float', 9e999), ('Far', 'float', 1e300)");
+    LogCapture log;
+    SqlitePreferenceStore store(file);
+    EXPECT_FALSE(store.HasKey("SteeringSensitivity"));
+    EXPECT_EQ(store.GetFloat("SteeringSensitivity", 1.0f), 1.0f);
+    EXPECT_FALSE(store.HasKey("Sound"));
+    EXPECT_FALSE(store.HasKey("Far"));
+    EXPECT_EQ(store.GetFloat("MasterVolume"), 0.5f);
+    EXPECT_EQ(log.Lines().size(), 3u) << ::testing::PrintToString(log.Lines());
+}
+
 // After Flush the main file alone carries everything, so copying just it loses nothing.
 TEST(SqlitePrefs, FlushMovesTheJournalIntoTheMainFile) {
     TempDir dir;

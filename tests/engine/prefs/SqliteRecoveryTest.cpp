@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayerNotices.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
 
@@ -182,6 +183,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Damage>& paramInfo) {
         return std::string(paramInfo.param.name);
     });
+
+// A file cut to nothing or to a byte used to start a new game without a word; from 15 bytes
+// up it was moved aside with a notice. Every length short of SQLite's header now is.
+TEST(SqlitePrefsRecoveryFiles, AFileCutShorterThanAHeaderIsMovedAsideAndThePlayerTold) {
+    for (const std::size_t length : {0u, 1u, 14u, 99u}) {
+        SCOPED_TRACE(length);
+        TempDir dir;
+        const auto file = dir / "prefs.sqlite3";
+        WriteFile(
+            file,
+            std::string("SQLite format 3\0", 16).substr(0, std::min<std::size_t>(length, 16)) +
+                std::string(length > 16 ? length - 16 : 0, '\0'));
+        ASSERT_EQ(std::filesystem::file_size(file), length);
+        PlayerNotices::Clear();
+        LogCapture log;
+        SqlitePreferenceStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        ASSERT_EQ(AsideFiles(dir.path()).size(), 1u);
+        EXPECT_EQ(std::filesystem::file_size(store.movedAsidePath()), length);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("only " + std::to_string(length)), std::string::npos)
+            << log.Lines()[0];
+        EXPECT_EQ(PlayerNotices::TakeAll().size(), 1u);
+        EXPECT_TRUE(store.SetInt("money", 3));
+    }
+}
 
 // A corrupt file's journal must go with it: left beside the fresh file it would be replayed
 // into it.

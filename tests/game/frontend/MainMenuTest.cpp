@@ -65,6 +65,19 @@ TEST_F(MainMenu, StartKeepsProgressAndShowsTheBannerOnceThePrivacyPanelWasAccept
     EXPECT_EQ(CallsStartingWith("CreateBanner unit/banner"), 1);
 }
 
+// An "unlockedlevel" below 0 used to lock every level for good: only 0 was repaired.
+TEST_F(MainMenu, SavedProgressOutOfItsRangeIsRepairedAtStart) {
+    store.SetInt("unlockedlevel", -3);
+    store.SetInt("money", -50);
+    store.SetInt("c2", 5);
+    store.SetInt("Abc", 1);
+    UI_Handler& menu = Open();
+    EXPECT_EQ(store.GetInt("unlockedlevel"), 1);
+    EXPECT_EQ(store.GetInt("money", -1), 0);
+    EXPECT_EQ(store.GetInt("c2"), 1);
+    EXPECT_EQ(menu.moneyText[0]->text, "0000");
+}
+
 TEST_F(MainMenu, AMoneyOfMinusOneReadsAsAbsent) {
     store.SetInt("money", -1);
     Open();
