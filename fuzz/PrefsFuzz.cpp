@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,10 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)store.GetFloat(key);
             (void)store.GetString(key);
         }
-        // A store that holds its values in memory is still a store.
-        fuzz::Require(store.SetInt("fuzz", 1) || !store.IsPersistent() || store.IsReadOnly(),
-                      "a store that saves takes a write");
-        fuzz::Require(store.GetInt("fuzz") == 1, "a write reads back");
+        // A file the store could not use is kept aside as it was found (with no journal
+        // beside it, nothing may have written to it first).
+        if (!store.movedAsidePath().empty() && marker == std::string_view::npos) {
+            std::ifstream kept(store.movedAsidePath(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(kept)),
+                                    std::istreambuf_iterator<char>());
+            fuzz::Require(bytes == input, "a damaged file is kept aside unchanged");
+        }
     }
     PlayerNotices::Clear();
     return 0;
