@@ -322,6 +322,11 @@ std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& fa
         // The rasteriser takes the first table of a tag; a second one must not be the one
         // checked.
         if (known && !known->present) {
+            // To the rasteriser a table at offset 0 is no table: without 'maxp' it takes 65535
+            // glyphs and reads their metrics far past the file.
+            if (t.offset == 0) {
+                return "table '" + tag + "' starts at the file's first byte, where no table can";
+            }
             *known = t;
         }
     }

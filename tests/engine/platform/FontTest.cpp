@@ -237,8 +237,9 @@ struct FontBytes {
     size_t Table(const char* tag) const { return U32(Record(tag) + 8); }
 };
 
-// Header damage found by fuzzing: an em of 0 units made every measure infinite, and a second
-// table of a tag was checked while the rasteriser read the first, past the font's end.
+// Header damage found by fuzzing: an em of 0 units made every measure infinite; a table at
+// offset 0 is no table to the rasteriser (without 'maxp' it reads the metrics of 65535
+// glyphs); and a second table of a tag was checked while the rasteriser read the first.
 TEST(FontFaceTest, ADamagedHeaderIsRefusedWithItsReason) {
     const FontBytes good{testing::ReadAll(FontFace::DefaultCandidates().front().regular)};
     struct Case {
@@ -253,6 +254,12 @@ TEST(FontFaceTest, ADamagedHeaderIsRefusedWithItsReason) {
          "its em of 15 units is outside 16 to 16384"},
         {"an em too large", [](FontBytes& f) { f.Set16(f.Table("head") + 18, 16385); },
          "its em of 16385 units is outside 16 to 16384"},
+        {"a table at the first byte",
+         [](FontBytes& f) {
+             f.Set16(f.Record("maxp") + 8, 0);
+             f.Set16(f.Record("maxp") + 10, 0);
+         },
+         "table 'maxp' starts at the file's first byte, where no table can"},
         {"an earlier table also named loca",
          [](FontBytes& f) {
              // The first record of the directory (sorted, so before the real one).
