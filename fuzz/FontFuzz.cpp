@@ -45,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     const std::shared_ptr<FontFace> face = FontFace::Load(FontFile().string());
+    // The face holds its own copy; a crash further on leaves no file behind.
+    std::error_code ignored;
+    std::filesystem::remove(FontFile(), ignored);
     if (!face) {
         return 0;
     }
