@@ -259,13 +259,17 @@ int main(int argc, char** argv) {
         } else if (desktop) {
             // A scripted run (--frames) steps a fixed frame time, so it repeats exactly.
             const float dt = opt.frames ? opt.dt : 0.0f;
+            bool driving = true;
+            if (autoplay) {
+                engine.beforeStep = [&](float step) {
+                    driving = autoplay->BeforeFrame(InputSystem::Current()->feed(),
+                                                    dt > 0 ? step : 1.0f / 60);
+                    return driving;
+                };
+            }
             bool screenshotWanted = false;
             for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
-                if (g_interrupted) {
-                    break;
-                }
-                if (autoplay && !autoplay->BeforeFrame(InputSystem::Current()->feed(),
-                                                       dt > 0 ? dt : 1.0f / 60)) {
+                if (g_interrupted || !driving) {
                     break;
                 }
                 Stats::FrameTimer frameTimer(timing);
@@ -301,11 +305,17 @@ int main(int argc, char** argv) {
             // until it is asked to quit; with one it runs as fast as the machine allows.
             const bool paced = !opt.frames && !autoplay;
             FramePacer pacer(1.0 / static_cast<double>(opt.dt));
+            // The driver plays every step of the game, so a long frame, run as several steps,
+            // is played as the same number of short frames would be.
+            bool driving = true;
+            if (autoplay) {
+                engine.beforeStep = [&](float step) {
+                    driving = autoplay->BeforeFrame(InputSystem::Current()->feed(), step);
+                    return driving;
+                };
+            }
             for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
-                if (g_interrupted || Application::QuitRequested()) {
-                    break;
-                }
-                if (autoplay && !autoplay->BeforeFrame(InputSystem::Current()->feed(), opt.dt)) {
+                if (g_interrupted || Application::QuitRequested() || !driving) {
                     break;
                 }
                 {
@@ -317,6 +327,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        engine.beforeStep = nullptr;
         if (autoplay && !autoplay->Succeeded()) {
             exitCode = 1;
         }

@@ -429,93 +429,111 @@ std::string LevelFileName(int level) {
     return name;
 }
 
+namespace {
+
+// nlohmann's messages start with their own tag ("[json.exception.parse_error.101] "); the rest
+// says where and why.
+std::string LibraryReason(const char* what) {
+    std::string reason = what;
+    if (reason.rfind("[json.exception.", 0) == 0) {
+        if (const size_t end = reason.find("] "); end != std::string::npos) {
+            reason.erase(0, end + 2);
+        }
+    }
+    return reason;
+}
+
+LevelDefinition ReadLevel(const Json& root, const std::string& fileName) {
+    LevelDefinition def;
+    def.file = fileName;
+    Entry top(root, "");
+    if (top.Has("level")) {
+        def.level = WholeNumber(top, "level", 0, 9);
+    }
+    def.timeLimit = static_cast<float>(top.Number("timeLimit", 10, 3600));
+    Entry env = top.Object("environment");
+    def.city = env.Flag("city", false);
+    if (const Json* sky = env.Maybe("sky")) {
+        if (!sky->is_array() || sky->size() != 3 ||
+            !std::all_of(sky->begin(), sky->end(), [](const Json& c) {
+                return c.is_number() && c.get<double>() >= 0 && c.get<double>() <= 1;
+            })) {
+            env.Fail("sky", "must be [red, green, blue], each from 0 to 1");
+        }
+        def.sky = {(*sky)[0].get<float>(), (*sky)[1].get<float>(), (*sky)[2].get<float>(), 1};
+    }
+    for (Entry& f : env.List("fields")) {
+        def.fields.push_back(Field(std::move(f)));
+    }
+    if (def.fields.empty() && (env.Has("fields"))) {
+        env.Fail("fields", "the list is empty");
+    }
+    Entry vehicles = env.Object("vehicles");
+    def.tractor = Pose(vehicles.Object("Tractor"));
+    def.wheatHarvester = Pose(vehicles.Object("WheatHarvester"));
+    def.cornHarvester = Pose(vehicles.Object("CornHarvester"));
+    vehicles.Finish();
+    if (const Json* parked = env.Maybe("parked")) {
+        Entry p(*parked, env.Sub("parked"));
+        for (auto [name, type] : kMachines.names) {
+            if (IsAttachable(type) && p.Has(std::string(name).c_str())) {
+                def.parked[static_cast<size_t>(ToolIndex(type))] =
+                    Pose(p.Object(std::string(name).c_str()));
+            }
+        }
+        p.Finish();
+    }
+    for (Entry& item : env.List("scenery")) {
+        def.scenery.push_back(Prop(std::move(item)));
+    }
+    for (Entry& z : env.List("zones")) {
+        def.zones.push_back(Zone(std::move(z)));
+    }
+    for (Entry& g : env.List("guides")) {
+        GuideLayout guide;
+        guide.name = g.Text("name");
+        guide.position = g.Ground("at", true);
+        g.Finish();
+        def.guides.push_back(std::move(guide));
+    }
+    if (const Json* gate = env.Maybe("gate")) {
+        Entry g(*gate, env.Sub("gate"));
+        GateLayout layout;
+        layout.name = g.Text("name", "Gate");
+        layout.position = g.Ground("at");
+        layout.yaw = static_cast<float>(g.Number("yaw", -360, 360, 0));
+        g.Finish();
+        def.gate = layout;
+    }
+    env.Finish();
+    def.mission = Mission(top.Object("mission"));
+    top.Finish();
+    CheckNames(def);
+    return def;
+}
+
+}  // namespace
+
+// Whatever goes wrong while a file is read ends here as the one error text: a number beyond
+// a double is an out_of_range of the library's parser, not a parse_error, and a level file
+// that stops the game for it would take every other level with it.
 LevelLoadResult ParseLevel(std::string_view text, const std::string& fileName) {
     LevelLoadResult result;
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // nlohmann's message starts with its own tag; keep what says where and why.
-        std::string what = e.what();
-        if (const size_t colon = what.find("parse error"); colon != std::string::npos) {
-            what = what.substr(colon);
-        }
-        result.error = fileName + ": (file): not valid JSON: " + what;
+    } catch (const std::exception& e) {
+        result.error = fileName + ": (file): not valid JSON: " + LibraryReason(e.what());
         return result;
     }
     try {
-        LevelDefinition def;
-        def.file = fileName;
-        Entry top(root, "");
-        if (top.Has("level")) {
-            def.level = WholeNumber(top, "level", 0, 9);
-        }
-        def.timeLimit = static_cast<float>(top.Number("timeLimit", 10, 3600));
-        Entry env = top.Object("environment");
-        def.city = env.Flag("city", false);
-        if (const Json* sky = env.Maybe("sky")) {
-            if (!sky->is_array() || sky->size() != 3 ||
-                !std::all_of(sky->begin(), sky->end(), [](const Json& c) {
-                    return c.is_number() && c.get<double>() >= 0 && c.get<double>() <= 1;
-                })) {
-                env.Fail("sky", "must be [red, green, blue], each from 0 to 1");
-            }
-            def.sky = {(*sky)[0].get<float>(), (*sky)[1].get<float>(), (*sky)[2].get<float>(), 1};
-        }
-        for (Entry& f : env.List("fields")) {
-            def.fields.push_back(Field(std::move(f)));
-        }
-        if (def.fields.empty() && (env.Has("fields"))) {
-            env.Fail("fields", "the list is empty");
-        }
-        Entry vehicles = env.Object("vehicles");
-        def.tractor = Pose(vehicles.Object("Tractor"));
-        def.wheatHarvester = Pose(vehicles.Object("WheatHarvester"));
-        def.cornHarvester = Pose(vehicles.Object("CornHarvester"));
-        vehicles.Finish();
-        if (const Json* parked = env.Maybe("parked")) {
-            Entry p(*parked, env.Sub("parked"));
-            for (auto [name, type] : kMachines.names) {
-                if (IsAttachable(type) && p.Has(std::string(name).c_str())) {
-                    def.parked[static_cast<size_t>(ToolIndex(type))] =
-                        Pose(p.Object(std::string(name).c_str()));
-                }
-            }
-            p.Finish();
-        }
-        for (Entry& item : env.List("scenery")) {
-            def.scenery.push_back(Prop(std::move(item)));
-        }
-        for (Entry& z : env.List("zones")) {
-            def.zones.push_back(Zone(std::move(z)));
-        }
-        for (Entry& g : env.List("guides")) {
-            GuideLayout guide;
-            guide.name = g.Text("name");
-            guide.position = g.Ground("at", true);
-            g.Finish();
-            def.guides.push_back(std::move(guide));
-        }
-        if (const Json* gate = env.Maybe("gate")) {
-            Entry g(*gate, env.Sub("gate"));
-            GateLayout layout;
-            layout.name = g.Text("name", "Gate");
-            layout.position = g.Ground("at");
-            layout.yaw = static_cast<float>(g.Number("yaw", -360, 360, 0));
-            g.Finish();
-            def.gate = layout;
-        }
-        env.Finish();
-        def.mission = Mission(top.Object("mission"));
-        top.Finish();
-        CheckNames(def);
-        result.level = std::move(def);
+        result.level = ReadLevel(root, fileName);
     } catch (const BadEntry& bad) {
         result.error =
             fileName + ": " + (bad.entry.empty() ? "(file)" : bad.entry) + ": " + bad.reason;
-    } catch (const Json::exception& e) {
+    } catch (const std::exception& e) {
         // A conversion the checks above did not foresee: still a bad file, never a crash.
-        result.error = fileName + ": (file): " + e.what();
+        result.error = fileName + ": (file): " + LibraryReason(e.what());
     }
     return result;
 }

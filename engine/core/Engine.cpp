@@ -83,10 +83,30 @@ void Engine::ForEachScene(void (Scene::*step)()) {
 
 void Engine::Step(float realDelta) {
     realDelta = FiniteDelta(realDelta);
+    // A long frame runs as several short steps of the game: a vehicle moves a long frame's
+    // distance in one go otherwise, and its working zone jumps over the tiles in between. The
+    // frame is drawn once, after the last step.
+    const float gameSpan = std::min(realDelta, Time::maximumDeltaTime);
+    int steps = 1;
+    if (Time::maximumStepTime > 0 && gameSpan > Time::maximumStepTime) {
+        steps = static_cast<int>(std::ceil(gameSpan / Time::maximumStepTime - 1e-4f));
+    }
+    const float realStep = realDelta / static_cast<float>(steps);
+    const float gameStep = gameSpan / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        if (beforeStep && !beforeStep(gameStep)) {
+            return;
+        }
+        RunStep(realStep, gameStep, i + 1 == steps);
+    }
+    ++Time::frameCount;
+}
+
+void Engine::RunStep(float realDelta, float gameDelta, bool draw) {
     Time::timeScale = FiniteTimeScale(Time::timeScale);
     Time::unscaledDeltaTime = realDelta;
     Time::unscaledTime += realDelta;
-    Time::deltaTime = std::min(realDelta, Time::maximumDeltaTime) * Time::timeScale;
+    Time::deltaTime = gameDelta * Time::timeScale;
     Time::time += Time::deltaTime;
     Time::timeSinceLevelLoad += Time::deltaTime;
     _scheduler.BeginFrame();
@@ -120,8 +140,10 @@ void Engine::Step(float realDelta) {
     for (auto& s : _systems) {
         s->OnLateFrame();
     }
-    for (auto& s : _systems) {
-        s->OnRender();
+    if (draw) {
+        for (auto& s : _systems) {
+            s->OnRender();
+        }
     }
     _scheduler.RunEndOfFrame();
 
@@ -131,7 +153,6 @@ void Engine::Step(float realDelta) {
     for (auto& s : _systems) {
         s->OnFrameEnd();
     }
-    ++Time::frameCount;
 }
 
 void Engine::RunFrames(int frames, float dt) {

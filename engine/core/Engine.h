@@ -6,8 +6,10 @@
 // A frame: time advances (capped, scaled) → systems see the frame begin (input edges) →
 // pending starts → fixed physics steps → starts → OnUpdate → routines and delayed calls →
 // OnAfterUpdate → systems' late step and rendering → end-of-frame routines → timed and
-// deferred destruction → scene loads.
+// deferred destruction → scene loads. A frame longer than Time::maximumStepTime repeats all
+// of it in shorter steps and renders in the last one only.
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -61,7 +63,8 @@ public:
         return nullptr;
     }
 
-    // One frame that took `realDeltaSeconds` of real time.
+    // One frame that took `realDeltaSeconds` of real time: one step of the game, or several
+    // when the frame is longer than Time::maximumStepTime, drawn once.
     void Step(float realDeltaSeconds);
     void RunFrames(int frames, float realDeltaSeconds = 1.0f / 60.0f);
     // Frames of `realDeltaSeconds` until at least `realSeconds` have passed.
@@ -70,7 +73,14 @@ public:
     void DestroyLater(SceneObject& obj, float delaySeconds);
     void DestroyLater(Component& c, float delaySeconds);
 
+    // Runs at the start of every step, before the systems see it begin, with the step's length
+    // (the frame's seconds, capped at Time::maximumDeltaTime, shared among its steps; before the
+    // time scale): a scripted driver feeds its input here, so it acts on each step of a long
+    // frame as it does on a short one. Returning false ends the frame before that step.
+    std::function<bool(float stepSeconds)> beforeStep;
+
 private:
+    void RunStep(float realDelta, float gameDelta, bool draw);
     void ForEachScene(void (Scene::*step)());
     void ProcessDestruction();
 

@@ -69,6 +69,21 @@ bool KernTableFits(const std::vector<unsigned char>& d, const TableSpan& kern) {
     return 18 + 6 * pairs <= kern.length;
 }
 
+// The rasteriser looks a code up in a format 4 map by a binary search that starts from the
+// subtable's own searchRange, entrySelector and rangeShift, not from its segment count: the
+// furthest segment those fields can reach must be one of its segments, or the search reads
+// past them. Sound values (derived from the count) reach exactly the last one.
+bool SearchStaysInSegments(const std::vector<unsigned char>& d, uint64_t at, uint64_t segments) {
+    const uint64_t range = U16(d, at + 8) >> 1;
+    // Past 16 halvings the range is 0 and the search stands still.
+    const uint64_t selector = std::min<uint64_t>(U16(d, at + 10), 16);
+    uint64_t furthest = U16(d, at + 12) >> 1;
+    for (uint64_t k = 1; k <= selector; ++k) {
+        furthest += range >> k;
+    }
+    return furthest < segments;
+}
+
 // The character-map subtables the rasteriser can look codes up in, each checked so every
 // lookup stays inside the 'cmap' table.
 std::string CheckCharacterMaps(const std::vector<unsigned char>& d, uint64_t cmap,
@@ -90,6 +105,9 @@ std::string CheckCharacterMaps(const std::vector<unsigned char>& d, uint64_t cma
         if (fits && format == 4) {
             const uint64_t segments = U16(d, at + 6) / 2;
             fits = 16 + 8 * segments <= room;
+            if (fits && !SearchStaysInSegments(d, at, segments)) {
+                return "its character map's search fields lead outside its segments";
+            }
             for (uint64_t seg = 0; fits && seg < segments; ++seg) {
                 const uint64_t end = U16(d, at + 14 + 2 * seg);
                 const uint64_t first = U16(d, at + 16 + 2 * segments + 2 * seg);
@@ -191,6 +209,18 @@ struct GlyphChecker {
             }
             flags[i] = flag;
         }
+        // A contour that starts on the glyph's last point, off the curve, sends the rasteriser
+        // to the point after it, past the end of its own list.
+        if (!(flags.back() & 1)) {
+            bool startsOnLast = points == 1;
+            for (int k = 0; k + 1 < contours && !startsOnLast; ++k) {
+                startsOnLast =
+                    uint64_t{U16(d, start + 10 + 2 * static_cast<uint64_t>(k))} + 2 == points;
+            }
+            if (startsOnLast) {
+                return "starts a contour on its last point, off the curve";
+            }
+        }
         uint64_t coordinates = 0;
         for (const uint8_t f : flags) {
             coordinates += (f & 2) ? 1 : (f & 16) ? 0 : 2;
@@ -229,6 +259,9 @@ struct GlyphChecker {
 };
 
 }  // namespace
+
+// The largest side of a glyph's bitmap, in ems: a box beyond it is damage, and is drawn empty.
+constexpr float kMaxGlyphEms = 8;
 
 // stb_truetype takes no length and follows every offset it finds, so a cut or damaged file
 // makes it read past the end of the buffer. Everything it reads while opening a face and
@@ -286,7 +319,14 @@ std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& fa
                            : tag == "loca" ? &loca
                            : tag == "glyf" ? &glyf
                                            : nullptr;
-        if (known) {
+        // The rasteriser takes the first table of a tag; a second one must not be the one
+        // checked.
+        if (known && !known->present) {
+            // To the rasteriser a table at offset 0 is no table: without 'maxp' it takes 65535
+            // glyphs and reads their metrics far past the file.
+            if (t.offset == 0) {
+                return "table '" + tag + "' starts at the file's first byte, where no table can";
+            }
             *known = t;
         }
     }
@@ -299,6 +339,12 @@ std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& fa
     }
     if (head.length < 54 || hhea.length < 36 || maxp.length < 6 || cmap.length < 4) {
         return "one of its header tables is cut short";
+    }
+    // Every measure is divided by the em; 0 makes them all infinite, and a tiny one makes each
+    // glyph's bitmap enormous. The format allows 16 to 16384.
+    const uint64_t unitsPerEm = U16(d, head.offset + 18);
+    if (unitsPerEm < 16 || unitsPerEm > 16384) {
+        return "its em of " + std::to_string(unitsPerEm) + " units is outside 16 to 16384";
     }
 
     const uint64_t glyphs = U16(d, maxp.offset + 4);
@@ -533,6 +579,11 @@ GlyphBitmap FontFace::Rasterise(char32_t c, bool bold, float pixelSize) const {
     g.height = std::max(y1 - y0, 0);
     g.left = x0;
     g.bottom = -y1;  // the box's y runs down from the baseline
+    // A damaged outline can claim a box of thousands of ems; no glyph needs more than a few.
+    const float largest = kMaxGlyphEms * std::max(pixelSize, 1.0f);
+    if (static_cast<float>(g.width) > largest || static_cast<float>(g.height) > largest) {
+        g.width = g.height = 0;
+    }
     if (g.width == 0 || g.height == 0) {
         g.width = g.height = 0;
         return g;

@@ -141,6 +141,18 @@ for line in "money int 12200" "unlockedlevel int 11" "c1 int 1"; do
     grep -qx "$line" "$work/out" || { echo "FAIL: after the autoplay no '$line'"; cat "$work/out"; fail=1; }
 done
 
+# A slow machine plays the same game: at a third of a second a frame and slower, a field
+# level and the two longest levels still end with the coins they pay at 60 frames a second.
+for dt in 0.34 0.5 1.0; do
+    for expect in "0 900" "5 1600" "9 2100"; do
+        set -- $expect
+        check "autoplay of level $1 at $dt s a frame" 0 "$furrow" --headless --autoplay --level "$1" \
+            --dt "$dt" --data-dir "$work/slow-$dt-$1"
+        grep -q "^level $1: completed in .* $2 coins$" "$work/out" ||
+            { echo "FAIL: level $1 at $dt s a frame"; cat "$work/out"; fail=1; }
+    done
+done
+
 # A level whose file cannot be played is refused with its reason, the others still play.
 mkdir -p "$work/assets/levels"
 cp "$(dirname "$furrow")/../assets/levels/"*.json "$work/assets/levels/"

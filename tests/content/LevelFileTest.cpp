@@ -168,6 +168,43 @@ TEST(LevelFileTest, TruncatedGarbageAndMissingFilesAreRefused) {
     std::filesystem::remove_all(dir);
 }
 
+// Numbers a double cannot hold: the JSON library throws something other than a parse error
+// for them, and the reader still turns it into a refused file, wherever the number stands.
+TEST(LevelFileTest, ANumberBeyondADoubleIsABrokenFileNotACrash) {
+    const std::string digits400 = "1" + std::string(399, '0');
+    std::string inTimeLimit = SmallLevel().dump();
+    inTimeLimit.replace(inTimeLimit.find("200"), 3, "1e400");
+    std::string inAPosition = SmallLevel().dump();
+    inAPosition.replace(inAPosition.find("[-30,8]"), 7, "[-" + digits400 + ",8]");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string number;
+    };
+    const Case cases[] = {
+        {"only the number", "1e400", "1e400"},
+        {"negative", "-1e400", "-1e400"},
+        {"capital exponent", "1E+400", "1E+400"},
+        {"400 digits", digits400, digits400},
+        {"in a list", "[1, 2, 1e400]", "1e400"},
+        {"as the time limit", inTimeLimit, "1e400"},
+        {"in a vehicle's place", inAPosition, "-" + digits400},
+    };
+    for (const Case& c : cases) {
+        const LevelLoadResult r = ParseLevel(c.text, "huge.json");
+        EXPECT_FALSE(r.level) << c.what;
+        EXPECT_EQ(r.error,
+                  "huge.json: (file): not valid JSON: number overflow parsing '" + c.number + "'")
+            << c.what;
+    }
+    // The other side of the range reads as zero, as the library has it: not a fault.
+    std::string tiny = SmallLevel().dump();
+    tiny.replace(tiny.find("[0,0]"), 5, "[1e-400,0]");
+    const LevelLoadResult r = ParseLevel(tiny, "tiny.json");
+    ASSERT_TRUE(r.level) << r.error;
+    EXPECT_FLOAT_EQ(r.level->tractor.position.x, 0);
+}
+
 // Every file the game ships reads, says which level it is, and builds into a scene whose
 // objective script, zones and fields are all wired.
 TEST(LevelFileTest, EveryShippedLevelReadsAndBuilds) {
@@ -215,6 +252,36 @@ TEST_F(BrokenLevelTest, ShowsTheErrorAndTheOtherLevelsStillOpen) {
     ASSERT_NE(text, nullptr);
     const std::string shown = text->GetComponent<Text>()->text;
     EXPECT_EQ(shown.rfind("level01.json: (file): not valid JSON", 0), 0u) << shown;
+    EXPECT_EQ(log.Count("[level] level 1 cannot be played: " + shown), 1);
+
+    Level_Manager::levels = 0;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+    Step(2);
+    EXPECT_NE(Level_Manager::instance(), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+// The same for a number the JSON library cannot hold: the level says so, the game goes on.
+TEST_F(BrokenLevelTest, ANumberBeyondADoubleClosesOnlyThatLevel) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "furrow-huge";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(LevelFilePath(kLevels, 0), dir / LevelFileName(0),
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream broken(dir / LevelFileName(1));
+        broken << R"({"level": 1, "timeLimit": 1e400})";
+    }
+    RegisterScenes(engine.scenes(), {}, dir);
+
+    LogCapture log;
+    Level_Manager::levels = 1;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+    Step(2);
+    EXPECT_EQ(Level_Manager::instance(), nullptr);
+    SceneObject* text = engine.scenes().active().Find("ErrorCanvas/ErrorPanel/ErrorText");
+    ASSERT_NE(text, nullptr);
+    const std::string shown = text->GetComponent<Text>()->text;
+    EXPECT_EQ(shown, "level01.json: (file): not valid JSON: number overflow parsing '1e400'");
     EXPECT_EQ(log.Count("[level] level 1 cannot be played: " + shown), 1);
 
     Level_Manager::levels = 0;

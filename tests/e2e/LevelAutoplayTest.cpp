@@ -70,6 +70,21 @@ protected:
         return false;
     }
 
+    // The same with frames of `frameTime`, the driver playing every step of each frame as the
+    // executable has it.
+    bool PlayAt(Autoplay& driver, float frameTime, int maxFrames) {
+        bool driving = true;
+        engine.beforeStep = [&](float step) {
+            driving = driver.BeforeFrame(InputSystem::Current()->feed(), step);
+            return driving;
+        };
+        for (int i = 0; i < maxFrames && driving; ++i) {
+            engine.Step(frameTime);
+        }
+        engine.beforeStep = nullptr;
+        return !driving;
+    }
+
     test::ScopedMemoryPrefs prefs;
     MemoryPreferenceStore& store = prefs.store;
     Engine engine;
@@ -108,6 +123,38 @@ TEST_P(LevelAutoplayTest, PlaysFromTheObjectivePanelToTheCompletePanel) {
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAutoplayTest, ::testing::ValuesIn(kExpected),
                          [](const auto& paramInfo) {
                              return "Level" + std::to_string(paramInfo.param.level);
+                         });
+
+class SlowFrameAutoplayTest : public HeadlessGame,
+                              public ::testing::WithParamInterface<std::tuple<Expected, float>> {};
+
+// At a third of a second a frame or slower (a stalled or very slow machine), a level plays as it
+// does at 60 frames a second: the fields are worked to the end and the same coins are paid.
+TEST_P(SlowFrameAutoplayTest, CompletesWithTheSameCoins) {
+    const auto [e, frameTime] = GetParam();
+    ApplyFirstRunDefaults();
+    Prefs::SetInt("unlockedlevel", e.level + 1);
+    Level_Manager::levels = e.level;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+
+    Autoplay driver(kLevels, e.level);
+    ASSERT_TRUE(PlayAt(driver, frameTime, 3 * 600));
+    ASSERT_EQ(driver.reports().size(), 1u);
+    const AutoplayReport& r = driver.reports()[0];
+    ASSERT_TRUE(r.completed) << r.problem;
+    const int reward = MissionDescription::rewards[static_cast<size_t>(e.level)];
+    EXPECT_EQ(r.coins, e.duringPlay + e.endScore + reward);
+    EXPECT_EQ(Prefs::GetInt("unlockedlevel", 0), e.level + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldAndLongLevels, SlowFrameAutoplayTest,
+                         ::testing::Combine(::testing::Values(kExpected[0], kExpected[5],
+                                                              kExpected[9]),
+                                            ::testing::Values(0.34f, 0.5f, 1.0f)),
+                         [](const auto& info) {
+                             const int ms = static_cast<int>(std::get<1>(info.param) * 1000 + 0.5f);
+                             return "Level" + std::to_string(std::get<0>(info.param).level) + "At" +
+                                    std::to_string(ms) + "ms";
                          });
 
 class CityAutoplayTest : public HeadlessGame {};

@@ -282,18 +282,95 @@ TEST(TransformTest, WorldPoseFollowsParentsAndReparentingKeepsIt) {
     EXPECT_EQ(p.transform().childCount(), 0);
 }
 
+// A stalled frame moves game time on by the cap only (its steps share it), real time by all of
+// it; a scaled frame moves game time by its share.
 TEST(TimeTest, StalledFrameIsCappedAndLevelTimeCountsGameTimeOnly) {
     Engine engine;
     engine.Step(5.0f);
-    EXPECT_FLOAT_EQ(Time::deltaTime, Time::maximumDeltaTime);
-    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 5.0f);
+    EXPECT_NEAR(Time::time, Time::maximumDeltaTime, 1e-5f);
+    EXPECT_NEAR(Time::unscaledTime, 5.0f, 1e-5f);
     Time::timeScale = 0.5f;
     engine.Step(0.1f);
-    EXPECT_FLOAT_EQ(Time::deltaTime, 0.05f);
+    EXPECT_NEAR(Time::time - Time::maximumDeltaTime, 0.05f, 1e-5f);
     Time::timeScale = 0;
     engine.RunFrames(10, 0.1f);
     EXPECT_NEAR(Time::timeSinceLevelLoad, Time::maximumDeltaTime + 0.05f, 1e-5f);
     EXPECT_EQ(Time::frameCount, 12);
+}
+
+// Counts what the engine asks of a system in each frame.
+struct StepCounter final : EngineSystem {
+    int begins = 0, fixedSteps = 0, renders = 0;
+    void OnFrameBegin() override { ++begins; }
+    void OnFixedStep(float) override { ++fixedSteps; }
+    void OnRender() override { ++renders; }
+};
+
+struct DeltaRecorder final : Component {
+    std::vector<float>* deltas = nullptr;
+    void OnUpdate() override { deltas->push_back(Time::deltaTime); }
+};
+
+// A frame longer than the longest step is played as several short steps that share its game
+// time, with as many physics steps as short frames would have had, and drawn once; a frame
+// within the limit is one step, exactly as before.
+TEST(TimeTest, ALongFrameIsPlayedInShortStepsAndDrawnOnce) {
+    struct Case {
+        float frame;
+        int steps;
+        float gameTime;
+    };
+    const Case cases[] = {
+        {1.0f / 60, 1, 1.0f / 60}, {1.0f / 30, 1, 1.0f / 30}, {0.05f, 2, 0.05f},
+        {0.34f, 10, 1.0f / 3},     {1.0f, 10, 1.0f / 3},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        StepCounter& counter = engine.AddSystem(std::make_unique<StepCounter>());
+        std::vector<float> deltas;
+        engine.scenes().active().CreateObject("O").AddComponent<DeltaRecorder>().deltas = &deltas;
+        std::vector<float> stepLengths;
+        engine.beforeStep = [&](float step) {
+            stepLengths.push_back(step);
+            return true;
+        };
+        engine.Step(c.frame);
+        ASSERT_EQ(deltas.size(), static_cast<size_t>(c.steps)) << c.frame;
+        EXPECT_EQ(counter.begins, c.steps) << c.frame;
+        EXPECT_EQ(counter.renders, 1) << c.frame;
+        EXPECT_EQ(Time::frameCount, 1) << c.frame;
+        EXPECT_EQ(stepLengths, deltas) << "the driver sees each step's length";
+        for (const float d : deltas) {
+            EXPECT_LE(d, Time::maximumStepTime + 1e-6f) << c.frame;
+        }
+        EXPECT_NEAR(Time::time, c.gameTime, 1e-5f) << c.frame;
+        // The physics steps of the frame's game time, as many as short frames give.
+        EXPECT_EQ(counter.fixedSteps, static_cast<int>(c.gameTime / Time::fixedDeltaTime + 1e-4f))
+            << c.frame;
+        if (c.steps == 1) {
+            EXPECT_EQ(deltas[0], c.frame) << "a short frame is untouched";
+        }
+    }
+}
+
+// A driver that stops ends the frame before the step it was asked about; no step limit means
+// one step however long the frame.
+TEST(TimeTest, AStoppedDriverEndsTheFrameAndNoLimitMeansOneStep) {
+    Engine engine;
+    std::vector<float> deltas;
+    engine.scenes().active().CreateObject("O").AddComponent<DeltaRecorder>().deltas = &deltas;
+    int asked = 0;
+    engine.beforeStep = [&](float) { return ++asked < 4; };
+    engine.Step(0.3f);
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(deltas.size(), 3u);
+
+    engine.beforeStep = nullptr;
+    deltas.clear();
+    Time::maximumStepTime = 0;
+    engine.Step(0.3f);
+    ASSERT_EQ(deltas.size(), 1u);
+    EXPECT_FLOAT_EQ(deltas[0], 0.3f);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -153,6 +155,202 @@ TEST(FontFaceTest, AKerningTableThatOverstatesItsPairsIsNotRead) {
         EXPECT_FLOAT_EQ(font->Kerning(right, 0x2122, 40, false), 0);
     }
     EXPECT_GT(font->Advance('A', 40, false), 0);
+}
+
+// A format 4 character map is searched from its header's search fields, not its segment count:
+// fields that lead the search past the segments made the lookup of a glyph read past the font.
+TEST(FontFaceTest, ACharacterMapWhoseSearchLeadsOutsideItIsRefused) {
+    const std::string good = testing::ReadAll(FontFace::DefaultCandidates().front().regular);
+    auto u16 = [&](size_t at) {
+        return static_cast<size_t>(static_cast<unsigned char>(good[at]) << 8 |
+                                   static_cast<unsigned char>(good[at + 1]));
+    };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    size_t cmap = 0;
+    for (size_t rec = 12; rec < 12 + 16 * u16(4); rec += 16) {
+        if (good.compare(rec, 4, "cmap") == 0) {
+            cmap = u32(rec + 8);
+        }
+    }
+    ASSERT_NE(cmap, 0u);
+    size_t map = 0;
+    for (size_t i = 0; i < u16(cmap + 2) && !map; ++i) {
+        const size_t at = cmap + u32(cmap + 4 + 8 * i + 4);
+        map = u16(at) == 4 ? at : 0;
+    }
+    ASSERT_NE(map, 0u) << "the default face has a format 4 map";
+    struct Case {
+        const char* what;
+        size_t field;    // searchRange 8, entrySelector 10, rangeShift 12
+        uint16_t value;  // set, or added to what is there
+        bool added;
+    };
+    const Case cases[] = {
+        {"a shift far past the segments", 12, 0xFFFE, false},
+        {"a shift one segment too far", 12, 2, true},
+        {"a range past the segments", 8, 0xFFFE, false},
+    };
+    testing::BadFileFolder folder("fontsearch");
+    ASSERT_NE(FontFace::Load(folder.Write("good.ttf", good).string()), nullptr);
+    // A selector larger than the range needs walks no further: the range is halved to 0.
+    std::string longSelector = good;
+    longSelector[map + 10] = 0;
+    longSelector[map + 11] = static_cast<char>(0xFF);
+    EXPECT_NE(FontFace::Load(folder.Write("selector.ttf", longSelector).string()), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        const auto value = static_cast<uint16_t>(c.added ? u16(map + c.field) + c.value : c.value);
+        bytes[map + c.field] = static_cast<char>(value >> 8);
+        bytes[map + c.field + 1] = static_cast<char>(value & 0xFF);
+        LogCapture log;
+        EXPECT_EQ(FontFace::Load(folder.Write("search.ttf", bytes).string()), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines().front().find("search fields lead outside its segments"),
+                  std::string::npos)
+            << log.Lines().front();
+    }
+}
+
+// The big-endian fields of a font in memory, and where its tables start (the first of a tag,
+// as the rasteriser finds them).
+struct FontBytes {
+    std::string bytes;
+    size_t U16(size_t at) const {
+        return static_cast<size_t>(static_cast<unsigned char>(bytes[at]) << 8 |
+                                   static_cast<unsigned char>(bytes[at + 1]));
+    }
+    size_t U32(size_t at) const { return U16(at) << 16 | U16(at + 2); }
+    void Set16(size_t at, size_t value) {
+        bytes[at] = static_cast<char>(value >> 8 & 0xFF);
+        bytes[at + 1] = static_cast<char>(value & 0xFF);
+    }
+    // The directory record of the first table of `tag`; 0 when there is none.
+    size_t Record(const char* tag) const {
+        for (size_t rec = 12; rec < 12 + 16 * U16(4); rec += 16) {
+            if (bytes.compare(rec, 4, tag) == 0) {
+                return rec;
+            }
+        }
+        return 0;
+    }
+    size_t Table(const char* tag) const { return U32(Record(tag) + 8); }
+};
+
+// Header damage found by fuzzing: an em of 0 units made every measure infinite; a table at
+// offset 0 is no table to the rasteriser (without 'maxp' it reads the metrics of 65535
+// glyphs); and a second table of a tag was checked while the rasteriser read the first.
+TEST(FontFaceTest, ADamagedHeaderIsRefusedWithItsReason) {
+    const FontBytes good{testing::ReadAll(FontFace::DefaultCandidates().front().regular)};
+    struct Case {
+        const char* what;
+        std::function<void(FontBytes&)> damage;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no em", [](FontBytes& f) { f.Set16(f.Table("head") + 18, 0); },
+         "its em of 0 units is outside 16 to 16384"},
+        {"an em too small", [](FontBytes& f) { f.Set16(f.Table("head") + 18, 15); },
+         "its em of 15 units is outside 16 to 16384"},
+        {"an em too large", [](FontBytes& f) { f.Set16(f.Table("head") + 18, 16385); },
+         "its em of 16385 units is outside 16 to 16384"},
+        {"a table at the first byte",
+         [](FontBytes& f) {
+             f.Set16(f.Record("maxp") + 8, 0);
+             f.Set16(f.Record("maxp") + 10, 0);
+         },
+         "table 'maxp' starts at the file's first byte, where no table can"},
+        {"an earlier table also named loca",
+         [](FontBytes& f) {
+             // The first record of the directory (sorted, so before the real one).
+             ASSERT_LT(12u, f.Record("loca"));
+             f.bytes.replace(12, 4, "loca");
+         },
+         "its glyph index ('loca') is cut short"},
+    };
+    testing::BadFileFolder folder("fontheader");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontBytes bad = good;
+        c.damage(bad);
+        LogCapture log;
+        EXPECT_EQ(FontFace::Load(folder.Write("header.ttf", bad.bytes).string()), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines().front().find(c.reason), std::string::npos) << log.Lines().front();
+    }
+}
+
+// A glyph whose box claims thousands of ems (the smallest em and the largest coordinates) would
+// ask for a bitmap of gigabytes; it draws as nothing, and the face still measures.
+TEST(FontFaceTest, AGlyphBoxOfThousandsOfEmsDrawsNothing) {
+    FontBytes f{testing::ReadAll(FontFace::DefaultCandidates().front().regular)};
+    const size_t head = f.Table("head"), loca = f.Table("loca"), glyf = f.Table("glyf");
+    f.Set16(head + 18, 16);
+    const bool longOffsets = f.U16(head + 50) != 0;
+    auto offset = [&](size_t g) {
+        return longOffsets ? f.U32(loca + 4 * g) : 2 * f.U16(loca + 2 * g);
+    };
+    for (size_t g = 0; g < f.U16(f.Table("maxp") + 4); ++g) {
+        if (offset(g + 1) > offset(g)) {
+            const size_t at = glyf + offset(g);
+            f.Set16(at + 2, 0);
+            f.Set16(at + 4, 0);
+            f.Set16(at + 6, 0x7FFF);
+            f.Set16(at + 8, 0x7FFF);
+        }
+    }
+    testing::BadFileFolder folder("fontbox");
+    auto font = FontFace::Load(folder.Write("box.ttf", f.bytes).string());
+    ASSERT_NE(font, nullptr) << "the face is sound apart from its boxes";
+    for (const char32_t c : {U'A', U'g', U'0'}) {
+        const GlyphBitmap g = font->Rasterise(c, false, 32);
+        EXPECT_EQ(g.width, 0);
+        EXPECT_EQ(g.height, 0);
+        EXPECT_TRUE(g.coverage.empty());
+        EXPECT_TRUE(std::isfinite(font->Advance(c, 32, false)));
+    }
+}
+
+// Outline damage found by fuzzing: a contour that starts on a glyph's last point, off the
+// curve, made the rasteriser read the point after the last one, past its own list. The face is
+// the fuzz target's three-glyph seed; glyph 1 is a triangle of three on-curve points.
+TEST(FontFaceTest, AContourStartingOffTheCurveOnTheLastPointIsRefused) {
+    const FontBytes tiny{
+        testing::ReadAll(std::string(FURROW_SOURCE_DIR) + "/fuzz/corpus/fuzz_font/tiny.ttf")};
+    testing::BadFileFolder folder("fontcontour");
+    ASSERT_NE(FontFace::Load(folder.Write("tiny.ttf", tiny.bytes).string()), nullptr);
+    const size_t glyph = tiny.Table("glyf") + 2 * tiny.U16(tiny.Table("loca") + 2);
+    ASSERT_EQ(tiny.U16(glyph), 1u) << "one contour";
+    struct Case {
+        const char* what;
+        size_t lastPoint;  // the contour's last point index
+        uint8_t flag;      // of its first point
+        bool refused;
+    };
+    const Case cases[] = {
+        {"one point, off the curve", 0, 0x00, true},
+        {"one point, on the curve", 0, 0x01, false},
+        {"three points, the first off the curve", 2, 0x00, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontBytes bad = tiny;
+        bad.Set16(glyph + 10, c.lastPoint);
+        bad.bytes[glyph + 14] = static_cast<char>(c.flag);
+        LogCapture log;
+        auto font = FontFace::Load(folder.Write("contour.ttf", bad.bytes).string());
+        if (c.refused) {
+            EXPECT_EQ(font, nullptr);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_NE(log.Lines().front().find("glyph 1 starts a contour on its last point"),
+                      std::string::npos)
+                << log.Lines().front();
+        } else {
+            ASSERT_NE(font, nullptr);
+            const GlyphBitmap g = font->Rasterise(U'A', false, 32);
+            EXPECT_EQ(g.coverage.size(), static_cast<size_t>(g.width) * g.height);
+        }
+    }
 }
 
 TEST(FontFaceTest, ADamagedFontGivesWayToTheNextCandidate) {
