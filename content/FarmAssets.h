@@ -100,6 +100,8 @@ public:
     std::shared_ptr<AudioClip> workSound;
 
     // Where a banner and a counter rest when shown and when hidden (anchored x).
+    // How dark the level's end fade gets under the result panel.
+    static constexpr float kEndFadeAlpha = 0.25f;
     static constexpr float kBannerShownX = 20;
     static constexpr float kBannerHiddenX = -640;
     static constexpr float kCounterShownX = -20;

@@ -23,6 +23,7 @@
 #include "engine/services/ObstacleProbe.h"
 #include "engine/ui/NoticeBanner.h"
 #include "engine/ui/ScalePulse.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/audio/AudioManager.h"
@@ -196,6 +197,10 @@ public:
         if (!opts.withLevelFlow) {
             player.pauseMenu = &detail::BuildPauseOverlay(s);
         }
+        // Keys and pad on the level's panels and the pause overlay (on while the game is held).
+        auto& panelKeys = controls.AddComponent<UiNavigator>();
+        panelKeys.SetEnabled(false);
+        player.panelKeys = &panelKeys;
         out.controls = &player;
         // Saving trouble (a read-only or damaged save) is told on every farm-built scene.
         NoticeBanner::Build(s);

@@ -327,51 +327,9 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
         p.SetActive(false);
         return p;
     };
-    const Place centre = At({0.5f, 0.5f}, {0.5f, 0.5f}, {-120, 0}, {560, 460});
-
-    SceneObject& pause = panel("PausePanel", "PAUSED", centre);
-    PanelButton(s, pause, "Resume", "RESUME", {0, 60}, call(&Level_Changer::OnResumeClick));
-    PanelButton(s, pause, "Restart", "RESTART", {0, -20},
-                callWithAd(&Level_Changer::OnRestartClick));
-    PanelButton(s, pause, "MainMenu", "MAIN MENU", {0, -100},
-                callWithAd(&Level_Changer::OnMainMenuClick));
-    if (AudioManager* audio = level.audio.Get()) {
-        const Ref<AudioManager> sound = audio;
-        SceneObject& toggle = PanelButton(s, pause, "Sound", "", {0, -180}, [sound] {
-            if (AudioManager* a = sound.Get()) {
-                a->ToggleSound();
-            }
-        });
-        audio->soundButton = &toggle;
-        audio->soundOn = FarmAssets::Get().soundOnIcon;
-        audio->soundOff = FarmAssets::Get().soundOffIcon;
-        audio->soundText = toggle.transform().Find("SoundLabel")->object().GetComponent<Text>();
-    }
-
-    SceneObject& failed = panel("FailedPanel", "LEVEL FAILED", centre);
-    // Entry 1 is the clock running out; entry 0 any other end without success.
-    const char* reasons[] = {"The task was not finished", "Time is up!"};
-    for (int i = 0; i < 2; ++i) {
-        SceneObject& reason = Element(s, "FailReason" + std::to_string(i), failed,
-                                      At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {500, 50}));
-        HudLabel(s, reason, "FailReasonText", reasons[i], 28);
-        reason.SetActive(false);
-        changer.LevelFailedScenerios.emplace_back(&reason);
-    }
-    PanelButton(s, failed, "Restart", "RESTART", {0, -20},
-                callWithAd(&Level_Changer::OnRestartClick));
-    PanelButton(s, failed, "MainMenu", "MAIN MENU", {0, -100},
-                callWithAd(&Level_Changer::OnMainMenuClick));
-
-    SceneObject& complete = panel("CompletePanel", "LEVEL COMPLETE", centre);
-    changer.coinsText = &HudLabel(s, complete, "Balance", "0000", 30, TextAnchor::MiddleCenter,
-                                  At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {400, 50}));
-    changer.Next = &PanelButton(s, complete, "Next", "NEXT LEVEL", {0, 30},
-                                call(&Level_Changer::OnNextCLilck));
-    PanelButton(s, complete, "Restart", "RESTART", {0, -50},
-                callWithAd(&Level_Changer::OnRestartClick));
-    PanelButton(s, complete, "MainMenu", "MAIN MENU", {0, -130},
-                callWithAd(&Level_Changer::OnMainMenuClick));
+    // One panel at a time in the middle of the screen. Later panels draw over earlier ones:
+    // help and pause open over the objective panel, pause over help.
+    const Place centre = At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 460});
 
     SceneObject& objective = panel("ObjectivePanel", "OBJECTIVE", centre);
     changer.objectiveText =
@@ -392,15 +350,73 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     changer.objectiveTexts.assign(MissionDescription::Objective_Text.begin(),
                                   MissionDescription::Objective_Text.end());
 
-    // Beside the result panels, since every level end shows it too.
-    SceneObject& help =
-        panel("HelpPanel", "HOW TO PLAY", At({0.5f, 0.5f}, {0.5f, 0.5f}, {340, 0}, {400, 460}));
+    SceneObject& failed = panel("FailedPanel", "LEVEL FAILED", centre);
+    // Entry 1 is the clock running out; entry 0 any other end without success.
+    const char* reasons[] = {"The task was not finished", "Time is up!"};
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& reason = Element(s, "FailReason" + std::to_string(i), failed,
+                                      At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {500, 50}));
+        HudLabel(s, reason, "FailReasonText", reasons[i], 28);
+        reason.SetActive(false);
+        changer.LevelFailedScenerios.emplace_back(&reason);
+    }
+    PanelButton(s, failed, "Restart", "RESTART", {0, -20},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, failed, "MainMenu", "MAIN MENU", {0, -100},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+
+    SceneObject& complete = panel("CompletePanel", "LEVEL COMPLETE", centre);
+    // Each figure with its name: what the level earned, its reward, and the new balance.
+    auto figure = [&](std::string name, std::string caption, float y) {
+        SceneObject& row =
+            Element(s, name + "Row", complete, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {400, 36}));
+        HudLabel(s, row, name + "Caption", std::move(caption), 24, TextAnchor::MiddleLeft).color =
+            theme::kDimText;
+        return &HudLabel(s, row, name, "0000", 28, TextAnchor::MiddleRight);
+    };
+    changer.earnedText = figure("Earned", "EARNED", 128);
+    changer.rewardText = figure("RewardWon", "REWARD", 90);
+    changer.coinsText = figure("Balance", "BALANCE", 52);
+    changer.Next = &PanelButton(s, complete, "Next", "NEXT LEVEL", {0, -20},
+                                call(&Level_Changer::OnNextCLilck));
+    PanelButton(s, complete, "Restart", "RESTART", {0, -96},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, complete, "MainMenu", "MAIN MENU", {0, -172},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+
+    SceneObject& help = panel("HelpPanel", "HOW TO PLAY", centre);
     HudLabel(s, help, "HelpText",
              "Drive into a parked machine and press MOUNT to hitch it.\n"
              "Press START over a field to lower it and work the crop.\n"
              "Press MOUNT again to put the machine down.",
-             22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {360, 260}));
+             22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {480, 260}));
     PanelButton(s, help, "Close", "CLOSE", {0, -170}, call(&Level_Changer::OnHelpClick));
+
+    SceneObject& pause = panel("PausePanel", "PAUSED", centre);
+    PanelButton(s, pause, "Resume", "RESUME", {0, 60}, call(&Level_Changer::OnResumeClick));
+    PanelButton(s, pause, "Restart", "RESTART", {0, -20},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, pause, "MainMenu", "MAIN MENU", {0, -100},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+    if (AudioManager* audio = level.audio.Get()) {
+        const Ref<AudioManager> sound = audio;
+        SceneObject& toggle = PanelButton(s, pause, "Sound", "", {0, -180}, [sound] {
+            if (AudioManager* a = sound.Get()) {
+                a->ToggleSound();
+            }
+        });
+        // The on/off icon is a child of the button, so its rounded body stays; the label
+        // moves over to make room.
+        SceneObject& icon =
+            Element(s, "SoundIcon", toggle, At({0, 0.5f}, {0, 0.5f}, {16, 0}, {40, 40}));
+        Paint(icon, kWhite).preserveAspect = true;
+        Text* label = toggle.transform().Find("SoundLabel")->object().GetComponent<Text>();
+        label->GetComponent<RectTransform>()->anchoredPosition = {24, 0};
+        audio->soundButton = &icon;
+        audio->soundOn = FarmAssets::Get().soundOnIcon;
+        audio->soundOff = FarmAssets::Get().soundOffIcon;
+        audio->soundText = label;
+    }
 
     AddSettingsAndQuit(s, pause, BuildSettingsPanel(s));
     changer.panels = {&pause, &failed, &complete, &objective, &help};
@@ -515,6 +531,36 @@ SceneObject& BuildSettingsPanel(Scene& s) {
     return canvas;
 }
 
+QuitConfirm& AddQuitQuestion(Scene& s, SceneObject& pausePanel) {
+    auto& question = pausePanel.AddComponent<QuitConfirm>();
+    const Ref<QuitConfirm> q = &question;
+    // Over the whole pause panel, so nothing under it can be pressed while it asks.
+    SceneObject& dialog = Element(s, "QuitQuestion", pausePanel, Fill());
+    Rounded(Paint(dialog, {0.06f, 0.05f, 0.04f, 0.97f}, true));
+    HudLabel(s, dialog, "QuitQuestionTitle", "QUIT THE GAME?", 34, TextAnchor::MiddleCenter,
+             At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {500, 60}));
+    HudLabel(s, dialog, "QuitQuestionText", "Progress on this level is not kept.", 22,
+             TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {500, 40}))
+        .color = theme::kDimText;
+    SceneObject& stay = PanelButton(s, dialog, "Stay", "STAY", {0, -40}, [q] {
+        if (QuitConfirm* c = q.Get()) {
+            c->Stay();
+        }
+    });
+    SceneObject& leave = PanelButton(s, dialog, "Leave", "QUIT", {0, -120}, [q] {
+        if (QuitConfirm* c = q.Get()) {
+            c->Leave();
+        }
+    });
+    // The way out looks like a warning, not like the safe choice.
+    leave.GetComponent<Image>()->color = theme::kBarn;
+    leave.transform().Find("LeaveLabel")->object().GetComponent<Text>()->color = kWhite;
+    question.dialog = &dialog;
+    question.safeChoice = stay.GetComponent<Button>();
+    dialog.SetActive(false);
+    return question;
+}
+
 void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings) {
     const Ref<SceneObject> shown = &settings;
     // A small row between the title and the panel's first button.
@@ -528,7 +574,12 @@ void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings
             p->SetActive(true);
         }
     });
-    small("Quit", "QUIT", 80, [] { PauseMenu::Quit(); });
+    const Ref<QuitConfirm> question = &AddQuitQuestion(s, pausePanel);
+    small("Quit", "QUIT", 80, [question] {
+        if (QuitConfirm* q = question.Get()) {
+            q->Ask();
+        }
+    });
 }
 
 PauseMenu& BuildPauseOverlay(Scene& s) {
@@ -553,7 +604,12 @@ PauseMenu& BuildPauseOverlay(Scene& s) {
     PanelButton(s, panel, "Resume", "RESUME", {0, 70}, call(&PauseMenu::Resume));
     PanelButton(s, panel, "Restart", "RESTART", {0, -6}, call(&PauseMenu::Restart));
     PanelButton(s, panel, "Settings", "SETTINGS", {0, -82}, call(&PauseMenu::OpenSettings));
-    PanelButton(s, panel, "Quit", "QUIT", {0, -158}, [] { PauseMenu::Quit(); });
+    const Ref<QuitConfirm> question = &AddQuitQuestion(s, panel);
+    PanelButton(s, panel, "Quit", "QUIT", {0, -158}, [question] {
+        if (QuitConfirm* q = question.Get()) {
+            q->Ask();
+        }
+    });
     menu.panel = &canvas;
     menu.settingsPanel = &BuildSettingsPanel(s);
     canvas.SetActive(false);

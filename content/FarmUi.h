@@ -14,7 +14,8 @@ class SceneObject;
 
 namespace furrow::content {
 class PauseMenu;
-}
+class QuitConfirm;
+}  // namespace furrow::content
 
 namespace furrow::content::detail {
 
@@ -32,6 +33,9 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out);
 
 // The settings panel on a canvas of its own, hidden; shown from a pause panel.
 SceneObject& BuildSettingsPanel(Scene& s);
+// The question a pause panel's QUIT asks, laid over the panel, hidden; STAY is where the
+// keys start.
+QuitConfirm& AddQuitQuestion(Scene& s, SceneObject& pausePanel);
 // Settings and quit buttons at the top of a pause panel.
 void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings);
 // The sandbox's pause overlay (resume, restart, settings, quit), hidden, with its settings

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiNavigator.h"
 #include "game/farming/tigger_objects.h"
 #include "game/hud/vHUDController.h"
 #include "game/level/Level_Changer.h"
@@ -25,10 +26,16 @@ SettingsPanel* PlayerControls::OpenSettings() const {
 }
 
 void PlayerControls::OnUpdate() {
-    if (Input::GetButtonDown("Start")) {
+    // While the game is held (a panel up, the level over) only the panel's controls act,
+    // and the keys and the pad move through them.
+    const bool held = Time::timeScale <= 0;
+    if (UiNavigator* keys = panelKeys.Get(); keys && keys->enabled() != held) {
+        keys->SetEnabled(held);
+    }
+    if (!held && Input::GetButtonDown("Start")) {
         StartMachine();
     }
-    if (Input::GetButtonDown("ChangeVehicle")) {
+    if (!held && Input::GetButtonDown("ChangeVehicle")) {
         ChangeVehicle();
     }
     if (Input::GetButtonDown("Pause")) {
@@ -37,6 +44,13 @@ void PlayerControls::OnUpdate() {
 }
 
 void PlayerControls::TogglePause() {
+    // "Pause" on the quit question is its safe answer.
+    for (QuitConfirm* question : FindObjectsOfType<QuitConfirm>()) {
+        if (question->asking()) {
+            question->Stay();
+            return;
+        }
+    }
     if (SettingsPanel* settings = OpenSettings()) {
         // A remap takes the key or button itself; otherwise back to the pause panel.
         if (!settings->remapping()) {

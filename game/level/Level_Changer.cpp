@@ -123,6 +123,7 @@ void Level_Changer::OnUpdate() {
 void Level_Changer::UpdateScore(int score) {
     const int balance = Prefs::GetInt(Level_Manager::money, 0) + score;
     Prefs::SetInt(Level_Manager::money, balance);
+    _paidDuringPlay += score;
     SetText(scoreText, Padded(balance, 4));
 }
 
@@ -139,6 +140,7 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
     }
     Log::Info("Level Ended");
     StopMusic();
+    HoldForResult();
     SetPanel(kFailedPanel, !Levelcomp);
     SetPanel(kCompletePanel, Levelcomp);
 
@@ -147,22 +149,24 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
         const int reward =
             LevelInTables(level) ? MissionDescription::rewards[static_cast<size_t>(level)] : 0;
         const int won = Score + reward;
-        SetText(scoreText, Padded(won, 4));
         const int balance = Prefs::GetInt(Level_Manager::money, 0) + won;
         Prefs::SetInt(Level_Manager::money, balance);
+        // The HUD's counter stays the balance; what the level won is told on the panel,
+        // figure by figure.
+        SetText(scoreText, Padded(balance, 4));
+        SetText(earnedText, Padded(_paidDuringPlay + Score, 4));
+        SetText(rewardText, Padded(reward, 4));
         SetText(coinsText, Padded(balance, 4));
         // Only finishing the newest unlocked level opens another one.
         if (Prefs::GetInt(keys::UnlockedLevels, 0) == level + 1) {
             Prefs::SetInt(keys::UnlockedLevels, level + 2);
         }
         Log::Info("Level Complete Panel");
-        SetPanel(kHelpPanel, true);
         if (AdManager* ads = Ads()) {
             ads->ShowMediationInterstitailAds();
         }
     } else {
         Log::Info("Level Failed Panel");
-        SetPanel(kHelpPanel, true);
         ShowFailScenario(failScenerio);
     }
     Time::timeScale = 0;
@@ -174,6 +178,7 @@ void Level_Changer::LevelFailed(int LevelFailed) {
     }
     levelend = true;
     Log::Info("Level Failed");
+    HoldForResult();
     SetPanel(kFailedPanel, true);
     ShowFailScenario(LevelFailed);
     Time::timeScale = 0;
@@ -201,15 +206,18 @@ void Level_Changer::OK_run(SceneObject* diag) {
     if (diag) {
         diag->SetActive(false);
     }
-    SetMask(false);
-    Time::timeScale = 1;
+    ReleaseHold(1);
 }
 
+// A panel over the game holds it; closing one lets the game run only when nothing else
+// holds it: the objective panel until its OK, another panel, or the level's end.
 void Level_Changer::OnHelpClick() {
+    if (levelend) {
+        return;
+    }
     if (PanelShowing(kHelpPanel)) {
         SetPanel(kHelpPanel, false);
-        Time::timeScale = 1;
-        SetMask(false);
+        ReleaseHold(1);
     } else {
         SetPanel(kHelpPanel, true);
         Time::timeScale = 0;
@@ -218,14 +226,19 @@ void Level_Changer::OnHelpClick() {
 }
 
 void Level_Changer::OnPauseClick() {
+    if (levelend) {
+        return;
+    }
     if (PanelShowing(kPausePanel)) {
         SetPanel(kPausePanel, false);
-        Time::timeScale = localTimescale;
-        SetMask(false);
+        ReleaseHold(localTimescale);
         PlayMusic();
     } else {
+        // Over the objective panel or help, the game was held already: nothing to restore.
+        if (!Held()) {
+            localTimescale = Time::timeScale;
+        }
         SetPanel(kPausePanel, true);
-        localTimescale = Time::timeScale;
         Time::timeScale = 0;
         SetMask(true);
         StopMusic();
@@ -236,9 +249,11 @@ void Level_Changer::OnPauseClick() {
 }
 
 void Level_Changer::OnResumeClick() {
+    if (levelend) {
+        return;
+    }
     SetPanel(kPausePanel, false);
-    Time::timeScale = 1;
-    SetMask(false);
+    ReleaseHold(1);
     PlayMusic();
 }
 
@@ -332,6 +347,28 @@ bool Level_Changer::PanelShowing(size_t index) const {
     }
     const SceneObject* panel = panels[index].Get();
     return panel && panel->activeSelf();
+}
+
+bool Level_Changer::Held() const {
+    return levelend || PanelShowing(kObjectivePanel) || PanelShowing(kPausePanel) ||
+           PanelShowing(kHelpPanel);
+}
+
+void Level_Changer::ReleaseHold(float timeScale) {
+    if (Held()) {
+        return;
+    }
+    SetMask(false);
+    Time::timeScale = timeScale;
+}
+
+void Level_Changer::HoldForResult() {
+    // The result panel stands alone over the dimmed level: nothing else stays open, and the
+    // mask keeps every other control from a tap.
+    SetPanel(kPausePanel, false);
+    SetPanel(kHelpPanel, false);
+    SetPanel(kObjectivePanel, false);
+    SetMask(true);
 }
 
 void Level_Changer::SetMask(bool active) {

@@ -28,7 +28,8 @@ public:
     // During play the coin balance; after a completed level the coins that level won.
     Ref<Text> scoreText;
     Ref<SceneObject> Next;
-    // 0 pause, 1 failed, 2 complete, 3 objective, 4 help (also shown at every level end).
+    // 0 pause, 1 failed, 2 complete, 3 objective, 4 help. A level's end shows its result
+    // panel alone.
     std::vector<Ref<SceneObject>> panels;
     // One explanation per failure cause; entry 1 is time up.
     std::vector<Ref<SceneObject>> LevelFailedScenerios;
@@ -40,6 +41,8 @@ public:
     Ref<Text> unitDestroyedText;
     Ref<Text> rewardText;
     Ref<Text> coinsText;
+    // On the complete panel: what the level's play and its end earned, before the reward.
+    Ref<Text> earnedText;
     Ref<SceneObject> loadingImage;
     Ref<Text> loadingCounter;
     // Range 0 to 100; the first bar decides when loading lets the next scene in.
@@ -60,6 +63,8 @@ private:
     float localTimescale = 1;
     // Game time since load when the level opened; the clock counts from here.
     float _clockStart = 0;
+    // Coins this level's play has paid so far, told on the complete panel.
+    int _paidDuringPlay = 0;
 
 public:
     // The review page, a setting of the build; empty opens nothing.
@@ -101,6 +106,10 @@ private:
     void SetPanel(size_t index, bool active);
     bool PanelShowing(size_t index) const;
     void SetMask(bool active);
+    bool Held() const;
+    // Back to running at `timeScale`, with the mask gone, unless something still holds it.
+    void ReleaseHold(float timeScale);
+    void HoldForResult();
     void StopMusic();
     void PlayMusic();
 
