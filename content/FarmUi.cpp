@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AdSlotClearance.h"
 #include "content/FarmAssets.h"
 #include "content/MenuTheme.h"
 #include "content/PauseMenu.h"
@@ -143,6 +144,11 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
     level.ObjBanner = {&objective, &HudLabel(s, objective, "ObjectiveText", "", 26)};
     objective.SetActive(false);
 
+    // The level shows the top advert banner; what would stand under it moves down instead.
+    auto& clearance = game.AddComponent<AdSlotClearance>();
+    clearance.reserved = {{AdSize::Banner(), AdPosition::Top}};
+    clearance.AddGroup({{objective.GetComponent<RectTransform>()}});
+
     SceneObject& tutorial =
         Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {760, 72}));
     Rounded(Paint(tutorial, kPanel));
@@ -233,6 +239,18 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
                                    At({1, 1}, {1, 1}, {FarmAssets::kCounterHiddenX, y}, {200, 56}),
                                    assets.counterSlide));
     }
+    // Each column of slots keeps clear of the top advert banner as one.
+    if (auto* clearance = level.playerUI[0]->GetComponent<AdSlotClearance>()) {
+        for (const auto* slots : {&hud.banners, &hud.counter}) {
+            std::vector<AdSlotClearance::Member> column;
+            const float shownX =
+                slots == &hud.banners ? FarmAssets::kBannerShownX : FarmAssets::kCounterShownX;
+            for (const Message& m : *slots) {
+                column.push_back({m.anim->GetComponent<RectTransform>(), true, shownX});
+            }
+            clearance->AddGroup(std::move(column));
+        }
+    }
 
     SceneObject& border = Element(s, "CinematicBorder", root, Fill());
     auto& borderAnim = border.AddComponent<Animator>();
@@ -298,10 +316,12 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
 
     // Clock, coins, pause and help sit over the HUD on the game canvas.
     SceneObject& bar = Element(s, "LevelBar", *level.playerUI[0], Fill());
+    // From the right: pause, help, the clock, the coins. On a narrow window the coins, the
+    // furthest in, step down below the advert banner's slot.
     changer.timeText = &HudLabel(s, bar, "Clock", "00:00", 30, TextAnchor::MiddleCenter,
-                                 At({1, 1}, {1, 1}, {-120, -20}, {150, 56}));
+                                 At({1, 1}, {1, 1}, {-200, -20}, {130, 56}));
     changer.scoreText = &HudLabel(s, bar, "Coins", "0000", 30, TextAnchor::MiddleCenter,
-                                  At({1, 1}, {1, 1}, {-280, -20}, {150, 56}));
+                                  At({1, 1}, {1, 1}, {-338, -20}, {130, 56}));
     auto barButton = [&](std::string name, std::string caption, float x,
                          std::function<void()> onClick) {
         SceneObject& o = Element(s, name, bar, At({1, 1}, {1, 1}, {x, -20}, {80, 56}));
@@ -312,7 +332,12 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
         theme::StyleStates(s, button);
     };
     barButton("PauseButton", "II", -24, call(&Level_Changer::OnPauseClick));
-    barButton("HelpButton", "?", -440, call(&Level_Changer::OnHelpClick));
+    barButton("HelpButton", "?", -112, call(&Level_Changer::OnHelpClick));
+    if (auto* clearance = level.playerUI[0]->GetComponent<AdSlotClearance>()) {
+        for (Transform* item : bar.transform().children()) {
+            clearance->AddGroup({{item->object().GetComponent<RectTransform>()}});
+        }
+    }
 
     // Shown from the start: it dims the farm behind the objective panel.
     SceneObject& mask = Element(s, "Mask", canvas, Fill());

@@ -60,9 +60,8 @@ bool QuitConfirm::asking() const {
 
 void QuitConfirm::Ask() {
     SetActiveIfAlive(dialog, true);
-    // Someone on the keys or a pad (a focus is showing) lands on the safe choice, so the
-    // next Enter keeps the game.
-    if (Selectable::focused() && safeChoice) {
+    // The safe choice is picked out from the start, so Enter (or the pad's A) keeps the game.
+    if (safeChoice) {
         Selectable::SetFocused(safeChoice.Get());
     }
 }

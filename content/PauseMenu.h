@@ -41,7 +41,7 @@ private:
 class QuitConfirm : public Component {
 public:
     Ref<SceneObject> dialog;
-    // STAY: a key or pad player's focus moves to it when the question opens.
+    // STAY: focused when the question opens.
     Ref<Button> safeChoice;
 
     bool asking() const;

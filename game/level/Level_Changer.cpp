@@ -90,7 +90,9 @@ void Level_Changer::OnStart() {
         SetActiveIfAlive(Next, false);
     }
     if (objectiveText && !objectiveTexts.empty() && LevelInTables(level)) {
-        objectiveText->text = MissionDescription::Objective_Text[static_cast<size_t>(level)];
+        objectiveText->text = sceneObjective.empty()
+                                  ? MissionDescription::Objective_Text[static_cast<size_t>(level)]
+                                  : sceneObjective;
         SetPanel(kObjectivePanel, true);
     }
     SetText(scoreText, Padded(Prefs::GetInt(Level_Manager::money, 0), 4));

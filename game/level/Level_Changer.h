@@ -67,6 +67,10 @@ private:
     int _paidDuringPlay = 0;
 
 public:
+    // A scene that is not one of the ten levels (the town) names its own task here for the
+    // objective panel; empty: the level's line from the mission table.
+    std::string sceneObjective;
+
     // The review page, a setting of the build; empty opens nothing.
     static inline std::string reviewPageURL;
 
