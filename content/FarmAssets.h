@@ -104,7 +104,8 @@ public:
     static constexpr float kEndFadeAlpha = 0.25f;
     static constexpr float kBannerShownX = 20;
     static constexpr float kBannerHiddenX = -640;
-    static constexpr float kCounterShownX = -20;
+    // Counters stand left of the vehicle button's column, under the clock.
+    static constexpr float kCounterShownX = -164;
     static constexpr float kCounterHiddenX = 260;
     static constexpr float kBorderHeight = 90;
 

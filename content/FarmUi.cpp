@@ -239,17 +239,15 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
                                    At({1, 1}, {1, 1}, {FarmAssets::kCounterHiddenX, y}, {200, 56}),
                                    assets.counterSlide));
     }
-    // Each column of slots keeps clear of the top advert banner as one.
+    // The column of banner slots keeps clear of the top advert banner as one (the counters
+    // go with the coins above them, with the level's bar).
     if (auto* clearance = level.playerUI[0]->GetComponent<AdSlotClearance>()) {
-        for (const auto* slots : {&hud.banners, &hud.counter}) {
-            std::vector<AdSlotClearance::Member> column;
-            const float shownX =
-                slots == &hud.banners ? FarmAssets::kBannerShownX : FarmAssets::kCounterShownX;
-            for (const Message& m : *slots) {
-                column.push_back({m.anim->GetComponent<RectTransform>(), true, shownX});
-            }
-            clearance->AddGroup(std::move(column));
+        std::vector<AdSlotClearance::Member> column;
+        for (const Message& m : hud.banners) {
+            column.push_back(
+                {m.anim->GetComponent<RectTransform>(), true, FarmAssets::kBannerShownX});
         }
+        clearance->AddGroup(std::move(column));
     }
 
     SceneObject& border = Element(s, "CinematicBorder", root, Fill());
@@ -334,9 +332,21 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     barButton("PauseButton", "II", -24, call(&Level_Changer::OnPauseClick));
     barButton("HelpButton", "?", -112, call(&Level_Changer::OnHelpClick));
     if (auto* clearance = level.playerUI[0]->GetComponent<AdSlotClearance>()) {
-        for (Transform* item : bar.transform().children()) {
-            clearance->AddGroup({{item->object().GetComponent<RectTransform>()}});
+        // The coins and the counters below them step down together.
+        std::vector<AdSlotClearance::Member> coinColumn = {
+            {changer.scoreText->GetComponent<RectTransform>()}};
+        if (vHUDController* hud = out.hud.Get()) {
+            for (const Message& m : hud->counter) {
+                coinColumn.push_back(
+                    {m.anim->GetComponent<RectTransform>(), true, FarmAssets::kCounterShownX});
+            }
         }
+        for (Transform* item : bar.transform().children()) {
+            if (&item->object() != &changer.scoreText->object()) {
+                clearance->AddGroup({{item->object().GetComponent<RectTransform>()}});
+            }
+        }
+        clearance->AddGroup(std::move(coinColumn));
     }
 
     // Shown from the start: it dims the farm behind the objective panel.

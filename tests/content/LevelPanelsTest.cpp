@@ -14,14 +14,18 @@
 #include "content/MenuTheme.h"
 #include "content/Scenes.h"
 #include "content/SettingsPanel.h"
+#include "engine/ads/AdTypes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Objects.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiNavigator.h"
 #include "game/camera/CameraController.h"
+#include "game/hud/vHUDController.h"
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
@@ -317,6 +321,60 @@ TEST_F(LevelPanelsTest, TheTownShowsItsOwnObjective) {
         ASSERT_TRUE(Shown(kObjective));
         Step(3);
         EXPECT_EQ(changer.objectiveText->text, task);
+    }
+}
+
+// The top advert banner has a fixed size in pixels; at every supported window size the HUD
+// lays its top row, its banner and counter slots and the objective banner out around it,
+// every one of them still on screen and none over another.
+TEST_F(LevelPanelsTest, TheHudKeepsClearOfTheTopAdvertSlotAtEveryWindowSize) {
+    const Vec2 before = Screen::size();
+    struct Restore {
+        Vec2 size;
+        ~Restore() { Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y)); }
+    } restore{before};
+    struct Size {
+        int width, height;
+    };
+    for (const Size& size : {Size{800, 400}, Size{1024, 576}, Size{1280, 720}, Size{1366, 768},
+                             Size{1600, 900}, Size{1920, 1080}, Size{1280, 1024}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        Screen::SetSize(size.width, size.height);
+        OpenLevel(0);
+        Confirm();
+        vHUDController& hud = *vHUDController::instance();
+        for (int i = 0; i < 2; ++i) {
+            hud.SetMessage("Clear the wheat field", i);
+            hud.ShowCount(0, 1, 5, i, true);
+        }
+        Manager().ShowObjective_Banner("Clear the wheat field");
+        Run(2);
+
+        const auto w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+        const AdRect slot = BannerSlotRect(AdSize::Banner(), AdPosition::Top, w, h);
+        auto overlaps = [](const Rect& a, const Rect& b) {
+            return a.xMin() < b.xMax() && a.xMax() > b.xMin() && a.yMin() < b.yMax() &&
+                   a.yMax() > b.yMin();
+        };
+        const Rect advert{slot.x, slot.y, slot.width, slot.height};
+        std::vector<std::pair<std::string, Rect>> row;
+        for (const char* path :
+             {"GameCanvas/LevelBar/PauseButton", "GameCanvas/LevelBar/HelpButton",
+              "GameCanvas/LevelBar/Clock", "GameCanvas/LevelBar/Coins", "GameCanvas/HUD/Banner0",
+              "GameCanvas/HUD/Banner1", "GameCanvas/HUD/Counter0", "GameCanvas/HUD/Counter1",
+              "GameCanvas/HUD/ChangeVehicleBody", "BannerCanvas/ObjectiveBanner"}) {
+            const Rect r = Object(path).GetComponent<RectTransform>()->screenRect();
+            EXPECT_FALSE(overlaps(r, advert)) << path << " is under the advert";
+            EXPECT_TRUE(r.xMin() >= 0 && r.xMax() <= w && r.yMin() >= 0 && r.yMax() <= h)
+                << path << " is off the screen";
+            // The objective banner shows while the HUD's canvas is hidden.
+            if (std::string_view(path).starts_with("GameCanvas")) {
+                for (const auto& [other, rect] : row) {
+                    EXPECT_FALSE(overlaps(r, rect)) << path << " over " << other;
+                }
+                row.emplace_back(path, r);
+            }
+        }
     }
 }
 
