@@ -444,12 +444,12 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
         // moves over to make room.
         SceneObject& icon =
             Element(s, "SoundIcon", toggle, At({0, 0.5f}, {0, 0.5f}, {16, 0}, {40, 40}));
-        Paint(icon, kWhite).preserveAspect = true;
+        Paint(icon, theme::kDarkText).preserveAspect = true;
         Text* label = toggle.transform().Find("SoundLabel")->object().GetComponent<Text>();
         label->GetComponent<RectTransform>()->anchoredPosition = {24, 0};
         audio->soundButton = &icon;
-        audio->soundOn = FarmAssets::Get().soundOnIcon;
-        audio->soundOff = FarmAssets::Get().soundOffIcon;
+        audio->soundOn = theme::Icon(theme::IconId::SoundOn);
+        audio->soundOff = theme::Icon(theme::IconId::SoundOff);
         audio->soundText = label;
     }
 
@@ -566,6 +566,15 @@ SceneObject& BuildSettingsPanel(Scene& s) {
     return canvas;
 }
 
+std::function<void()> AskToQuit(SceneObject& pausePanel) {
+    const Ref<SceneObject> panel = &pausePanel;
+    return [panel] {
+        if (auto* question = panel ? panel->GetComponent<QuitConfirm>() : nullptr) {
+            question->Ask();
+        }
+    };
+}
+
 QuitConfirm& AddQuitQuestion(Scene& s, SceneObject& pausePanel) {
     auto& question = pausePanel.AddComponent<QuitConfirm>();
     const Ref<QuitConfirm> q = &question;
@@ -609,12 +618,9 @@ void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings
             p->SetActive(true);
         }
     });
-    const Ref<QuitConfirm> question = &AddQuitQuestion(s, pausePanel);
-    small("Quit", "QUIT", 80, [question] {
-        if (QuitConfirm* q = question.Get()) {
-            q->Ask();
-        }
-    });
+    small("Quit", "QUIT", 80, AskToQuit(pausePanel));
+    // Last, so it draws over everything else on the panel.
+    AddQuitQuestion(s, pausePanel);
 }
 
 PauseMenu& BuildPauseOverlay(Scene& s) {
@@ -639,12 +645,8 @@ PauseMenu& BuildPauseOverlay(Scene& s) {
     PanelButton(s, panel, "Resume", "RESUME", {0, 70}, call(&PauseMenu::Resume));
     PanelButton(s, panel, "Restart", "RESTART", {0, -6}, call(&PauseMenu::Restart));
     PanelButton(s, panel, "Settings", "SETTINGS", {0, -82}, call(&PauseMenu::OpenSettings));
-    const Ref<QuitConfirm> question = &AddQuitQuestion(s, panel);
-    PanelButton(s, panel, "Quit", "QUIT", {0, -158}, [question] {
-        if (QuitConfirm* q = question.Get()) {
-            q->Ask();
-        }
-    });
+    PanelButton(s, panel, "Quit", "QUIT", {0, -158}, AskToQuit(panel));
+    AddQuitQuestion(s, panel);
     menu.panel = &canvas;
     menu.settingsPanel = &BuildSettingsPanel(s);
     canvas.SetActive(false);

@@ -150,7 +150,7 @@ TEST_F(FarmTest, WithTheLevelFrameTheLevelWaitsBehindItsObjectivePanel) {
     // The label and the icon follow the setting; the button keeps its rounded body.
     EXPECT_EQ(farm.audio->soundText->text, "Sounds : Off");
     EXPECT_EQ(sound.transform().Find("SoundIcon")->object().GetComponent<Image>()->sprite,
-              FarmAssets::Get().soundOffIcon);
+              theme::Icon(theme::IconId::SoundOff));
     EXPECT_EQ(sound.GetComponent<Image>()->sprite, theme::RoundedBody());
     Press("Pause");
     EXPECT_EQ(Time::timeScale, 1) << "the pause key takes the same road";

@@ -273,7 +273,7 @@ TEST_F(LevelPanelsTest, TheSoundButtonSaysTheCurrentSetting) {
             const bool on = std::string(expected) == "Sounds : On";
             EXPECT_EQ(Prefs::GetInt("soundStatus", 0) == 0, on);
             EXPECT_EQ(icon->object().GetComponent<Image>()->sprite,
-                      on ? FarmAssets::Get().soundOnIcon : FarmAssets::Get().soundOffIcon);
+                      theme::Icon(on ? theme::IconId::SoundOn : theme::IconId::SoundOff));
             EXPECT_EQ(sound.GetComponent<Image>()->sprite, theme::RoundedBody());
         }
     }
@@ -294,6 +294,11 @@ TEST_F(LevelPanelsTest, QuitOnThePausePanelAsksWithStayFirst) {
     EXPECT_FALSE(Application::QuitRequested());
     const Selectable* stay = question.transform().Find("Stay")->object().GetComponent<Selectable>();
     EXPECT_EQ(Selectable::focused(), stay) << "the safe choice is picked out";
+    // Nothing of the pause panel shows through the question or can be pressed.
+    for (Selectable* control : UiNavigator::Reachable()) {
+        EXPECT_TRUE(control->transform().IsChildOf(question.transform()))
+            << control->object().name() << " is live over the question";
+    }
     PressKey(Key::Return);
     EXPECT_FALSE(question.activeSelf());
     EXPECT_FALSE(Application::QuitRequested());
