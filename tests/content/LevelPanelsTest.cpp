@@ -315,6 +315,36 @@ TEST_F(LevelPanelsTest, QuitOnThePausePanelAsksWithStayFirst) {
     EXPECT_TRUE(Application::QuitRequested());
 }
 
+// ResetCamera (for the scene's controls) stands the camera straight behind its target, looking
+// north, whichever way the vehicle faces; by its name as well.
+TEST_F(LevelPanelsTest, ResetCameraStandsTheCameraBehindItsTargetLookingNorth) {
+    OpenLevel(0);
+    Confirm();
+    CameraController& camera = *Manager().playerCamera->GetComponent<CameraController>();
+    struct Case {
+        float yaw;
+        bool byName;
+    };
+    for (const Case& c : {Case{0, false}, Case{135, false}, Case{-90, true}}) {
+        SCOPED_TRACE(c.yaw);
+        Tractor().GetComponent<VehicleController>()->Teleport({10, 0, -4},
+                                                              Quat::Euler(0, c.yaw, 0));
+        Run(0.5f);
+        if (c.byName) {
+            ASSERT_TRUE(SendCall(Manager().object(), "ResetCamera", {}, Receiver::Required));
+        } else {
+            Manager().ResetCamera();
+        }
+        const SceneObject* target = camera.target.Get();
+        ASSERT_NE(target, nullptr);
+        const Vec3 at = target->transform().position();
+        EXPECT_TRUE(ApproxEqual(camera.transform().position(),
+                                at + Vec3{0, 0, -camera.orbitSettings.distance}, 1e-3f));
+        EXPECT_TRUE(ApproxEqual(camera.transform().forward(), {0, 0, 1}, 1e-3f));
+        EXPECT_NEAR(camera.m_orbitX, 0, 1e-3f);
+    }
+}
+
 // The town's objective panel shows the town's own task, whatever level index led there.
 TEST_F(LevelPanelsTest, TheTownShowsItsOwnObjective) {
     const LevelLoadResult town = LoadLevelFile(kLevels / "city.json");
