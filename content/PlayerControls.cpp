@@ -29,8 +29,14 @@ void PlayerControls::OnUpdate() {
     // While the game is held (a panel up, the level over) only the panel's controls act,
     // and the keys and the pad move through them.
     const bool held = Time::timeScale <= 0;
-    if (UiNavigator* keys = panelKeys.Get(); keys && keys->enabled() != held) {
-        keys->SetEnabled(held);
+    if (UiNavigator* keys = panelKeys.Get()) {
+        // A remap waiting for its key takes that key alone: Enter or E must not press the
+        // focused control as well.
+        const SettingsPanel* settings = held ? OpenSettings() : nullptr;
+        const bool navigate = held && !(settings && settings->remapping());
+        if (keys->enabled() != navigate) {
+            keys->SetEnabled(navigate);
+        }
     }
     if (!held && Input::GetButtonDown("Start")) {
         StartMachine();

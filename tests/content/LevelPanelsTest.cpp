@@ -228,13 +228,18 @@ TEST_F(LevelPanelsTest, TheGamesKeysDoNothingWhilePausedOrInTheSettings) {
     EXPECT_EQ(Level_Manager::vehicle, 0) << "Tab changed the vehicle";
     EXPECT_EQ(camera.mode, mode) << "C changed the camera";
 
-    // A refused remap onto E is the settings panel's business alone.
+    // A refused remap onto E is the settings panel's business alone, begun from the keys:
+    // E neither unhitches nor presses the focused control again.
     TapPath("LevelCanvas/PausePanel/Settings");
-    TapPath("SettingsCanvas/SettingsPanel/Remap4");
-    PressKey(Key::E);
     const auto open = FindObjectsOfType<SettingsPanel>();
     ASSERT_EQ(open.size(), 1u);
+    Selectable::SetFocused(Object("SettingsCanvas/SettingsPanel/Remap4").GetComponent<Button>());
+    PressKey(Key::Return);
+    ASSERT_TRUE(open.front()->waitingForKey())
+        << "Enter became the new key: " << open.front()->status->text;
+    PressKey(Key::E);
     EXPECT_EQ(open.front()->status->text, "E is already Mount: not changed");
+    EXPECT_FALSE(open.front()->remapping()) << "E pressed the remap button again";
     EXPECT_TRUE(Machinery().isMounted);
     TapPath("SettingsCanvas/SettingsPanel/Back");
 
