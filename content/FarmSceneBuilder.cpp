@@ -21,6 +21,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/ObstacleProbe.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/NoticeBanner.h"
 #include "engine/ui/ScalePulse.h"
 #include "engine/ui/UiNavigator.h"
@@ -201,6 +202,23 @@ public:
         auto& panelKeys = controls.AddComponent<UiNavigator>();
         panelKeys.SetEnabled(false);
         player.panelKeys = &panelKeys;
+        // The keys start on each panel's own action; only the panel on top can be reached.
+        auto startOn = [&panelKeys](const Ref<SceneObject>& panel, std::string_view button) {
+            Transform* t = panel ? panel->transform().Find(button) : nullptr;
+            if (auto* b = t ? t->object().GetComponent<Button>() : nullptr) {
+                panelKeys.dialogFocus.emplace_back(b);
+            }
+        };
+        if (const Level_Changer* lc = out.levelChanger.Get(); lc && lc->panels.size() == 5) {
+            startOn(lc->panels[0], "Resume");
+            startOn(lc->panels[4], "Close");
+            startOn(lc->panels[3], "Ok");
+            startOn(lc->panels[2], "Next");
+            startOn(lc->panels[1], "Restart");
+        }
+        if (const PauseMenu* menu = player.pauseMenu.Get()) {
+            startOn(menu->panel, "PauseDim/PausePanel/Resume");
+        }
         out.controls = &player;
         // Saving trouble (a read-only or damaged save) is told on every farm-built scene.
         NoticeBanner::Build(s);
