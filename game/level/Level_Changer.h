@@ -25,7 +25,7 @@ class Text;
 class Level_Changer : public Component {
 public:
     Ref<Text> timeText;
-    // During play the coin balance; after a completed level the coins that level won.
+    // The coin balance, during play and after the end (the complete panel tells the winnings).
     Ref<Text> scoreText;
     Ref<SceneObject> Next;
     // 0 pause, 1 failed, 2 complete, 3 objective, 4 help. A level's end shows its result
