@@ -263,7 +263,9 @@ void FarmAssets::MakeAnimations() {
     auto controller = std::make_shared<AnimatorController>();
     AnimLayer& layer = controller->AddLayer("Base Layer");
     layer.AddState("Clear", fade("Clear", {{0, 0}, {1, 0}}));
-    layer.AddState("FadeIn", fade("FadeIn", {{0, 0}, {0.6f, 1}}));
+    // The level's end: it dims the farm behind the result (with the mask over it, about
+    // 70 % dark), never to black.
+    layer.AddState("FadeIn", fade("FadeIn", {{0, 0}, {0.6f, kEndFadeAlpha}}));
     // Held dark for a moment first, so the cross-fade into it reaches full black.
     layer.AddState("FadeOut", fade("FadeOut", {{0, 1}, {0.2f, 1}, {0.8f, 0}}));
     layer.AddState("FadeInOut.FadeIn",

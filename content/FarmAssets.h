@@ -100,9 +100,12 @@ public:
     std::shared_ptr<AudioClip> workSound;
 
     // Where a banner and a counter rest when shown and when hidden (anchored x).
+    // How dark the level's end fade gets under the result panel.
+    static constexpr float kEndFadeAlpha = 0.25f;
     static constexpr float kBannerShownX = 20;
     static constexpr float kBannerHiddenX = -640;
-    static constexpr float kCounterShownX = -20;
+    // Counters stand left of the vehicle button's column, under the clock.
+    static constexpr float kCounterShownX = -164;
     static constexpr float kCounterHiddenX = 260;
     static constexpr float kBorderHeight = 90;
 

@@ -21,6 +21,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/ObstacleProbe.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/NoticeBanner.h"
 #include "engine/ui/ScalePulse.h"
 #include "engine/ui/UiNavigator.h"
@@ -189,10 +190,6 @@ public:
         if (opts.withLevelFlow) {
             detail::BuildLevelFlow(s, *level, out);
             out.levelChanger->mainListner = out.cameraRig->GetComponent<AudioListener>();
-            // Keys and pads answer the level's panels while one is up; the rest of the time
-            // the same keys drive.
-            s.CreateObject("PanelKeys").AddComponent<UiNavigator>().activeWhile =
-                out.levelChanger->panels;
         }
         SceneObject& controls = s.CreateObject("PlayerControls");
         auto& player = controls.AddComponent<PlayerControls>();
@@ -200,6 +197,27 @@ public:
         player.hud = out.hud;
         if (!opts.withLevelFlow) {
             player.pauseMenu = &detail::BuildPauseOverlay(s);
+        }
+        // Keys and pad on the level's panels and the pause overlay (on while the game is held).
+        auto& panelKeys = controls.AddComponent<UiNavigator>();
+        panelKeys.SetEnabled(false);
+        player.panelKeys = &panelKeys;
+        // The keys start on each panel's own action; only the panel on top can be reached.
+        auto startOn = [&panelKeys](const Ref<SceneObject>& panel, std::string_view button) {
+            Transform* t = panel ? panel->transform().Find(button) : nullptr;
+            if (auto* b = t ? t->object().GetComponent<Button>() : nullptr) {
+                panelKeys.dialogFocus.emplace_back(b);
+            }
+        };
+        if (const Level_Changer* lc = out.levelChanger.Get(); lc && lc->panels.size() == 5) {
+            startOn(lc->panels[0], "Resume");
+            startOn(lc->panels[4], "Close");
+            startOn(lc->panels[3], "Ok");
+            startOn(lc->panels[2], "Next");
+            startOn(lc->panels[1], "Restart");
+        }
+        if (const PauseMenu* menu = player.pauseMenu.Get()) {
+            startOn(menu->panel, "PauseDim/PausePanel/Resume");
         }
         out.controls = &player;
         // Saving trouble (a read-only or damaged save) is told on every farm-built scene.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AdSlotClearance.h"
 #include "content/FarmAssets.h"
 #include "content/MenuTheme.h"
 #include "content/PauseMenu.h"
@@ -83,7 +84,7 @@ Text& HudLabel(Scene& s, SceneObject& parent, std::string name, std::string text
 // completed.
 void PendingCoins(Scene& s, SceneObject& bar, Level_Changer& changer) {
     Text& pending = HudLabel(s, bar, "PendingCoins", "", 22, TextAnchor::MiddleCenter,
-                             At({1, 1}, {1, 1}, {-280, -74}, {150, 32}));
+                             At({1, 1}, {1, 1}, {-338, -74}, {130, 32}));
     pending.color = theme::kWheat;
     changer.pendingText = &pending;
 }
@@ -151,6 +152,11 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
     clicker.audio = &audio;
     level.ObjBanner = {&objective, &HudLabel(s, objective, "ObjectiveText", "", 26)};
     objective.SetActive(false);
+
+    // The level shows the top advert banner; what would stand under it moves down instead.
+    auto& clearance = game.AddComponent<AdSlotClearance>();
+    clearance.reserved = {{AdSize::Banner(), AdPosition::Top}};
+    clearance.AddGroup({{objective.GetComponent<RectTransform>()}});
 
     SceneObject& tutorial =
         Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {760, 72}));
@@ -242,6 +248,16 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
                                    At({1, 1}, {1, 1}, {FarmAssets::kCounterHiddenX, y}, {200, 56}),
                                    assets.counterSlide));
     }
+    // The column of banner slots keeps clear of the top advert banner as one (the counters
+    // go with the coins above them, with the level's bar).
+    if (auto* clearance = level.playerUI[0]->GetComponent<AdSlotClearance>()) {
+        std::vector<AdSlotClearance::Member> column;
+        for (const Message& m : hud.banners) {
+            column.push_back(
+                {m.anim->GetComponent<RectTransform>(), true, FarmAssets::kBannerShownX});
+        }
+        clearance->AddGroup(std::move(column));
+    }
 
     SceneObject& border = Element(s, "CinematicBorder", root, Fill());
     auto& borderAnim = border.AddComponent<Animator>();
@@ -307,10 +323,12 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
 
     // Clock, coins, pause and help sit over the HUD on the game canvas.
     SceneObject& bar = Element(s, "LevelBar", *level.playerUI[0], Fill());
+    // From the right: pause, help, the clock, the coins. On a narrow window the coins, the
+    // furthest in, step down below the advert banner's slot.
     changer.timeText = &HudLabel(s, bar, "Clock", "00:00", 30, TextAnchor::MiddleCenter,
-                                 At({1, 1}, {1, 1}, {-120, -20}, {150, 56}));
+                                 At({1, 1}, {1, 1}, {-200, -20}, {130, 56}));
     changer.scoreText = &HudLabel(s, bar, "Coins", "0000", 30, TextAnchor::MiddleCenter,
-                                  At({1, 1}, {1, 1}, {-280, -20}, {150, 56}));
+                                  At({1, 1}, {1, 1}, {-338, -20}, {130, 56}));
     PendingCoins(s, bar, changer);
     auto barButton = [&](std::string name, std::string caption, float x,
                          std::function<void()> onClick) {
@@ -322,7 +340,26 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
         theme::StyleStates(s, button);
     };
     barButton("PauseButton", "II", -24, call(&Level_Changer::OnPauseClick));
-    barButton("HelpButton", "?", -440, call(&Level_Changer::OnHelpClick));
+    barButton("HelpButton", "?", -112, call(&Level_Changer::OnHelpClick));
+    if (auto* clearance = level.playerUI[0]->GetComponent<AdSlotClearance>()) {
+        // The coins and the counters below them step down together.
+        std::vector<AdSlotClearance::Member> coinColumn = {
+            {changer.scoreText->GetComponent<RectTransform>()},
+            {changer.pendingText->GetComponent<RectTransform>()}};
+        if (vHUDController* hud = out.hud.Get()) {
+            for (const Message& m : hud->counter) {
+                coinColumn.push_back(
+                    {m.anim->GetComponent<RectTransform>(), true, FarmAssets::kCounterShownX});
+            }
+        }
+        for (Transform* item : bar.transform().children()) {
+            if (&item->object() != &changer.scoreText->object() &&
+                &item->object() != &changer.pendingText->object()) {
+                clearance->AddGroup({{item->object().GetComponent<RectTransform>()}});
+            }
+        }
+        clearance->AddGroup(std::move(coinColumn));
+    }
 
     // Shown from the start: it dims the farm behind the objective panel.
     SceneObject& mask = Element(s, "Mask", canvas, Fill());
@@ -337,51 +374,9 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
         p.SetActive(false);
         return p;
     };
-    const Place centre = At({0.5f, 0.5f}, {0.5f, 0.5f}, {-120, 0}, {560, 460});
-
-    SceneObject& pause = panel("PausePanel", "PAUSED", centre);
-    PanelButton(s, pause, "Resume", "RESUME", {0, 60}, call(&Level_Changer::OnResumeClick));
-    PanelButton(s, pause, "Restart", "RESTART", {0, -20},
-                callWithAd(&Level_Changer::OnRestartClick));
-    PanelButton(s, pause, "MainMenu", "MAIN MENU", {0, -100},
-                callWithAd(&Level_Changer::OnMainMenuClick));
-    if (AudioManager* audio = level.audio.Get()) {
-        const Ref<AudioManager> sound = audio;
-        SceneObject& toggle = PanelButton(s, pause, "Sound", "", {0, -180}, [sound] {
-            if (AudioManager* a = sound.Get()) {
-                a->ToggleSound();
-            }
-        });
-        audio->soundButton = &toggle;
-        audio->soundOn = FarmAssets::Get().soundOnIcon;
-        audio->soundOff = FarmAssets::Get().soundOffIcon;
-        audio->soundText = toggle.transform().Find("SoundLabel")->object().GetComponent<Text>();
-    }
-
-    SceneObject& failed = panel("FailedPanel", "LEVEL FAILED", centre);
-    // Entry 1 is the clock running out; entry 0 any other end without success.
-    const char* reasons[] = {"The task was not finished", "Time is up!"};
-    for (int i = 0; i < 2; ++i) {
-        SceneObject& reason = Element(s, "FailReason" + std::to_string(i), failed,
-                                      At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {500, 50}));
-        HudLabel(s, reason, "FailReasonText", reasons[i], 28);
-        reason.SetActive(false);
-        changer.LevelFailedScenerios.emplace_back(&reason);
-    }
-    PanelButton(s, failed, "Restart", "RESTART", {0, -20},
-                callWithAd(&Level_Changer::OnRestartClick));
-    PanelButton(s, failed, "MainMenu", "MAIN MENU", {0, -100},
-                callWithAd(&Level_Changer::OnMainMenuClick));
-
-    SceneObject& complete = panel("CompletePanel", "LEVEL COMPLETE", centre);
-    changer.coinsText = &HudLabel(s, complete, "Balance", "0000", 30, TextAnchor::MiddleCenter,
-                                  At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {400, 50}));
-    changer.Next = &PanelButton(s, complete, "Next", "NEXT LEVEL", {0, 30},
-                                call(&Level_Changer::OnNextCLilck));
-    PanelButton(s, complete, "Restart", "RESTART", {0, -50},
-                callWithAd(&Level_Changer::OnRestartClick));
-    PanelButton(s, complete, "MainMenu", "MAIN MENU", {0, -130},
-                callWithAd(&Level_Changer::OnMainMenuClick));
+    // One panel at a time in the middle of the screen. Later panels draw over earlier ones:
+    // help and pause open over the objective panel, pause over help.
+    const Place centre = At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 460});
 
     SceneObject& objective = panel("ObjectivePanel", "OBJECTIVE", centre);
     changer.objectiveText =
@@ -402,15 +397,73 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     changer.objectiveTexts.assign(MissionDescription::Objective_Text.begin(),
                                   MissionDescription::Objective_Text.end());
 
-    // Beside the result panels, since every level end shows it too.
-    SceneObject& help =
-        panel("HelpPanel", "HOW TO PLAY", At({0.5f, 0.5f}, {0.5f, 0.5f}, {340, 0}, {400, 460}));
+    SceneObject& failed = panel("FailedPanel", "LEVEL FAILED", centre);
+    // Entry 1 is the clock running out; entry 0 any other end without success.
+    const char* reasons[] = {"The task was not finished", "Time is up!"};
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& reason = Element(s, "FailReason" + std::to_string(i), failed,
+                                      At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {500, 50}));
+        HudLabel(s, reason, "FailReasonText", reasons[i], 28);
+        reason.SetActive(false);
+        changer.LevelFailedScenerios.emplace_back(&reason);
+    }
+    PanelButton(s, failed, "Restart", "RESTART", {0, -20},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, failed, "MainMenu", "MAIN MENU", {0, -100},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+
+    SceneObject& complete = panel("CompletePanel", "LEVEL COMPLETE", centre);
+    // Each figure with its name: what the level earned, its reward, and the new balance.
+    auto figure = [&](std::string name, std::string caption, float y) {
+        SceneObject& row =
+            Element(s, name + "Row", complete, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {400, 36}));
+        HudLabel(s, row, name + "Caption", std::move(caption), 24, TextAnchor::MiddleLeft).color =
+            theme::kDimText;
+        return &HudLabel(s, row, name, "0000", 28, TextAnchor::MiddleRight);
+    };
+    changer.earnedText = figure("Earned", "EARNED", 128);
+    changer.rewardText = figure("RewardWon", "REWARD", 90);
+    changer.coinsText = figure("Balance", "BALANCE", 52);
+    changer.Next = &PanelButton(s, complete, "Next", "NEXT LEVEL", {0, -20},
+                                call(&Level_Changer::OnNextCLilck));
+    PanelButton(s, complete, "Restart", "RESTART", {0, -96},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, complete, "MainMenu", "MAIN MENU", {0, -172},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+
+    SceneObject& help = panel("HelpPanel", "HOW TO PLAY", centre);
     HudLabel(s, help, "HelpText",
              "Drive into a parked machine and press MOUNT to hitch it.\n"
              "Press START over a field to lower it and work the crop.\n"
              "Press MOUNT again to put the machine down.",
-             22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {360, 260}));
+             22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {480, 260}));
     PanelButton(s, help, "Close", "CLOSE", {0, -170}, call(&Level_Changer::OnHelpClick));
+
+    SceneObject& pause = panel("PausePanel", "PAUSED", centre);
+    PanelButton(s, pause, "Resume", "RESUME", {0, 60}, call(&Level_Changer::OnResumeClick));
+    PanelButton(s, pause, "Restart", "RESTART", {0, -20},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, pause, "MainMenu", "MAIN MENU", {0, -100},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+    if (AudioManager* audio = level.audio.Get()) {
+        const Ref<AudioManager> sound = audio;
+        SceneObject& toggle = PanelButton(s, pause, "Sound", "", {0, -180}, [sound] {
+            if (AudioManager* a = sound.Get()) {
+                a->ToggleSound();
+            }
+        });
+        // The on/off icon is a child of the button, so its rounded body stays; the label
+        // moves over to make room.
+        SceneObject& icon =
+            Element(s, "SoundIcon", toggle, At({0, 0.5f}, {0, 0.5f}, {16, 0}, {40, 40}));
+        Paint(icon, theme::kDarkText).preserveAspect = true;
+        Text* label = toggle.transform().Find("SoundLabel")->object().GetComponent<Text>();
+        label->GetComponent<RectTransform>()->anchoredPosition = {24, 0};
+        audio->soundButton = &icon;
+        audio->soundOn = theme::Icon(theme::IconId::SoundOn);
+        audio->soundOff = theme::Icon(theme::IconId::SoundOff);
+        audio->soundText = label;
+    }
 
     AddSettingsAndQuit(s, pause, BuildSettingsPanel(s));
     changer.panels = {&pause, &failed, &complete, &objective, &help};
@@ -525,6 +578,45 @@ SceneObject& BuildSettingsPanel(Scene& s) {
     return canvas;
 }
 
+std::function<void()> AskToQuit(SceneObject& pausePanel) {
+    const Ref<SceneObject> panel = &pausePanel;
+    return [panel] {
+        if (auto* question = panel ? panel->GetComponent<QuitConfirm>() : nullptr) {
+            question->Ask();
+        }
+    };
+}
+
+QuitConfirm& AddQuitQuestion(Scene& s, SceneObject& pausePanel) {
+    auto& question = pausePanel.AddComponent<QuitConfirm>();
+    const Ref<QuitConfirm> q = &question;
+    // Over the whole pause panel, so nothing under it can be pressed while it asks.
+    SceneObject& dialog = Element(s, "QuitQuestion", pausePanel, Fill());
+    Rounded(Paint(dialog, {0.06f, 0.05f, 0.04f, 0.97f}, true));
+    HudLabel(s, dialog, "QuitQuestionTitle", "QUIT THE GAME?", 34, TextAnchor::MiddleCenter,
+             At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {500, 60}));
+    HudLabel(s, dialog, "QuitQuestionText", "Progress on this level is not kept.", 22,
+             TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {500, 40}))
+        .color = theme::kDimText;
+    SceneObject& stay = PanelButton(s, dialog, "Stay", "STAY", {0, -40}, [q] {
+        if (QuitConfirm* c = q.Get()) {
+            c->Stay();
+        }
+    });
+    SceneObject& leave = PanelButton(s, dialog, "Leave", "QUIT", {0, -120}, [q] {
+        if (QuitConfirm* c = q.Get()) {
+            c->Leave();
+        }
+    });
+    // The way out looks like a warning, not like the safe choice.
+    leave.GetComponent<Image>()->color = theme::kBarn;
+    leave.transform().Find("LeaveLabel")->object().GetComponent<Text>()->color = kWhite;
+    question.dialog = &dialog;
+    question.safeChoice = stay.GetComponent<Button>();
+    dialog.SetActive(false);
+    return question;
+}
+
 void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings) {
     const Ref<SceneObject> shown = &settings;
     // A small row between the title and the panel's first button.
@@ -538,7 +630,9 @@ void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings
             p->SetActive(true);
         }
     });
-    small("Quit", "QUIT", 80, [] { PauseMenu::Quit(); });
+    small("Quit", "QUIT", 80, AskToQuit(pausePanel));
+    // Last, so it draws over everything else on the panel.
+    AddQuitQuestion(s, pausePanel);
 }
 
 PauseMenu& BuildPauseOverlay(Scene& s) {
@@ -563,7 +657,8 @@ PauseMenu& BuildPauseOverlay(Scene& s) {
     PanelButton(s, panel, "Resume", "RESUME", {0, 70}, call(&PauseMenu::Resume));
     PanelButton(s, panel, "Restart", "RESTART", {0, -6}, call(&PauseMenu::Restart));
     PanelButton(s, panel, "Settings", "SETTINGS", {0, -82}, call(&PauseMenu::OpenSettings));
-    PanelButton(s, panel, "Quit", "QUIT", {0, -158}, [] { PauseMenu::Quit(); });
+    PanelButton(s, panel, "Quit", "QUIT", {0, -158}, AskToQuit(panel));
+    AddQuitQuestion(s, panel);
     menu.panel = &canvas;
     menu.settingsPanel = &BuildSettingsPanel(s);
     canvas.SetActive(false);

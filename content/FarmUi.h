@@ -3,6 +3,8 @@
 // manager needs on them, the HUD with its touch controls, and the level frame's panels.
 // Layouts are made for 1280 x 720 and scale with the screen.
 
+#include <functional>
+
 #include "content/FarmSceneBuilder.h"
 
 namespace furrow {
@@ -14,7 +16,8 @@ class SceneObject;
 
 namespace furrow::content {
 class PauseMenu;
-}
+class QuitConfirm;
+}  // namespace furrow::content
 
 namespace furrow::content::detail {
 
@@ -32,6 +35,11 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out);
 
 // The settings panel on a canvas of its own, hidden; shown from a pause panel.
 SceneObject& BuildSettingsPanel(Scene& s);
+// The question a pause panel's QUIT asks, laid over the panel, hidden; STAY is picked out
+// when it opens. Added after the panel's other children, so it draws over them.
+QuitConfirm& AddQuitQuestion(Scene& s, SceneObject& pausePanel);
+// What the QUIT button of a pause panel does: asks the panel's question.
+std::function<void()> AskToQuit(SceneObject& pausePanel);
 // Settings and quit buttons at the top of a pause panel.
 void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings);
 // The sandbox's pause overlay (resume, restart, settings, quit), hidden, with its settings

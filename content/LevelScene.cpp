@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/LookAtCamera.h"
 #include "game/hud/CutsceneActivity.h"
+#include "game/level/MissionDescription.h"
 #include "game/missions/Default_Script.h"
 #include "game/missions/DetectTrigger.h"
 #include "game/missions/DetectTriggerTag.h"
@@ -270,6 +271,20 @@ FarmSceneOptions LevelSceneOptions(const LevelDefinition& level, int levelIndex,
     }
     o.groundSize = 2 * reach;
     return o;
+}
+
+void ShowOwnObjective(const LevelScene& built, const LevelDefinition& level) {
+    Level_Changer* changer = built.farm.levelChanger.Get();
+    if (!changer || level.mission.lines.empty()) {
+        return;
+    }
+    changer->sceneObjective = level.mission.lines.front();
+    // The panel's mission row would write the table's line back over it every frame.
+    for (const Ref<SceneObject>& panel : changer->panels) {
+        if (auto* row = panel ? panel->GetComponent<MissionDescription>() : nullptr) {
+            row->ObjectiveTextFields = nullptr;
+        }
+    }
 }
 
 LevelScene BuildLevelScene(Scene& scene, const LevelDefinition& level, int levelIndex,

@@ -27,6 +27,10 @@ struct LevelScene {
 FarmSceneOptions LevelSceneOptions(const LevelDefinition& level, int levelIndex,
                                    const FarmSounds& sounds);
 
+// The objective panel shows the level file's first line instead of the mission table's row
+// for the level index: for a scene that is not one of the ten levels (the town).
+void ShowOwnObjective(const LevelScene& built, const LevelDefinition& level);
+
 LevelScene BuildLevelScene(Scene& scene, const LevelDefinition& level, int levelIndex,
                            const FarmSounds& sounds = {});
 

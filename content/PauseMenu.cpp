@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 
 namespace furrow::content {
 
@@ -50,6 +51,33 @@ void PauseMenu::OpenSettings() {
     if (SceneObject* s = settingsPanel.Get()) {
         s->SetActive(true);
     }
+}
+
+bool QuitConfirm::asking() const {
+    const SceneObject* d = dialog.Get();
+    return d && d->activeInHierarchy();
+}
+
+void QuitConfirm::Ask() {
+    SetActiveIfAlive(dialog, true);
+    // The safe choice is picked out from the start, so Enter (or the pad's A) keeps the game.
+    if (safeChoice) {
+        Selectable::SetFocused(safeChoice.Get());
+    }
+}
+
+void QuitConfirm::Stay() {
+    SetActiveIfAlive(dialog, false);
+}
+
+void QuitConfirm::Leave() {
+    Stay();
+    PauseMenu::Quit();
+}
+
+void QuitConfirm::OnDisable() {
+    // A panel closed with its question open opens again without it.
+    Stay();
 }
 
 void PauseMenu::Quit() {

@@ -7,8 +7,9 @@
 #include "engine/core/Ref.h"
 
 namespace furrow {
+class Button;
 class SceneObject;
-}
+}  // namespace furrow
 
 namespace furrow::content {
 
@@ -33,6 +34,25 @@ public:
 private:
     bool _paused = false;
     float _resumeScale = 1;
+};
+
+// QuitConfirm: the question a pause panel asks before the game ends, as the menu's quit
+// does. It sits on the pause panel, so the question goes when the panel goes.
+class QuitConfirm : public Component {
+public:
+    Ref<SceneObject> dialog;
+    // STAY: focused when the question opens.
+    Ref<Button> safeChoice;
+
+    bool asking() const;
+    void Ask();
+    // The safe answer: back to the pause panel.
+    void Stay();
+    void Leave();
+
+    void OnDisable() override;
+
+    FURROW_CALLS(QuitConfirm, FURROW_CALL(Ask), FURROW_CALL(Stay), FURROW_CALL(Leave))
 };
 
 }  // namespace furrow::content

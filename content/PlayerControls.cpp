@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiNavigator.h"
 #include "game/farming/tigger_objects.h"
 #include "game/hud/vHUDController.h"
 #include "game/level/Level_Changer.h"
@@ -25,10 +26,22 @@ SettingsPanel* PlayerControls::OpenSettings() const {
 }
 
 void PlayerControls::OnUpdate() {
-    if (Input::GetButtonDown("Start")) {
+    // While the game is held (a panel up, the level over) only the panel's controls act,
+    // and the keys and the pad move through them.
+    const bool held = Time::timeScale <= 0;
+    if (UiNavigator* keys = panelKeys.Get()) {
+        // A remap waiting for its key takes that key alone: Enter or E must not press the
+        // focused control as well.
+        const SettingsPanel* settings = held ? OpenSettings() : nullptr;
+        const bool navigate = held && !(settings && settings->remapping());
+        if (keys->enabled() != navigate) {
+            keys->SetEnabled(navigate);
+        }
+    }
+    if (!held && Input::GetButtonDown("Start")) {
         StartMachine();
     }
-    if (Input::GetButtonDown("ChangeVehicle")) {
+    if (!held && Input::GetButtonDown("ChangeVehicle")) {
         ChangeVehicle();
     }
     if (Input::GetButtonDown("Pause")) {
@@ -37,6 +50,13 @@ void PlayerControls::OnUpdate() {
 }
 
 void PlayerControls::TogglePause() {
+    // "Pause" on the quit question is its safe answer.
+    for (QuitConfirm* question : FindObjectsOfType<QuitConfirm>()) {
+        if (question->asking()) {
+            question->Stay();
+            return;
+        }
+    }
     if (SettingsPanel* settings = OpenSettings()) {
         // A remap takes the key or button itself; otherwise back to the pause panel.
         if (!settings->remapping()) {

@@ -8,6 +8,7 @@
 
 namespace furrow {
 class Level_Manager;
+class UiNavigator;
 class vHUDController;
 }  // namespace furrow
 
@@ -23,6 +24,9 @@ public:
     Ref<PauseMenu> pauseMenu;
     // Optional: the change-vehicle button's icon and highlights follow the driven vehicle.
     Ref<vHUDController> hud;
+    // Keys and pad on the panels: on only while the game is held, so driving never moves a
+    // focus or presses a button, and off while a remap waits for its key.
+    Ref<UiNavigator> panelKeys;
 
     // Starts or stops the driven vehicle's machine, and tells its start prompt.
     void StartMachine();

@@ -89,8 +89,9 @@ int PlayableLevel(int level) {
 }
 
 // Builds the level from `file`, or the error screen when the file cannot be used.
+// The town is no level of its own: its objective panel shows the town's task from its file.
 void BuildLevelOrError(Scene& scene, const std::filesystem::path& file, int level,
-                       const FarmSounds& sounds) {
+                       const FarmSounds& sounds, bool ownObjective = false) {
     LevelLoadResult loaded = LoadLevelFile(file);
     if (loaded.level && loaded.level->level && *loaded.level->level != level &&
         file.filename() != kCityLevelFile) {
@@ -104,7 +105,10 @@ void BuildLevelOrError(Scene& scene, const std::filesystem::path& file, int leve
         BuildLevelErrorScene(scene, loaded.error, std::string(kFarmScene));
         return;
     }
-    BuildLevelScene(scene, *loaded.level, level, sounds);
+    LevelScene built = BuildLevelScene(scene, *loaded.level, level, sounds);
+    if (ownObjective) {
+        ShowOwnObjective(built, *loaded.level);
+    }
 }
 
 }  // namespace
@@ -132,7 +136,7 @@ void RegisterScenes(SceneManager& scenes, FarmSounds sounds, std::filesystem::pa
     });
     scenes.Register(std::string(SceneNames::Gameplay_city), [sounds, levelsDir](Scene& scene) {
         const int level = PlayableLevel(Level_Manager::levels);
-        BuildLevelOrError(scene, levelsDir / kCityLevelFile, level, sounds);
+        BuildLevelOrError(scene, levelsDir / kCityLevelFile, level, sounds, true);
     });
     // The legacy menu's play opens the scene after it in the build: the race.
     scenes.Register(std::string(kLegacyMenuScene),

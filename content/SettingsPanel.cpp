@@ -54,7 +54,8 @@ void SettingsPanel::OnEnable() {
 }
 
 void SettingsPanel::OnUpdate() {
-    if (_waiting < 0) {
+    // The Enter or pad button that began a remap from the keys is not its new key.
+    if (_waiting < 0 || _beganFrame == Time::frameCount) {
         return;
     }
     // Escape gives up on the remap rather than taking the pause key.
@@ -201,6 +202,7 @@ void SettingsPanel::BeginRemap(size_t index) {
     }
     _waiting = static_cast<int>(index);
     _waitingForPad = false;
+    _beganFrame = Time::frameCount;
     Set(status, "Press the new key for " + remaps[index].caption + " (Escape cancels)");
     Show();
 }
@@ -211,6 +213,7 @@ void SettingsPanel::BeginPadRemap(size_t index) {
     }
     _waiting = static_cast<int>(index);
     _waitingForPad = true;
+    _beganFrame = Time::frameCount;
     Set(status, "Press the pad button for " + remaps[index].caption + " (Escape cancels)");
     Show();
 }

@@ -72,6 +72,7 @@ private:
     int _waiting = -1;
     bool _waitingForPad = false;
     int _endedFrame = -1;
+    int _beganFrame = -1;
 };
 
 }  // namespace furrow::content

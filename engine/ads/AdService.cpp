@@ -36,6 +36,30 @@ std::string_view ToString(AdPosition p) {
     return "?";
 }
 
+AdRect BannerSlotRect(AdSize size, AdPosition position, float screenWidth, float screenHeight) {
+    const auto w = static_cast<float>(size.width);
+    const auto h = static_cast<float>(size.height);
+    const float centreX = (screenWidth - w) / 2, right = screenWidth - w;
+    const float centreY = (screenHeight - h) / 2, top = screenHeight - h;
+    switch (position) {
+        case AdPosition::Top:
+            return {centreX, top, w, h};
+        case AdPosition::Bottom:
+            return {centreX, 0, w, h};
+        case AdPosition::TopLeft:
+            return {0, top, w, h};
+        case AdPosition::TopRight:
+            return {right, top, w, h};
+        case AdPosition::BottomLeft:
+            return {0, 0, w, h};
+        case AdPosition::BottomRight:
+            return {right, 0, w, h};
+        case AdPosition::Center:
+            return {centreX, centreY, w, h};
+    }
+    return {};
+}
+
 std::string_view ToString(MobilePlatform p) {
     return p == MobilePlatform::IOS ? "iOS" : "Android";
 }

@@ -55,4 +55,8 @@ struct AdRect {
     bool operator==(const AdRect&) const = default;
 };
 
+// Where a banner of `size` at `position` stands on a screen of that size: its slot, which
+// screens keep clear of their own controls.
+AdRect BannerSlotRect(AdSize size, AdPosition position, float screenWidth, float screenHeight);
+
 }  // namespace furrow

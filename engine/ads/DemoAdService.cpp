@@ -88,27 +88,7 @@ void DemoAdService::CloseFullScreen() {
 }
 
 AdRect DemoAdService::BannerRect(const BannerView& b) const {
-    auto w = static_cast<float>(b.size().width);
-    auto h = static_cast<float>(b.size().height);
-    float left = 0, centreX = (_screenSize.x - w) / 2, right = _screenSize.x - w;
-    float bottom = 0, centreY = (_screenSize.y - h) / 2, top = _screenSize.y - h;
-    switch (b.position()) {
-        case AdPosition::Top:
-            return {centreX, top, w, h};
-        case AdPosition::Bottom:
-            return {centreX, bottom, w, h};
-        case AdPosition::TopLeft:
-            return {left, top, w, h};
-        case AdPosition::TopRight:
-            return {right, top, w, h};
-        case AdPosition::BottomLeft:
-            return {left, bottom, w, h};
-        case AdPosition::BottomRight:
-            return {right, bottom, w, h};
-        case AdPosition::Center:
-            return {centreX, centreY, w, h};
-    }
-    return {};
+    return BannerSlotRect(b.size(), b.position(), _screenSize.x, _screenSize.y);
 }
 
 std::optional<AdPlaceholder> DemoAdService::fullScreen() const {

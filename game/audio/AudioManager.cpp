@@ -28,18 +28,17 @@ void AudioManager::OnStart() {
     }
     AttachedSource = GetComponent<AudioSource>();
     if (soundButton) {
-        if (GameSoundIsOff()) {
-            if (soundText) {
-                soundText->text = "Sounds : Off";
-            }
-            ShowButtonImage(soundOff);
-        } else {
-            ShowButtonImage(soundOn);
-            if (soundText) {
-                soundText->text = "Sounds : On";
-            }
-        }
+        ShowSoundState();
     }
+}
+
+// The label and the icon say the setting as it is now, at start and after every toggle.
+void AudioManager::ShowSoundState() {
+    const bool off = GameSoundIsOff();
+    if (soundText) {
+        soundText->text = off ? "Sounds : Off" : "Sounds : On";
+    }
+    ShowButtonImage(off ? soundOff : soundOn);
 }
 
 void AudioManager::OnUpdate() {
@@ -132,13 +131,12 @@ void AudioManager::PlayButtonSound(const std::string& name) {
 void AudioManager::ToggleSound() {
     if (GameSoundIsOff()) {
         Prefs::SetInt(keys::isSound_Disable, 0);
-        ShowButtonImage(soundOn);
         AudioListener::volume = 1.0f;
     } else {
         Prefs::SetInt(keys::isSound_Disable, 1);
-        ShowButtonImage(soundOff);
         AudioListener::volume = 0.0f;
     }
+    ShowSoundState();
 }
 
 void AudioManager::ShowButtonImage(const SpritePtr& sprite) {

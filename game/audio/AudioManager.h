@@ -62,6 +62,7 @@ private:
     void PlayButtonSoundDefault() { PlayButtonSound(); }
     void FindAttachedSource();
     void ShowButtonImage(const SpritePtr& sprite);
+    void ShowSoundState();
     void PlayMatching(const std::string& name, bool onlyWhenSilent);
 };
 

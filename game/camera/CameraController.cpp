@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiEventSystem.h"
@@ -87,7 +88,8 @@ void CameraController::Step(bool fromFrame) {
         m_transform = &transform();
     }
     FollowVehicleTarget();
-    if (!fromFrame || Input::GetKeyDown(changeCameraKey)) {
+    // The camera key is the game's: it does nothing while a panel holds the game.
+    if (!fromFrame || (Time::timeScale > 0 && Input::GetKeyDown(changeCameraKey))) {
         mode =
             mode == Mode::MouseOrbit ? Mode::Fixed : static_cast<Mode>(static_cast<int>(mode) + 1);
     }

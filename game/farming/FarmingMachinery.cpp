@@ -25,7 +25,9 @@ void FarmingMachinery::OnAfterUpdate() {
     if (!car || !car->canControl) {
         return;
     }
-    if (Input::GetButtonDown("Mount") && isMounted && _switchedFrame != Time::frameCount) {
+    // A held game (a panel up, the level over) leaves "Mount" to the panel's controls.
+    if (Time::timeScale > 0 && Input::GetButtonDown("Mount") && isMounted &&
+        _switchedFrame != Time::frameCount) {
         Dismount_Machine();
     }
     if (vHUDController* hud = vHUDController::instance()) {

@@ -99,7 +99,9 @@ void Level_Changer::OnStart() {
         SetActiveIfAlive(Next, false);
     }
     if (objectiveText && !objectiveTexts.empty() && LevelInTables(level)) {
-        objectiveText->text = MissionDescription::Objective_Text[static_cast<size_t>(level)];
+        objectiveText->text = sceneObjective.empty()
+                                  ? MissionDescription::Objective_Text[static_cast<size_t>(level)]
+                                  : sceneObjective;
         SetPanel(kObjectivePanel, true);
     }
     SetText(scoreText, Padded(Prefs::GetInt(Level_Manager::money, 0), 4));
@@ -149,6 +151,7 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
     }
     Log::Info("Level Ended");
     StopMusic();
+    HoldForResult();
     SetPanel(kFailedPanel, !Levelcomp);
     SetPanel(kCompletePanel, Levelcomp);
 
@@ -156,13 +159,20 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
         const int level = Level_Manager::levels;
         const int reward =
             LevelInTables(level) ? MissionDescription::rewards[static_cast<size_t>(level)] : 0;
-        const int won = SaturatingAdd(_pendingCoins, SaturatingAdd(Score, reward));
+        // What play paid on the way and the end score are what the level earned; with the
+        // reward they are banked together with the unlock.
+        const int earned = SaturatingAdd(_pendingCoins, Score);
+        const int won = SaturatingAdd(earned, reward);
         _pendingCoins = 0;
         ShowPending();
-        SetText(scoreText, Padded(won, 4));
-        SetText(coinsText, Padded(SaveCompletion(level, won), 4));
+        const int balance = SaveCompletion(level, won);
+        // The HUD's counter stays the balance; what the level won is told on the panel,
+        // figure by figure.
+        SetText(scoreText, Padded(balance, 4));
+        SetText(earnedText, Padded(earned, 4));
+        SetText(rewardText, Padded(reward, 4));
+        SetText(coinsText, Padded(balance, 4));
         Log::Info("Level Complete Panel");
-        SetPanel(kHelpPanel, true);
         if (AdManager* ads = Ads()) {
             ads->ShowMediationInterstitailAds();
         }
@@ -170,7 +180,6 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
         _pendingCoins = 0;
         ShowPending();
         Log::Info("Level Failed Panel");
-        SetPanel(kHelpPanel, true);
         ShowFailScenario(failScenerio);
     }
     Time::timeScale = 0;
@@ -201,6 +210,7 @@ void Level_Changer::LevelFailed(int LevelFailed) {
     _pendingCoins = 0;
     ShowPending();
     Log::Info("Level Failed");
+    HoldForResult();
     SetPanel(kFailedPanel, true);
     ShowFailScenario(LevelFailed);
     Time::timeScale = 0;
@@ -228,15 +238,18 @@ void Level_Changer::OK_run(SceneObject* diag) {
     if (diag) {
         diag->SetActive(false);
     }
-    SetMask(false);
-    Time::timeScale = 1;
+    ReleaseHold(1);
 }
 
+// A panel over the game holds it; closing one lets the game run only when nothing else
+// holds it: the objective panel until its OK, another panel, or the level's end.
 void Level_Changer::OnHelpClick() {
+    if (levelend) {
+        return;
+    }
     if (PanelShowing(kHelpPanel)) {
         SetPanel(kHelpPanel, false);
-        Time::timeScale = 1;
-        SetMask(false);
+        ReleaseHold(1);
     } else {
         SetPanel(kHelpPanel, true);
         Time::timeScale = 0;
@@ -245,14 +258,19 @@ void Level_Changer::OnHelpClick() {
 }
 
 void Level_Changer::OnPauseClick() {
+    if (levelend) {
+        return;
+    }
     if (PanelShowing(kPausePanel)) {
         SetPanel(kPausePanel, false);
-        Time::timeScale = localTimescale;
-        SetMask(false);
+        ReleaseHold(localTimescale);
         PlayMusic();
     } else {
+        // Over the objective panel or help, the game was held already: nothing to restore.
+        if (!Held()) {
+            localTimescale = Time::timeScale;
+        }
         SetPanel(kPausePanel, true);
-        localTimescale = Time::timeScale;
         Time::timeScale = 0;
         SetMask(true);
         StopMusic();
@@ -263,9 +281,11 @@ void Level_Changer::OnPauseClick() {
 }
 
 void Level_Changer::OnResumeClick() {
+    if (levelend) {
+        return;
+    }
     SetPanel(kPausePanel, false);
-    Time::timeScale = 1;
-    SetMask(false);
+    ReleaseHold(1);
     PlayMusic();
 }
 
@@ -359,6 +379,28 @@ bool Level_Changer::PanelShowing(size_t index) const {
     }
     const SceneObject* panel = panels[index].Get();
     return panel && panel->activeSelf();
+}
+
+bool Level_Changer::Held() const {
+    return levelend || PanelShowing(kObjectivePanel) || PanelShowing(kPausePanel) ||
+           PanelShowing(kHelpPanel);
+}
+
+void Level_Changer::ReleaseHold(float timeScale) {
+    if (Held()) {
+        return;
+    }
+    SetMask(false);
+    Time::timeScale = timeScale;
+}
+
+void Level_Changer::HoldForResult() {
+    // The result panel stands alone over the dimmed level: nothing else stays open, and the
+    // mask keeps every other control from a tap.
+    SetPanel(kPausePanel, false);
+    SetPanel(kHelpPanel, false);
+    SetPanel(kObjectivePanel, false);
+    SetMask(true);
 }
 
 void Level_Changer::SetMask(bool active) {

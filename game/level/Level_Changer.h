@@ -25,10 +25,11 @@ class Text;
 class Level_Changer : public Component {
 public:
     Ref<Text> timeText;
-    // During play the coin balance; after a completed level the coins that level won.
+    // The coin balance, during play and after the end (the complete panel tells the winnings).
     Ref<Text> scoreText;
     Ref<SceneObject> Next;
-    // 0 pause, 1 failed, 2 complete, 3 objective, 4 help (also shown at every level end).
+    // 0 pause, 1 failed, 2 complete, 3 objective, 4 help. A level's end shows its result
+    // panel alone.
     std::vector<Ref<SceneObject>> panels;
     // One explanation per failure cause; entry 1 is time up.
     std::vector<Ref<SceneObject>> LevelFailedScenerios;
@@ -40,6 +41,8 @@ public:
     Ref<Text> unitDestroyedText;
     Ref<Text> rewardText;
     Ref<Text> coinsText;
+    // On the complete panel: what the level's play and its end earned, before the reward.
+    Ref<Text> earnedText;
     Ref<SceneObject> loadingImage;
     Ref<Text> loadingCounter;
     // Range 0 to 100; the first bar decides when loading lets the next scene in.
@@ -67,6 +70,10 @@ private:
     int _pendingCoins = 0;
 
 public:
+    // A scene that is not one of the ten levels (the town) names its own task here for the
+    // objective panel; empty: the level's line from the mission table.
+    std::string sceneObjective;
+
     // The review page, a setting of the build; empty opens nothing.
     static inline std::string reviewPageURL;
 
@@ -111,6 +118,10 @@ private:
     void ShowPending();
     // Banks what the completed level won and opens the next level, in one transaction.
     int SaveCompletion(int level, int won);
+    bool Held() const;
+    // Back to running at `timeScale`, with the mask gone, unless something still holds it.
+    void ReleaseHold(float timeScale);
+    void HoldForResult();
     void StopMusic();
     void PlayMusic();
 

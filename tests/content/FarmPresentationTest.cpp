@@ -1,6 +1,7 @@
 // The farm's screen: HUD slots that slide by "Animate", the fade image, banners that stay
 // visible while the game canvas is hidden, the named sounds, and the level frame's panels.
 
+#include "content/MenuTheme.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -63,11 +64,14 @@ TEST_F(FarmTest, EachFadeDarkensTheScreenAndTheOutwardOnesClearItAgain) {
     Level_Manager& level = *farm.levelManager;
     const Image& image = *level.FadeImg->GetComponent<Image>();
     EXPECT_FALSE(image.enabled());
+    // The level's end (FadeIn) only dims: its result panel stands over a farm still seen.
     struct Case {
         void (Level_Manager::*fade)();
         float endAlpha;
-    } cases[] = {
-        {&Level_Manager::FadeOut, 0}, {&Level_Manager::FadeInOut, 0}, {&Level_Manager::FadeIn, 1}};
+        float darkest;
+    } cases[] = {{&Level_Manager::FadeOut, 0, 1},
+                 {&Level_Manager::FadeInOut, 0, 1},
+                 {&Level_Manager::FadeIn, FarmAssets::kEndFadeAlpha, FarmAssets::kEndFadeAlpha}};
     for (const Case& c : cases) {
         (level.*c.fade)();
         EXPECT_TRUE(image.enabled());
@@ -76,7 +80,8 @@ TEST_F(FarmTest, EachFadeDarkensTheScreenAndTheOutwardOnesClearItAgain) {
             Step();
             darkest = std::max(darkest, image.color.w);
         }
-        EXPECT_GT(darkest, 0.9f);
+        EXPECT_GT(darkest, c.darkest - 0.1f);
+        EXPECT_LE(darkest, c.darkest + 0.01f);
         EXPECT_NEAR(image.color.w, c.endAlpha, 0.01f);
         EXPECT_FALSE(image.raycastTarget) << "a dark screen must not eat the next touch";
     }
@@ -143,7 +148,11 @@ TEST_F(FarmTest, WithTheLevelFrameTheLevelWaitsBehindItsObjectivePanel) {
     EXPECT_EQ(farm.audio->soundText->text, "Sounds : On");
     Tap(sound);
     EXPECT_EQ(Prefs::GetInt("soundStatus", 0), 1);
-    EXPECT_EQ(sound.GetComponent<Image>()->sprite, FarmAssets::Get().soundOffIcon);
+    // The label and the icon follow the setting; the button keeps its rounded body.
+    EXPECT_EQ(farm.audio->soundText->text, "Sounds : Off");
+    EXPECT_EQ(sound.transform().Find("SoundIcon")->object().GetComponent<Image>()->sprite,
+              theme::Icon(theme::IconId::SoundOff));
+    EXPECT_EQ(sound.GetComponent<Image>()->sprite, theme::RoundedBody());
     Press("Pause");
     EXPECT_EQ(Time::timeScale, 1) << "the pause key takes the same road";
     EXPECT_FALSE(changer.panels[0]->activeSelf());

@@ -73,9 +73,15 @@ TEST_F(PauseSettingsTest, EscapeShowsTheOverlayAndItsButtonsResumeRestartAndQuit
     tractor = Level_Manager::instance()->playerVehicles[0].Get();
     EXPECT_TRUE(ApproxEqual(tractor->transform().position(), {0, 0, 0}));
 
+    // QUIT asks first, as the menu's does: STAY keeps the game, the question's QUIT ends it.
     Press("Pause");
-    EXPECT_FALSE(Application::QuitRequested());
     Click("PauseCanvas", "PauseDim/PausePanel/Quit");
+    EXPECT_FALSE(Application::QuitRequested());
+    Click("PauseCanvas", "PauseDim/PausePanel/QuitQuestion/Stay");
+    EXPECT_FALSE(Application::QuitRequested());
+    EXPECT_TRUE(PauseCanvas().activeSelf());
+    Click("PauseCanvas", "PauseDim/PausePanel/Quit");
+    Click("PauseCanvas", "PauseDim/PausePanel/QuitQuestion/Leave");
     EXPECT_TRUE(Application::QuitRequested());
 }
 

@@ -249,6 +249,34 @@ TEST_F(TargetPodTest, LevelRulesSwitchTheHints) {
     }
 }
 
+// setarowtarget hands the pod a new target, directly or by its name from a control; an empty
+// one leaves it facing where it last looked.
+TEST_F(TargetPodTest, SetarowtargetTurnsThePodToTheNewTarget) {
+    manager->LevelNo = 2;
+    struct Case {
+        const char* name;
+        SceneObject* target;
+        bool byName;
+        Vec3 facing;
+    };
+    const Case cases[] = {
+        {"the second goal", &second, false, {1, 0, 0}},
+        {"the first goal, by name", &first, true, {0, 0, 1}},
+        {"none", nullptr, false, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.byName) {
+            ASSERT_TRUE(SendCall(pod->object(), "setarowtarget", c.target, Receiver::Required));
+        } else {
+            pod->setarowtarget(c.target);
+        }
+        EXPECT_EQ(pod->arrowTarget.Get(), c.target);
+        engine.RunFrames(2);
+        EXPECT_TRUE(ApproxEqual(pod->transform().forward(), c.facing, 1e-4f));
+    }
+}
+
 TEST_F(TargetPodTest, TractorHintShowsWithoutAPreviousGoal) {
     manager->LevelNo = 2;
     previous.SetActive(false);

@@ -151,7 +151,8 @@ TEST_F(LevelClock, TimeUpFailsTheLevelOnceWithoutPaying) {
         EXPECT_EQ(Time::timeScale, 0);
         EXPECT_TRUE(Panel(1).activeSelf());
         EXPECT_FALSE(Panel(2).activeSelf());
-        EXPECT_TRUE(Panel(4).activeSelf());
+        EXPECT_FALSE(Panel(4).activeSelf()) << "the result panel stands alone";
+        EXPECT_TRUE(Changer().mask->activeSelf());
         EXPECT_FALSE(Scenario(0).activeSelf());
         EXPECT_TRUE(Scenario(1).activeSelf());
         EXPECT_FALSE(Scenario(2).activeSelf());
@@ -162,9 +163,12 @@ TEST_F(LevelClock, TimeUpFailsTheLevelOnceWithoutPaying) {
         EXPECT_TRUE(log.Contains("Level Failed Panel"));
         EXPECT_EQ(ads->calls().back(), "Load banner unit/banner") << "no interstitial on failure";
 
-        // Help on the result screen lets time run again; the level stays failed once.
+        // Help and pause on the result screen do nothing: the level stays held, failed once.
         Press([this] { Changer().OnHelpClick(); });
-        EXPECT_EQ(Time::timeScale, 1);
+        Press([this] { Changer().OnPauseClick(); });
+        EXPECT_EQ(Time::timeScale, 0);
+        EXPECT_FALSE(Panel(4).activeSelf());
+        EXPECT_FALSE(Panel(0).activeSelf());
         Run(2);
         EXPECT_EQ(log.Count("Level Ended"), 1);
     }
@@ -191,7 +195,7 @@ TEST_F(LevelResult, CompletionPaysScoreAndRewardAndUnlocksTheNextLevel) {
     EXPECT_EQ(CoinsText().text, "0600");
     EXPECT_EQ(Prefs::GetInt("unlockedlevel"), 4);
     EXPECT_TRUE(Panel(2).activeSelf());
-    EXPECT_TRUE(Panel(4).activeSelf());
+    EXPECT_FALSE(Panel(4).activeSelf());
     EXPECT_FALSE(Panel(1).activeSelf());
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Scenario(i).activeSelf());
@@ -233,13 +237,14 @@ TEST_F(LevelResult, TheFirstEndStands) {
     options.levelTime = 5;
     Prefs::SetInt("money", 0);
 
-    // A completed level is not failed by its clock once help lets time run again.
+    // A completed level is not failed by its clock should time run again (as the loading
+    // screen lets it).
     Load();
     Confirm();
     Run(1);
     Changer().LevelCompleted(0, true, -1);
     const int paid = Prefs::GetInt("money");
-    Press([this] { Changer().OnHelpClick(); });
+    Time::timeScale = 1;
     Run(10);
     EXPECT_TRUE(Panel(2).activeSelf());
     EXPECT_FALSE(Panel(1).activeSelf());
@@ -253,7 +258,7 @@ TEST_F(LevelResult, TheFirstEndStands) {
     Manager().LevelEnd(500, true, -1);
     Run(1.5f);
     EXPECT_TRUE(Scenario(1).activeSelf());
-    Press([this] { Changer().OnHelpClick(); });
+    Time::timeScale = 1;
     Run(3);
     EXPECT_TRUE(Panel(1).activeSelf());
     EXPECT_FALSE(Panel(2).activeSelf());
@@ -345,7 +350,7 @@ TEST_F(LevelResult, TheEndDimsTheScreenToTheFadesFullAlphaWithTheGameHeld) {
         Run(2);
         engine.Step(kFrame);
         ASSERT_EQ(Time::timeScale, 0);
-        ASSERT_TRUE(Panel(4).activeSelf());
+        ASSERT_TRUE(Changer().mask->activeSelf());
         ASSERT_TRUE(FadeShown());
 
         Run(kFadeInSeconds / 2);

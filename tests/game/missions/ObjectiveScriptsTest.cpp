@@ -44,8 +44,8 @@ protected:
     void ExpectCompletedWith(int endScore, int coinsDuringPlay) {
         Run(2.1f);
         EXPECT_TRUE(CompletePanelShown());
-        EXPECT_EQ(ScoreText().text, WonText(coinsDuringPlay + endScore));
         EXPECT_EQ(Coins(), coinsDuringPlay + std::stoi(WonText(endScore)));
+        EXPECT_EQ(std::stoi(ScoreText().text), Coins()) << "the HUD's counter is the balance";
         EXPECT_EQ(LevelEndsStarted(), 1);
     }
     void ExpectStillRunning() {
