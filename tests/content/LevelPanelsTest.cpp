@@ -105,12 +105,9 @@ TEST_F(LevelPanelsTest, PauseAndHelpOverTheObjectivePanelReturnToIt) {
         {"Escape, then RESUME", [this] { PressKey(Key::Escape); },
          [this] { TapPath("LevelCanvas/PausePanel/Resume"); }},
         {"the pad's Start twice", [this] { Press("Pause"); }, [this] { Press("Pause"); }},
-        // The keys start on RESUME: the first Enter picks it out, the second presses it.
-        {"Escape, then Enter twice", [this] { PressKey(Key::Escape); },
-         [this] {
-             PressKey(Key::Return);
-             PressKey(Key::Return);
-         }},
+        // Opened from the keys, the panel starts on RESUME already picked out: one Enter.
+        {"Escape, then Enter", [this] { PressKey(Key::Escape); },
+         [this] { PressKey(Key::Return); }},
         {"help twice", [] { Changer().OnHelpClick(); }, [] { Changer().OnHelpClick(); }},
     };
     for (const Case& c : cases) {
