@@ -642,7 +642,7 @@ struct SqlitePreferenceStore::Connection {
             Log::Warning("[prefs] " + Quoted(name) + " cannot use a WAL journal (got '" + mode +
                          "'); writes are still committed one by one");
         }
-        if (rc = Exec("PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) {
+        if (rc = Exec("PRAGMA synchronous=FULL"); rc != SQLITE_OK) {
             return Fail(rc, "setting synchronous mode");
         }
         if (!tableExists) {

@@ -6,13 +6,13 @@
 // is written through to the file as it is made. A frame that only reads makes no system call.
 // Values written to the file by another process while the game runs are not seen.
 //
-// Durability: the file uses a WAL journal with synchronous=NORMAL, and every write outside a
-// transaction is its own committed transaction. Once a Set* call has returned true the value
-// is in the operating system's hands, so it survives the game crashing or being killed; it
-// is not forced to the disk, so a power cut may lose the writes made since the last Flush().
-// Flush() checkpoints the journal into the main file and syncs both (inside a transaction, as
-// soon as the outermost one ends). Syncing every write instead would stall the frame on each
-// coin update.
+// Durability: the file uses a WAL journal with synchronous=FULL, and every write outside a
+// transaction is its own committed transaction. Once a Set* call (or a transaction's Commit)
+// has returned true the value is on the disk: it survives the game crashing, being killed or
+// the power going. Coins earned during a level are held by the level until it is completed,
+// so a commit is rare (a level's end, a purchase, a setting changed), and one sync each
+// costs nothing a player notices. Flush() checkpoints the journal into the main file (inside
+// a transaction, as soon as the outermost one ends).
 //
 // When the disk refuses a write (full, failing, gone read-only), the game plays on from
 // memory: the value is kept for the run and the write reports success, one "[prefs]" line is

@@ -211,13 +211,14 @@ TEST(SqlitePrefsMemory, ReadsNeverReachTheFile) {
 struct Game {
     std::vector<State> states;          // after each step
     std::vector<std::size_t> opsAfter;  // recorded operations once the step had returned
-    std::vector<bool> durable;          // the step ended with a sync (a flush or a clean close)
+    std::vector<bool> durable;          // the step's commit was synced
 };
 
 Game PlayAGame(const fs::path& file, TestVfs& vfs) {
     Game game;
     State state;
-    auto step = [&](bool durable = false) {
+    // Every step is one commit, and a commit is synced before it returns.
+    auto step = [&](bool durable = true) {
         game.states.push_back(state);
         game.opsAfter.push_back(vfs.ops().size());
         game.durable.push_back(durable);
@@ -280,8 +281,9 @@ Game PlayAGame(const fs::path& file, TestVfs& vfs) {
 // A SIGKILL leaves the page cache in place; only a power cut shows what reaches the disk.
 // Cut at every recorded write, sync and truncation of a whole game, with the unsynced writes
 // dropped, kept or torn: the store must open cleanly every time, in a state the game had,
-// and never lose a step that was synced.
-TEST(SqlitePrefsPowerCut, EveryCutOfAGameOpensCleanlyAndKeepsWhatWasSynced) {
+// and never lose a commit that had returned (the state is the last committed step's, or the
+// one whose commit was under way).
+TEST(SqlitePrefsPowerCut, EveryCutOfAGameOpensCleanlyAndLosesNoCommit) {
     TempDir dir;
     const fs::path file = dir / "prefs.sqlite3";
     Game game;
@@ -334,8 +336,13 @@ TEST(SqlitePrefsPowerCut, EveryCutOfAGameOpensCleanlyAndKeepsWhatWasSynced) {
                 if (!anySynced && got.empty()) {
                     matches = true;  // nothing had reached the disk yet
                 }
-                const bool clean = reopened.IsPersistent() && reopened.movedAsidePath().empty() &&
-                                   log.Lines().empty();
+                // Before the first commit a cut can leave the new file with a torn first page;
+                // it holds nothing, and is moved aside like any file cut short.
+                const bool tornBeforeAnyCommit =
+                    !anySynced && got.empty() && !reopened.movedAsidePath().empty();
+                const bool clean = reopened.IsPersistent() &&
+                                   (reopened.movedAsidePath().empty() || tornBeforeAnyCommit) &&
+                                   (log.Lines().empty() || tornBeforeAnyCommit);
                 if (!matches || !clean) {
                     ++lost;
                     ADD_FAILURE() << "cut after " << cut << " of " << totalOps
