@@ -86,8 +86,15 @@ public:
 
     const LifePtr& lifeToken() const { return _life; }
 
+    // A quick class tag that engine/ui gives its own element classes (UiKind.h), so the UI's
+    // walks each frame tell them apart without dynamic_cast. 0 for everything else.
+    std::uint8_t kindTag() const { return _kindTag; }
+
     // Makes a copy of a component as its own class.
     using ClonerFn = std::unique_ptr<Component> (*)(const Component&);
+
+protected:
+    void SetKindTag(std::uint8_t tag) { _kindTag = tag; }
 
 private:
     friend class SceneObject;
@@ -113,6 +120,7 @@ private:
     // per-frame lists, so thousands of idle tiles cost nothing.
     bool _wantsUpdate : 1 = true;
     bool _wantsAfterUpdate : 1 = true;
+    std::uint8_t _kindTag = 0;  // sits in the byte beside the flags: a tile grows by nothing
     uint16_t _classId = 0;
     int _updateSlot = -1;        // index in the scene's update list
     int _afterUpdateSlot = -1;   // index in the scene's after-update list
