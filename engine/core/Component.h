@@ -86,8 +86,9 @@ public:
 
     const LifePtr& lifeToken() const { return _life; }
 
-    // A quick class tag that engine/ui gives its own element classes (UiKind.h), so the UI's
-    // walks each frame tell them apart without dynamic_cast. 0 for everything else.
+    // A quick class tag, so walks over many components tell a few classes apart without
+    // dynamic_cast: 1-15 belong to engine/ui (UiKind.h), 16 is engine/render's MeshRenderer.
+    // 0 for everything else.
     std::uint8_t kindTag() const { return _kindTag; }
 
     // Makes a copy of a component as its own class.

@@ -78,8 +78,12 @@ void Crop_Entity::OnStart() {
     // Before its field has started there are no templates to clone; the field shows this
     // tile at the end of its own start instead.
     if (field && field->started()) {
-        field->ShowTileGround(*this);
+        // The status shown first places the ground too, in most cases; placing it before as
+        // well would cost a large field's first frame a second pass over every tile.
         ShowStartStatus();
+        if (_drawnBy.Get() != field) {
+            field->ShowTileGround(*this);
+        }
     }
 }
 
@@ -158,13 +162,13 @@ MeshRenderer* Crop_Entity::GroundRenderer() {
     if (_meshRenderer) {
         return _meshRenderer.Get();
     }
-    MeshRenderer* found = GetComponent<MeshRenderer>();
+    MeshRenderer* found = MeshRenderer::On(object());
     for (Transform* child : transform().children()) {
         if (found) {
             break;
         }
         if (&child->object() != clone.Get()) {
-            found = child->object().GetComponentInChildren<MeshRenderer>(true);
+            found = MeshRenderer::InChildren(child->object(), true);
         }
     }
     _meshRenderer = found;

@@ -2,6 +2,7 @@
 // clones of the looks would stand; a look that is more than renderers is cloned onto the tile;
 // the field reaches its tiles as a broadcast would.
 
+#include <functional>
 #include <map>
 
 #include "tests/game/farming/FarmingFixture.h"
@@ -160,6 +161,51 @@ TEST_F(FieldLookTest, EachStatusChangeDrawsTheLookOfTheNewStatusOnEveryTileAndMa
         }
         Step();
         EXPECT_EQ(scene().objectCount(), objects);
+    }
+}
+
+// The field hands a tile's matrix over once when it places the tile on two layers in a row;
+// a tile moved on its own in between, or its field moved, must still be drawn where it stands.
+TEST_F(FieldLookTest, ATileMovedBetweenTwoStatusChangesIsDrawnWhereItNowStands) {
+    // With one tile, the tile placed last is the one placed first at the next change.
+    for (int count : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << count << " tiles");
+        Field_Manager& field = OpenField(count);
+        const std::vector<Crop_Entity*> tiles = Tiles(field);
+        Crop_Entity& last = *tiles.back();
+        struct Case {
+            const char* what;
+            std::function<void()> move;
+            CropStatus status;
+        };
+        const Case cases[] = {
+            {"the tile placed last",
+             [&] {
+                 last.transform().SetLocalPosition({5, 0, 7});
+             },
+             CropStatus::Plowed},
+            {"the tile placed last, turned",
+             [&] { last.transform().SetLocalRotation(Quat::Euler(0, 30, 0)); },
+             CropStatus::SowedSeeds},
+            {"the first tile",
+             [&] {
+                 tiles[0]->transform().SetLocalPosition({-3, 0, 1});
+             },
+             CropStatus::Waterd},
+            {"the field",
+             [&] {
+                 field.transform().SetPosition({2, 0, 9});
+             },
+             CropStatus::Riped},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.move();
+            field.SetStatus(c.status);
+            for (Crop_Entity* tile : tiles) {
+                ExpectShows(*tile, c.status);
+            }
+        }
     }
 }
 
