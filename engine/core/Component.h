@@ -87,8 +87,8 @@ public:
     const LifePtr& lifeToken() const { return _life; }
 
     // A quick class tag, so walks over many components tell a few classes apart without
-    // dynamic_cast: 1-15 belong to engine/ui (UiKind.h), 16 is engine/render's MeshRenderer.
-    // 0 for everything else.
+    // dynamic_cast: 1-15 belong to engine/ui (UiKind.h), 16-31 to engine/render (16 the
+    // MeshRenderer), 32-63 to the game (32 a crop tile). 0 for everything else.
     std::uint8_t kindTag() const { return _kindTag; }
 
     // Makes a copy of a component as its own class.

@@ -158,6 +158,15 @@ void Crop_Entity::ChangeCondition() {
     }
 }
 
+Crop_Entity* Crop_Entity::On(const SceneObject& obj) {
+    for (const auto& c : obj.components()) {
+        if (c->kindTag() == kKindTag) {
+            return static_cast<Crop_Entity*>(c.get());
+        }
+    }
+    return nullptr;
+}
+
 MeshRenderer* Crop_Entity::GroundRenderer() {
     if (_meshRenderer) {
         return _meshRenderer.Get();

@@ -14,8 +14,8 @@ namespace {
 // Parents first, inactive ones too: activity is looked at when a tile is reached.
 void CollectTiles(const SceneObject& obj, std::vector<Ref<Crop_Entity>>& out) {
     for (const auto& c : obj.components()) {
-        if (auto* tile = dynamic_cast<Crop_Entity*>(c.get())) {
-            out.emplace_back(tile);
+        if (c->kindTag() == Crop_Entity::kKindTag) {
+            out.emplace_back(static_cast<Crop_Entity*>(c.get()));
         }
     }
     for (const Transform* child : obj.transform().children()) {
@@ -62,7 +62,7 @@ void Field_Manager::StartField() {
     if (const auto* grid = GetComponent<TriggerGrid>()) {
         for (int i = 0; i < grid->cellCount(); ++i) {
             SceneObject* obj = grid->CellObject(i);
-            if (Crop_Entity* tile = obj ? obj->GetComponent<Crop_Entity>() : nullptr) {
+            if (Crop_Entity* tile = obj ? Crop_Entity::On(*obj) : nullptr) {
                 tile->_cell = i;
             }
         }
@@ -73,7 +73,7 @@ void Field_Manager::StartField() {
     // to clone yet); tiles still to start will see a started field and show it themselves.
     if (OnStart) {
         for (Transform* child : transform().children()) {
-            Crop_Entity* tile = child->object().GetComponent<Crop_Entity>();
+            Crop_Entity* tile = Crop_Entity::On(child->object());
             if (tile && tile->started() && tile->_fieldManager == this) {
                 tile->ShowStartStatus();
             }
