@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/TriggerGrid.h"
 #include "game/farming/Field_Manager.h"
@@ -171,6 +172,15 @@ MeshRenderer* Crop_Entity::GroundRenderer() {
     if (_meshRenderer) {
         return _meshRenderer.Get();
     }
+    // A starting tile is asked this several times over. While no component has been added
+    // and no object moved, shown or hidden anywhere since, a search that found nothing would
+    // find nothing again.
+    static const Crop_Entity* lastMiss = nullptr;
+    static uint64_t missComponents = 0, missHierarchy = 0;
+    if (lastMiss == this && missComponents == Scene::componentVersion() &&
+        missHierarchy == Scene::hierarchyVersion()) {
+        return nullptr;
+    }
     MeshRenderer* found = MeshRenderer::On(object());
     for (Transform* child : transform().children()) {
         if (found) {
@@ -181,6 +191,11 @@ MeshRenderer* Crop_Entity::GroundRenderer() {
         }
     }
     _meshRenderer = found;
+    if (!found) {
+        lastMiss = this;
+        missComponents = Scene::componentVersion();
+        missHierarchy = Scene::hierarchyVersion();
+    }
     return found;
 }
 

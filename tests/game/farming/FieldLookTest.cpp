@@ -308,6 +308,53 @@ TEST_F(FieldLookTest, AFieldThatDrawsTheGroundGivesEachTileTheGroundOfItsStage) 
     EXPECT_TRUE(grounds()[Ground(CropStatus::Plained).get()].size() == 2u);
 }
 
+// A tile the field draws has no renderer of its own, and asking again finds none; one that
+// gains a renderer later (a new one, or an object with one moved under it) wears its ground.
+// One tile, so the tile asked last is the one asked next.
+TEST_F(FieldLookTest, ATileThatGainsARendererWearsItsGroundOnIt) {
+    const auto groundMesh = Mesh::Box({1.6f, 0.05f, 1.6f});
+    struct Case {
+        const char* what;
+        std::function<MeshRenderer&(Crop_Entity&)> gain;
+    };
+    const Case cases[] = {
+        {"an object with a renderer moved under it",
+         [&](Crop_Entity& tile) -> MeshRenderer& {
+             SceneObject& loose = CreateObject("Loose");
+             auto& r = loose.AddComponent<MeshRenderer>();
+             r.mesh = groundMesh;
+             loose.transform().SetParent(&tile.transform());
+             return r;
+         }},
+        {"a renderer of its own",
+         [&](Crop_Entity& tile) -> MeshRenderer& {
+             auto& r = tile.object().AddComponent<MeshRenderer>();
+             r.mesh = groundMesh;
+             return r;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Field_Manager* field = nullptr;
+        Open([&](Scene& s) {
+            SceneObject& obj = s.CreateObject("Field");
+            field = &obj.AddComponent<Field_Manager>();
+            field->fieldProperties = looks;
+            field->cropStatus = CropStatus::Plained;
+            obj.AddComponent<InstanceRenderer>().AddLook({{groundMesh, bare, Mat4::Identity()}});
+            s.CreateObject("Tile", &obj.transform()).AddComponent<Crop_Entity>();
+        });
+        Step();
+        Crop_Entity& tile = *Tiles(*field).front();
+        field->SetStatus(CropStatus::Plowed);  // asked, and found without a renderer
+        EXPECT_EQ(tile.groundMaterial(), Ground(CropStatus::Plowed));
+        MeshRenderer& gained = c.gain(tile);
+        field->SetStatus(CropStatus::SowedSeeds);
+        EXPECT_EQ(gained.sharedMaterial(), Ground(CropStatus::SowedSeeds));
+        EXPECT_EQ(tile.groundMaterial(), Ground(CropStatus::SowedSeeds));
+    }
+}
+
 TEST_F(FieldLookTest, TheFieldReachesTheTilesABroadcastWould) {
     Field_Manager& field = OpenField(4);
     field.SetStatus(CropStatus::SowedSeeds);
