@@ -1,10 +1,26 @@
 #include "app/DesktopSettings.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/GlRenderBackend.h"
 #include "engine/platform/QualityPreset.h"
+#include "engine/prefs/Prefs.h"
 
 namespace furrow {
+
+content::PlayerSettings ForRenderer(content::PlayerSettings settings, std::string_view glRenderer) {
+    const bool software = IsSoftwareRasteriser(glRenderer);
+    content::PlayerSettings::defaultQuality =
+        software ? content::GraphicsQuality::Low : content::GraphicsQuality::High;
+    if (software && !Prefs::HasKey("GraphicsQuality")) {
+        settings.quality = content::PlayerSettings::defaultQuality;
+        Log::Info("[app] software rasteriser (" + std::string(glRenderer) +
+                  "): low quality until the player chooses another");
+    }
+    return settings;
+}
 
 DesktopSettings::DesktopSettings(Desktop& desktop, const content::PlayerSettings& opened)
     : _desktop(desktop), _applied(opened) {

@@ -4,11 +4,18 @@
 // the frame cap every time, the window's size and fullscreen when that setting itself changed,
 // so that turning the volume down does not undo an F11 or a window resized by hand.
 
+#include <string_view>
+
 #include "content/PlayerSettings.h"
 
 namespace furrow {
 
 class Desktop;
+
+// The settings as a window on `glRenderer` starts them: on a software rasteriser a player who
+// never chose a quality gets the low preset (it also becomes the default the settings panel
+// offers); a saved choice is kept.
+content::PlayerSettings ForRenderer(content::PlayerSettings settings, std::string_view glRenderer);
 
 class DesktopSettings {
 public:

@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
             }
         }
         if (desktop) {
+            settings = ForRenderer(settings, desktop->renderer().glRenderer());
             desktopSettings = std::make_unique<DesktopSettings>(*desktop, settings);
             // A pad mapping file in the data folder teaches SDL pads it does not know.
             const std::filesystem::path mappings = dataDir / "gamecontrollerdb.txt";

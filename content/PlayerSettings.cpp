@@ -33,7 +33,7 @@ PlayerSettings PlayerSettings::Load() {
     RepairOutOfRange(Prefs::Store(), kRanges);
     PlayerSettings s;
     s.quality = static_cast<GraphicsQuality>(
-        std::clamp(Prefs::GetInt("GraphicsQuality", static_cast<int>(s.quality)), 0, 2));
+        std::clamp(Prefs::GetInt("GraphicsQuality", static_cast<int>(defaultQuality)), 0, 2));
     s.fullscreen = Prefs::GetInt("Fullscreen", s.fullscreen) != 0;
     s.windowWidth = std::clamp(Prefs::GetInt("WindowWidth", s.windowWidth), 160, 16384);
     s.windowHeight = std::clamp(Prefs::GetInt("WindowHeight", s.windowHeight), 160, 16384);

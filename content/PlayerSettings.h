@@ -33,6 +33,10 @@ struct PlayerSettings {
     std::string keyBindings;
     std::string padBindings;
 
+    // The quality of a player who has not chosen one. The program that owns the window lowers
+    // it on a software rasteriser, where high costs several times low's CPU a frame.
+    static inline GraphicsQuality defaultQuality = GraphicsQuality::High;
+
     static PlayerSettings Load();
     // Every key, committed.
     void Save() const;

@@ -264,6 +264,7 @@ void BM_FirstFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrames)
     ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(10);

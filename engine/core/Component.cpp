@@ -16,6 +16,7 @@ Component::Component(const Component& other)
       _enabled(other._enabled),
       _wantsUpdate(other._wantsUpdate),
       _wantsAfterUpdate(other._wantsAfterUpdate),
+      _kindTag(other._kindTag),
       _classId(other._classId) {}
 
 Component::~Component() {
@@ -55,6 +56,7 @@ void Component::SetEnabled(bool value) {
         return;
     }
     _enabled = value;
+    Scene::NoteHierarchyChange();
     if (!_object || !_object->HooksLive()) {
         return;
     }

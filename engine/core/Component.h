@@ -86,8 +86,16 @@ public:
 
     const LifePtr& lifeToken() const { return _life; }
 
+    // A quick class tag, so walks over many components tell a few classes apart without
+    // dynamic_cast: 1-15 belong to engine/ui (UiKind.h), 16-31 to engine/render (16 the
+    // MeshRenderer), 32-63 to the game (32 a crop tile). 0 for everything else.
+    std::uint8_t kindTag() const { return _kindTag; }
+
     // Makes a copy of a component as its own class.
     using ClonerFn = std::unique_ptr<Component> (*)(const Component&);
+
+protected:
+    void SetKindTag(std::uint8_t tag) { _kindTag = tag; }
 
 private:
     friend class SceneObject;
@@ -113,6 +121,7 @@ private:
     // per-frame lists, so thousands of idle tiles cost nothing.
     bool _wantsUpdate : 1 = true;
     bool _wantsAfterUpdate : 1 = true;
+    std::uint8_t _kindTag = 0;  // sits in the byte beside the flags: a tile grows by nothing
     uint16_t _classId = 0;
     int _updateSlot = -1;        // index in the scene's update list
     int _afterUpdateSlot = -1;   // index in the scene's after-update list

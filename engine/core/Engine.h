@@ -51,16 +51,28 @@ public:
     T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         _systems.push_back(std::move(system));
+        _found.clear();
         return ref;
     }
+    // The UI asks for the render and event systems many times a frame: each answer is
+    // remembered by type, so only the first question pays for the dynamic_cast.
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : _systems) {
-            if (auto* t = dynamic_cast<T*>(s.get())) {
-                return t;
+        const void* key = TypeKey<T>();
+        for (const FoundSystem& f : _found) {
+            if (f.type == key) {
+                return static_cast<T*>(f.system);
             }
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& s : _systems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                found = t;
+                break;
+            }
+        }
+        _found.push_back({key, found});
+        return found;
     }
 
     // One frame that took `realDeltaSeconds` of real time: one step of the game, or several
@@ -90,9 +102,21 @@ private:
         float remaining;
     };
 
+    // One address per type, without comparing type names.
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    struct FoundSystem {
+        const void* type;
+        void* system;  // the T* found, or nullptr when the engine has none
+    };
+
     static inline Engine* _current = nullptr;
     Scheduler _scheduler;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
+    mutable std::vector<FoundSystem> _found;
     SceneManager _scenes;  // declared last: destroyed first, while systems still exist
     std::vector<TimedDestroy> _timedDestroys;
     float _fixedAccumulator = 0;

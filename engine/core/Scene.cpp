@@ -391,6 +391,7 @@ void Scene::DestroyNow(Component& c) {
     c._life->alive = false;
     DropPendingStart(c);
     obj._components.erase(it);
+    NoteHierarchyChange();
 }
 
 void Scene::DestroyAll(bool keepMarked) {

@@ -58,6 +58,11 @@ public:
     // Grows whenever a component is added anywhere or a scene wakes: a lookup that found
     // nothing need not search again until it changes.
     static uint64_t componentVersion() { return _componentVersion; }
+    // Grows whenever an object gains or loses a parent or child, becomes active or inactive in
+    // the hierarchy, or a component is added, removed, enabled or disabled: a cache of what a
+    // walk of the tree found (the UI's layout) stands while it does not change.
+    static uint64_t hierarchyVersion() { return _hierarchyVersion; }
+    static void NoteHierarchyChange() { ++_hierarchyVersion; }
 
     // Destroyed at the end of the frame; game code calls Destroy() (Objects.h).
     void QueueDestroy(SceneObject& obj);
@@ -108,6 +113,7 @@ private:
     int _hookHold = 0;
     static inline uint64_t _componentVersion =
         0;  // while cloning, new components wait for the whole hierarchy
+    static inline uint64_t _hierarchyVersion = 0;
 };
 
 }  // namespace furrow

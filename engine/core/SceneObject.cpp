@@ -77,6 +77,7 @@ void SceneObject::RefreshActivity(bool parentActive, bool force) {
     if (now == _activeInHierarchy && !force) {
         return;
     }
+    Scene::NoteHierarchyChange();
     // Hooks may add components or children: walk by index over what exists now.
     if (now) {
         _activeInHierarchy = true;
@@ -140,6 +141,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
     ++Scene::_componentVersion;
+    Scene::NoteHierarchyChange();
     _components.push_back(std::move(component));
     if (_activeInHierarchy && HooksLive()) {
         ActivateComponent(c);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace furrow {
@@ -231,6 +232,7 @@ void Transform::AttachChild(Transform* child, int index) {
         _children->insert(_children->begin() + index, child);
     }
     child->_parent = this;
+    Scene::NoteHierarchyChange();
 }
 
 void Transform::DetachChild(Transform* child) {
@@ -241,6 +243,7 @@ void Transform::DetachChild(Transform* child) {
         }
     }
     child->_parent = nullptr;
+    Scene::NoteHierarchyChange();
 }
 
 }  // namespace furrow

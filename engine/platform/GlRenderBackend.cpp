@@ -86,7 +86,8 @@ struct Queued {
     size_t triangles;
     bool lit;
     bool transparent;
-    GLuint kept = 0;  // the batch's own instance buffer; 0: the frame's shared one
+    GLuint kept = 0;            // the batch's own instance buffer; 0: the frame's shared one
+    uint64_t keptRevision = 0;  // of what that buffer holds
 };
 
 // A batch's matrices kept on the GPU between frames.
@@ -133,6 +134,25 @@ struct FrameCamera {
     float nearClip = 0.3f, farClip = 1000, fieldOfView = 60, orthographicSize = 5, aspect = 1;
     bool orthographic = false;
 };
+
+bool SameMatrix(const Mat4& a, const Mat4& b) {
+    return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
+}
+
+bool SameCamera(const FrameCamera& a, const FrameCamera& b) {
+    return SameMatrix(a.view, b.view) && SameMatrix(a.projection, b.projection) &&
+           a.position == b.position && a.rotation == b.rotation && a.background == b.background &&
+           a.nearClip == b.nearClip && a.farClip == b.farClip && a.fieldOfView == b.fieldOfView &&
+           a.orthographicSize == b.orthographicSize && a.aspect == b.aspect &&
+           a.orthographic == b.orthographic;
+}
+
+bool SameSettings(const GlRenderSettings& a, const GlRenderSettings& b) {
+    return a.shadows == b.shadows && a.shadowMapSize == b.shadowMapSize &&
+           a.shadowDistance == b.shadowDistance && a.fogStart == b.fogStart &&
+           a.fogEnd == b.fogEnd && a.ambientSky == b.ambientSky &&
+           a.ambientGround == b.ambientGround && a.renderScale == b.renderScale;
+}
 
 Vec4 Scaled(Vec4 c, float s) {
     return {c.x * s, c.y * s, c.z * s, c.w};
@@ -192,6 +212,29 @@ struct GlRenderBackend::Impl {
     bool released = false;
     uint64_t frame = 1;
     GlFrameStats current, last;
+
+    // What the last scene pass drew while its picture stays whole in scaledFbo: a frame that
+    // would draw exactly the same (a still menu backdrop, a paused game) shows that picture
+    // again, which on a software rasteriser costs the upscale alone.
+    struct DrawnScene {
+        bool valid = false;
+        FrameCamera camera;
+        GlRenderSettings settings;
+        GlTargetSize size;
+        bool hasLight = false;
+        Vec3 lightDirection, lightColour;
+        float shadowStrength = 0;
+        std::vector<Queued> queue;
+        std::vector<uint64_t> revisions;  // SceneRevisions of the queue
+        std::vector<Mat4> instances;
+        int drawCalls = 0, shadowDrawCalls = 0;
+        size_t triangles = 0;
+    } drawnScene;
+    std::vector<uint64_t> sceneRevisions;
+
+    // Every revision the queued batches draw from: meshes, materials, their textures.
+    void SceneRevisions(std::vector<uint64_t>& out) const;
+    bool SameSceneAsDrawn(const GlRenderSettings& s) const;
 
     bool Init(GlProcLoader loader, std::shared_ptr<const FontFace> font, std::string& error);
     bool BuildScenePrograms(std::string& error);
@@ -376,6 +419,46 @@ void GlRenderBackend::Impl::ReleaseScaledTarget() {
     gl.glDeleteRenderbuffers(1, &scaledDepth);
     scaledFbo = scaledColour = scaledDepth = 0;
     scaledSize = {};
+    drawnScene.valid = false;
+}
+
+void GlRenderBackend::Impl::SceneRevisions(std::vector<uint64_t>& out) const {
+    out.clear();
+    for (const Queued& q : queue) {
+        out.push_back(q.mesh->revision);
+        out.push_back(q.mesh->vao);
+        out.push_back(q.material->revision());
+        for (const MaterialProperty& p : q.material->properties()) {
+            if (p.texture) {
+                out.push_back(p.texture->revision());
+            }
+        }
+    }
+}
+
+bool GlRenderBackend::Impl::SameSceneAsDrawn(const GlRenderSettings& s) const {
+    const DrawnScene& d = drawnScene;
+    if (!d.valid || !scaledFbo || d.size != drawnSize || !SameSettings(d.settings, s) ||
+        !SameCamera(d.camera, camera) || d.hasLight != hasLight ||
+        d.lightDirection != lightDirection || d.lightColour != lightColour ||
+        d.shadowStrength != shadowStrength || d.queue.size() != queue.size() ||
+        d.instances.size() != instances.size() || d.revisions != sceneRevisions) {
+        return false;
+    }
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const Queued &a = queue[i], &b = d.queue[i];
+        if (a.mesh != b.mesh || a.material != b.material || a.first != b.first ||
+            a.count != b.count || a.lit != b.lit || a.transparent != b.transparent ||
+            a.kept != b.kept || a.keptRevision != b.keptRevision) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < instances.size(); ++i) {
+        if (!SameMatrix(instances[i], d.instances[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void GlRenderBackend::Impl::Upscale() {
@@ -679,6 +762,16 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
         return;
     }
     Arrange();
+    SceneRevisions(sceneRevisions);
+    if (SameSceneAsDrawn(s)) {
+        // Counted as drawn, so the figures of a still frame read as those of any other.
+        current.drawCalls += drawnScene.drawCalls;
+        current.shadowDrawCalls += drawnScene.shadowDrawCalls;
+        current.triangles += drawnScene.triangles;
+        Upscale();
+        return;
+    }
+    const GlFrameStats before = current;
     gl.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
                     instances.data(), GL_STREAM_DRAW);
@@ -757,6 +850,21 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     gl.glDepthFunc(GL_LESS);
     gl.glBindVertexArray(0);
     if (scaledFbo) {
+        DrawnScene& d = drawnScene;
+        d.camera = camera;
+        d.settings = s;
+        d.size = drawnSize;
+        d.hasLight = hasLight;
+        d.lightDirection = lightDirection;
+        d.lightColour = lightColour;
+        d.shadowStrength = shadowStrength;
+        d.queue = queue;
+        d.revisions = sceneRevisions;
+        d.instances = instances;
+        d.drawCalls = current.drawCalls - before.drawCalls;
+        d.shadowDrawCalls = current.shadowDrawCalls - before.shadowDrawCalls;
+        d.triangles = current.triangles - before.triangles;
+        d.valid = true;
         Upscale();
     }
 }
@@ -873,6 +981,7 @@ void GlRenderBackend::DrawKeptBatch(const Mesh& mesh, const Material& material,
         return;
     }
     d.queue.back().first = 0;
+    d.queue.back().keptRevision = identity.revision;
     k.lastUsed = d.frame;
     if (!held) {
         d.gl.glBindBuffer(GL_ARRAY_BUFFER, k.vbo);

@@ -1,6 +1,13 @@
 #include "engine/platform/GlTextureCache.h"
 
 namespace furrow {
+namespace {
+
+// The game's own textures (ground, icons, noise) are at most a few hundred pixels a side:
+// their mipmaps are made on the CPU, a software driver's glGenerateMipmap costing far more.
+constexpr long kCpuMipmapMaxPixels = 512L * 512L;
+
+}  // namespace
 
 GlTextureCache::GlTextureCache(const GlApi& gl) : _gl(gl) {
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -58,7 +65,15 @@ void GlTextureCache::Upload(Entry& e, const Texture& t, bool clamp) {
     if (clamp) {
         _gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     } else {
-        _gl.glGenerateMipmap(GL_TEXTURE_2D);
+        if (static_cast<long>(t.width()) * t.height() <= kCpuMipmapMaxPixels) {
+            int level = 0;
+            for (const MipLevel& m : t.MipChain()) {
+                _gl.glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
+                                 GL_UNSIGNED_BYTE, m.pixels.data());
+            }
+        } else {
+            _gl.glGenerateMipmap(GL_TEXTURE_2D);
+        }
         _gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     }
     ++_uploads;

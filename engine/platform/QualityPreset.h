@@ -4,6 +4,8 @@
 // (under half its pixels; the UI stays sharp), medium a smaller, shorter shadow map at full
 // size, high the full one. Everything else of the settings is kept.
 
+#include <string_view>
+
 #include "engine/platform/GlRenderBackend.h"
 
 namespace furrow {
@@ -28,6 +30,10 @@ constexpr QualityPresetSettings QualityPresetSettingsOf(QualityPreset preset) {
     }
     return {true, 2048, 80, 1};
 }
+
+// Whether a GL_RENDERER string names a renderer that draws on the CPU (Mesa's llvmpipe and
+// softpipe, SwiftShader, and the like), where every shaded pixel is the program's own time.
+bool IsSoftwareRasteriser(std::string_view glRenderer);
 
 inline void ApplyQualityPreset(GlRenderSettings& s, QualityPreset preset) {
     const QualityPresetSettings p = QualityPresetSettingsOf(preset);

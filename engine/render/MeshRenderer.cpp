@@ -12,6 +12,30 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       receiveShadows(other.receiveShadows),
       _material(other._material) {}
 
+MeshRenderer* MeshRenderer::On(const SceneObject& obj) {
+    for (const auto& c : obj.components()) {
+        if (c->kindTag() == kKindTag) {
+            return static_cast<MeshRenderer*>(c.get());
+        }
+    }
+    return nullptr;
+}
+
+MeshRenderer* MeshRenderer::InChildren(const SceneObject& obj, bool includeInactive) {
+    if (!includeInactive && !obj.activeInHierarchy()) {
+        return nullptr;
+    }
+    if (MeshRenderer* r = On(obj)) {
+        return r;
+    }
+    for (const Transform* child : obj.transform().children()) {
+        if (MeshRenderer* r = InChildren(child->object(), includeInactive)) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
 MeshRenderer::~MeshRenderer() {
     RenderWorld::Instance().Remove(*this);
 }

@@ -3,6 +3,7 @@
 // share its mesh and material pointers, so thousands of crop tiles stay one draw batch
 // until one of them asks for its own material.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Bounds.h"
@@ -12,9 +13,13 @@
 
 namespace furrow {
 
+class SceneObject;
+
 class MeshRenderer : public Component {
 public:
-    MeshRenderer() = default;
+    static constexpr std::uint8_t kKindTag = 16;
+
+    MeshRenderer() { SetKindTag(kKindTag); }
     // A copy shares the original's current material as its shared one, never as its own.
     MeshRenderer(const MeshRenderer& other);
     ~MeshRenderer() override;
@@ -39,6 +44,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    // GetComponent<MeshRenderer> and GetComponentInChildren<MeshRenderer>, by the kind tag: a
+    // field asks this of each of its thousands of tiles as it starts.
+    static MeshRenderer* On(const SceneObject& obj);
+    static MeshRenderer* InChildren(const SceneObject& obj, bool includeInactive = false);
 
 private:
     friend class RenderWorld;

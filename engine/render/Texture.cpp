@@ -68,6 +68,44 @@ void Texture::Generate(const std::function<Vec4(int, int)>& shade) {
     }
 }
 
+std::vector<MipLevel> Texture::MipChain() const {
+    std::vector<MipLevel> chain;
+    int w = _width, h = _height;
+    const std::vector<uint8_t>* above = &_pixels;
+    while (w > 1 || h > 1) {
+        MipLevel level;
+        level.width = std::max(1, w / 2);
+        level.height = std::max(1, h / 2);
+        level.pixels.resize(static_cast<size_t>(level.width) * static_cast<size_t>(level.height) *
+                            4);
+        const auto at = [&](int x, int y, int c) {
+            return static_cast<unsigned>((
+                *above)[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                            4 +
+                        static_cast<size_t>(c)]);
+        };
+        for (int y = 0; y < level.height; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < level.width; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                for (int c = 0; c < 4; ++c) {
+                    const unsigned sum =
+                        at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c);
+                    level.pixels[(static_cast<size_t>(y) * static_cast<size_t>(level.width) +
+                                  static_cast<size_t>(x)) *
+                                     4 +
+                                 static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        chain.push_back(std::move(level));
+        w = chain.back().width;
+        h = chain.back().height;
+        above = &chain.back().pixels;
+    }
+    return chain;
+}
+
 Vec4 Texture::Average() const {
     double sum[4] = {0, 0, 0, 0};
     size_t n = _pixels.size() / 4;

@@ -12,6 +12,13 @@
 
 namespace furrow {
 
+// One level of a mipmap chain: RGBA8, rows bottom to top.
+struct MipLevel {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
 class Texture {
 public:
     Texture(std::string name, int width, int height, Vec4 fill = {1, 1, 1, 1});
@@ -35,6 +42,11 @@ public:
     void Generate(const std::function<Vec4(int x, int y)>& shade);
     // Mean colour; a stand-in for the texture where only one colour can be shown.
     Vec4 Average() const;
+    // The levels below this image down to 1 x 1, each half the size of the one above (rounded
+    // down, at least 1); a pixel is the rounded mean of the 2 x 2 above it (a column or row
+    // of 1 pixel counts twice). Built on the CPU: for the game's small textures this is far
+    // cheaper than a software GL driver's own mipmap pass.
+    std::vector<MipLevel> MipChain() const;
 
     static std::shared_ptr<Texture> Solid(std::string name, Vec4 colour, int size = 4);
     static std::shared_ptr<Texture> Checker(std::string name, Vec4 a, Vec4 b, int size = 64,

@@ -15,7 +15,7 @@ void UiInputBridge::OnFrameBegin() {
     if (Input::touchCount() > 0) {
         ui->ClearHover();
     } else {
-        ui->PointerHover(pointer);
+        ui->RefreshHover(pointer);
     }
     if (Input::GetMouseButtonDown(0)) {
         ui->PointerDown(pointer, 0);

@@ -32,11 +32,14 @@ void Canvas::OnDisable() {
                   [this](const Ref<Canvas>& r) { return !r.IsAlive() || r.Get() == this; });
 }
 
-float Canvas::scaleFactor() const {
+Vec2 Canvas::ScreenSize() {
+    return Screen::size();
+}
+
+float Canvas::scaleFactor(Vec2 screen) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) {
         return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     }
-    Vec2 screen = Screen::size();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 ||
         screen.y <= 0) {
         return 1.0f;
@@ -46,21 +49,21 @@ float Canvas::scaleFactor() const {
     return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
 }
 
-Vec2 Canvas::size() const {
-    return Screen::size() / scaleFactor();
+Vec2 Canvas::size(Vec2 screen) const {
+    return screen / scaleFactor(screen);
 }
 
-Rect Canvas::rect() const {
-    Vec2 s = size();
+Rect Canvas::rect(Vec2 screen) const {
+    Vec2 s = size(screen);
     return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
 }
 
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = transform().parent(); t; t = t->parent()) {
-        for (Canvas* c : t->object().GetComponents<Canvas>()) {
-            if (c->enabled()) {
-                root = c;
+        for (const auto& c : t->object().components()) {
+            if (UiKindOf(*c) == UiKind::Canvas && c->enabled()) {
+                root = static_cast<Canvas*>(c.get());
             }
         }
     }
@@ -71,13 +74,12 @@ bool Canvas::isRootCanvas() const {
     return rootCanvas() == this;
 }
 
-void Canvas::Refresh() const {
+void Canvas::Refresh(Vec2 screen) const {
     if (!isRootCanvas()) {
         return;
     }
     Transform& t = transform();
-    float s = scaleFactor();
-    Vec2 screen = Screen::size();
+    float s = scaleFactor(screen);
     Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
     if (t.localScale() != Vec3{s, s, s}) {
         t.SetLocalScale({s, s, s});

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiKind.h"
 
 namespace furrow {
 
@@ -19,6 +20,8 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
 public:
+    Canvas() { SetKindTag(static_cast<std::uint8_t>(UiKind::Canvas)); }
+
     int sortOrder = 0;  // root canvases with a higher order draw later, on top
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{800, 600};
@@ -30,21 +33,29 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    float scaleFactor() const;
+    float scaleFactor() const { return scaleFactor(ScreenSize()); }
     // The canvas area in canvas units.
-    Vec2 size() const;
+    Vec2 size() const { return size(ScreenSize()); }
     // Centred on the canvas's pivot, as its children see it.
-    Rect rect() const;
+    Rect rect() const { return rect(ScreenSize()); }
+    // The same for a screen of `screen` pixels: a walk over every canvas reads the screen once.
+    float scaleFactor(Vec2 screen) const;
+    Vec2 size(Vec2 screen) const;
+    Rect rect(Vec2 screen) const;
     bool isRootCanvas() const;
     // The outermost enabled canvas at or above this one.
     Canvas* rootCanvas() const;
 
     // Brings the canvas's Transform in line with the current screen; cheap when nothing
     // changed.
-    void Refresh() const;
+    void Refresh() const { Refresh(ScreenSize()); }
+    void Refresh(Vec2 screen) const;
 
     // Root canvases on active objects, in draw order (sort order, then enabling order).
     static std::vector<Canvas*> RootCanvases();
+
+private:
+    static Vec2 ScreenSize();
 };
 
 }  // namespace furrow

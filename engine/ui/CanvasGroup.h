@@ -7,6 +7,7 @@
 // is transparent to the pointer, and touches reach whatever lies below.
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiKind.h"
 
 namespace furrow {
 
@@ -14,6 +15,8 @@ class SceneObject;
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { SetKindTag(static_cast<std::uint8_t>(UiKind::CanvasGroup)); }
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

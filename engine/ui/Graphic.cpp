@@ -6,13 +6,13 @@
 namespace furrow {
 
 void Graphic::OnCreate() {
-    if (!GetComponent<RectTransform>()) {
+    if (!FirstOfKind<RectTransform>(object(), UiKind::RectTransform)) {
         object().AddComponent<RectTransform>();
     }
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    return FirstOfKind<RectTransform>(object(), UiKind::RectTransform);
 }
 
 Vec4 Graphic::tintedColor() const {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiKind.h"
 
 namespace furrow {
 
@@ -12,6 +13,8 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
+    Graphic() { SetKindTag(static_cast<std::uint8_t>(UiKind::Graphic)); }
+
     Vec4 color{1, 1, 1, 1};
     bool raycastTarget = true;
 

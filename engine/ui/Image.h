@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiKind.h"
 
 namespace furrow {
 
@@ -18,6 +19,8 @@ using FillOrigin = int;
 
 class Image : public Graphic {
 public:
+    Image() { SetKindTag(static_cast<std::uint8_t>(UiKind::Image)); }
+
     SpritePtr sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;

@@ -4,9 +4,13 @@
 // of both. A turned element clips to the screen-aligned bounds of its corners.
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiKind.h"
 
 namespace furrow {
 
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    RectMask() { SetKindTag(static_cast<std::uint8_t>(UiKind::RectMask)); }
+};
 
 }  // namespace furrow

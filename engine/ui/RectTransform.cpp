@@ -12,17 +12,24 @@ namespace furrow {
 namespace {
 
 Canvas* RootCanvasOn(const SceneObject& obj) {
-    for (Canvas* c : obj.GetComponents<Canvas>()) {
-        if (c->enabled() && c->isRootCanvas()) {
-            return c;
+    for (const auto& c : obj.components()) {
+        if (UiKindOf(*c) == UiKind::Canvas && c->enabled()) {
+            auto* canvas = static_cast<Canvas*>(c.get());
+            if (canvas->isRootCanvas()) {
+                return canvas;
+            }
         }
     }
     return nullptr;
 }
 
+RectTransform* RectOn(const SceneObject& obj) {
+    return FirstOfKind<RectTransform>(obj, UiKind::RectTransform);
+}
+
 // The rect a child laid out under `obj` sees, with the layout of `obj` applied.
 Rect LayoutOf(const SceneObject& obj, const Rect& parentRect) {
-    if (auto* rt = obj.GetComponent<RectTransform>()) {
+    if (auto* rt = RectOn(obj)) {
         return rt->ApplyLayout(parentRect);
     }
     if (Canvas* c = RootCanvasOn(obj)) {
@@ -35,7 +42,7 @@ Rect LayoutOf(const SceneObject& obj, const Rect& parentRect) {
 }  // namespace
 
 RectTransform& RectTransform::Ensure(SceneObject& obj) {
-    if (auto* rt = obj.GetComponent<RectTransform>()) {
+    if (auto* rt = RectOn(obj)) {
         return *rt;
     }
     return obj.AddComponent<RectTransform>();
@@ -53,7 +60,7 @@ Rect RectTransform::ParentRect() const {
     if (!p) {
         return {};
     }
-    if (auto* rt = p->object().GetComponent<RectTransform>()) {
+    if (auto* rt = RectOn(p->object())) {
         return rt->rect();
     }
     if (Canvas* c = RootCanvasOn(p->object())) {
@@ -83,6 +90,10 @@ Rect RectTransform::ApplyLayout(const Rect& parentRect) const {
         c->Refresh();
         return c->rect();
     }
+    return LayOut(parentRect);
+}
+
+Rect RectTransform::LayOut(const Rect& parentRect) const {
     Vec2 a{Lerp(anchorMin.x, anchorMax.x, pivot.x), Lerp(anchorMin.y, anchorMax.y, pivot.y)};
     Vec2 anchorPoint{parentRect.x + a.x * parentRect.width, parentRect.y + a.y * parentRect.height};
     Transform& t = transform();
@@ -154,9 +165,9 @@ bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {
 
 Canvas* RectTransform::canvas() const {
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        for (Canvas* c : t->object().GetComponents<Canvas>()) {
-            if (c->enabled()) {
-                return c->rootCanvas();
+        for (const auto& c : t->object().components()) {
+            if (UiKindOf(*c) == UiKind::Canvas && c->enabled()) {
+                return static_cast<Canvas*>(c.get())->rootCanvas();
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiKind.h"
 
 namespace furrow {
 
@@ -26,6 +27,8 @@ enum class RectAxis { Horizontal, Vertical };
 
 class RectTransform : public Component {
 public:
+    RectTransform() { SetKindTag(static_cast<std::uint8_t>(UiKind::RectTransform)); }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -56,6 +59,8 @@ public:
     // Layout of this element alone, given its parent's rect; returns its own rect.
     // UiTree walks canvases top-down with it.
     Rect ApplyLayout(const Rect& parentRect) const;
+    // The same for an element known not to hold a root canvas (a walk down from one).
+    Rect LayOut(const Rect& parentRect) const;
     // The rect of the parent element (or canvas); empty at the root.
     Rect ParentRect() const;
     // Lays out every element from the root canvas down to this one.

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiKind.h"
 
 namespace furrow {
 
@@ -28,7 +29,8 @@ SelectionState Selectable::state() const {
 }
 
 Graphic* Selectable::target() const {
-    return targetGraphic.IsEmpty() ? GetComponent<Graphic>() : targetGraphic.Get();
+    return targetGraphic.IsEmpty() ? FirstOfKind<Graphic>(object(), UiKind::Graphic)
+                                   : targetGraphic.Get();
 }
 
 void Selectable::OnPointerDown(const PointerEvent&) {

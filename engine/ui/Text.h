@@ -8,11 +8,14 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiKind.h"
 
 namespace furrow {
 
 class Text : public Graphic {
 public:
+    Text() { SetKindTag(static_cast<std::uint8_t>(UiKind::Text)); }
+
     std::string text;
     std::string font;  // resolved by the font backend; empty is its default face
     float fontSize = 14;

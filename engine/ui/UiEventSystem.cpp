@@ -76,10 +76,20 @@ void UiEventSystem::PointerDown(Vec2 screenPoint, int pointerId) {
 
 void UiEventSystem::PointerHover(Vec2 screenPoint) {
     _hovered = TopmostAt(screenPoint).handler;
+    _hoverPoint = screenPoint;
+    _hoverLayout = UiTree::layoutRevision();
+    _hoverKnown = true;
+}
+
+void UiEventSystem::RefreshHover(Vec2 screenPoint) {
+    if (!_hoverKnown || screenPoint != _hoverPoint || UiTree::layoutRevision() != _hoverLayout) {
+        PointerHover(screenPoint);
+    }
 }
 
 void UiEventSystem::ClearHover() {
     _hovered = nullptr;
+    _hoverKnown = false;
 }
 
 Component* UiEventSystem::hovered() {
@@ -159,7 +169,7 @@ bool UiEventSystem::IsPointerDown(int pointerId) const {
 }
 
 void UiEventSystem::OnFrameBegin() {
-    UiTree::ApplyLayout();
+    UiTree::ApplyLayoutIfChanged();
 }
 
 }  // namespace furrow

@@ -7,8 +7,10 @@
 // scroll view), which then hears the rest of it; the pressed control gets no click.
 //
 // Also lays the UI out at the start of each frame, so game code reading Transforms of
-// elements sees the layout of the frame before.
+// elements sees the layout of the frame before; a frame in which nothing the layout reads
+// has changed skips it (UiTree::ApplyLayoutIfChanged).
 
+#include <cstdint>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -30,6 +32,9 @@ public:
     // Where the mouse rests (no button needed): its topmost handler is the hovered one. A
     // touch screen never hovers; ClearHover forgets the last point.
     void PointerHover(Vec2 screenPoint);
+    // PointerHover, unless the last one was at the same point and nothing that decides what
+    // lies there has changed since (UiTree::layoutRevision): a resting mouse costs nothing.
+    void RefreshHover(Vec2 screenPoint);
     void ClearHover();
     static Component* hovered();
 
@@ -56,6 +61,10 @@ private:
     };
     std::map<int, Pointer> _pointers;
     static inline Ref<Component> _hovered;
+    // Where and on which layout the last PointerHover looked.
+    Vec2 _hoverPoint{};
+    std::uint64_t _hoverLayout = 0;
+    bool _hoverKnown = false;
 };
 
 }  // namespace furrow

@@ -5,6 +5,7 @@
 // what to draw, and what lies under a screen point.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -66,6 +67,18 @@ public:
     static std::vector<UiHit> RaycastAll(Vec2 screenPoint);
     // Brings every element's Transform in line with its layout.
     static void ApplyLayout();
+    // Whether anything the last ApplyLayout read has changed since: an element's rect fields,
+    // its Transform or one above it, the flags that decide what the pointer hits, a root
+    // canvas's settings, the screen size, or the tree itself (objects and components coming,
+    // going, activated or deactivated). Reading it costs a look at each element laid out, far
+    // less than a layout.
+    static bool LayoutChanged();
+    // Lays out only when LayoutChanged(); returns whether it did. The event system calls it
+    // at the start of each frame.
+    static bool ApplyLayoutIfChanged();
+    // Moves on with each ApplyLayout: while it stands, what lies under a screen point is what
+    // it was (the hover need not be looked up again).
+    static std::uint64_t layoutRevision();
 };
 
 }  // namespace furrow

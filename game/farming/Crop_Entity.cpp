@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/TriggerGrid.h"
 #include "game/farming/Field_Manager.h"
@@ -78,8 +79,12 @@ void Crop_Entity::OnStart() {
     // Before its field has started there are no templates to clone; the field shows this
     // tile at the end of its own start instead.
     if (field && field->started()) {
-        field->ShowTileGround(*this);
+        // The status shown first places the ground too, in most cases; placing it before as
+        // well would cost a large field's first frame a second pass over every tile.
         ShowStartStatus();
+        if (_drawnBy.Get() != field) {
+            field->ShowTileGround(*this);
+        }
     }
 }
 
@@ -154,20 +159,43 @@ void Crop_Entity::ChangeCondition() {
     }
 }
 
+Crop_Entity* Crop_Entity::On(const SceneObject& obj) {
+    for (const auto& c : obj.components()) {
+        if (c->kindTag() == kKindTag) {
+            return static_cast<Crop_Entity*>(c.get());
+        }
+    }
+    return nullptr;
+}
+
 MeshRenderer* Crop_Entity::GroundRenderer() {
     if (_meshRenderer) {
         return _meshRenderer.Get();
     }
-    MeshRenderer* found = GetComponent<MeshRenderer>();
+    // A starting tile is asked this several times over. While no component has been added
+    // and no object moved, shown or hidden anywhere since, a search that found nothing would
+    // find nothing again.
+    static const Crop_Entity* lastMiss = nullptr;
+    static uint64_t missComponents = 0, missHierarchy = 0;
+    if (lastMiss == this && missComponents == Scene::componentVersion() &&
+        missHierarchy == Scene::hierarchyVersion()) {
+        return nullptr;
+    }
+    MeshRenderer* found = MeshRenderer::On(object());
     for (Transform* child : transform().children()) {
         if (found) {
             break;
         }
         if (&child->object() != clone.Get()) {
-            found = child->object().GetComponentInChildren<MeshRenderer>(true);
+            found = MeshRenderer::InChildren(child->object(), true);
         }
     }
     _meshRenderer = found;
+    if (!found) {
+        lastMiss = this;
+        missComponents = Scene::componentVersion();
+        missHierarchy = Scene::hierarchyVersion();
+    }
     return found;
 }
 

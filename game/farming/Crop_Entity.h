@@ -19,6 +19,10 @@ class TriggerGrid;
 // One crop tile of a field: shows the field's stage and is worked once by a machine.
 class Crop_Entity : public Component {
 public:
+    static constexpr std::uint8_t kKindTag = 32;
+
+    Crop_Entity() { SetKindTag(kKindTag); }
+
     Ref<Field_Manager> _fieldManager;
     bool Interacted = false;
 
@@ -35,6 +39,9 @@ public:
     void OnStart() override;
     void OnHierarchyActiveChanged() override;
     void OnDestroy() override;
+
+    // GetComponent<Crop_Entity> by the kind tag: a field asks it of each of its tiles.
+    static Crop_Entity* On(const SceneObject& obj);
 
 private:
     friend class Field_Manager;

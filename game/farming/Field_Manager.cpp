@@ -14,8 +14,8 @@ namespace {
 // Parents first, inactive ones too: activity is looked at when a tile is reached.
 void CollectTiles(const SceneObject& obj, std::vector<Ref<Crop_Entity>>& out) {
     for (const auto& c : obj.components()) {
-        if (auto* tile = dynamic_cast<Crop_Entity*>(c.get())) {
-            out.emplace_back(tile);
+        if (c->kindTag() == Crop_Entity::kKindTag) {
+            out.emplace_back(static_cast<Crop_Entity*>(c.get()));
         }
     }
     for (const Transform* child : obj.transform().children()) {
@@ -62,7 +62,7 @@ void Field_Manager::StartField() {
     if (const auto* grid = GetComponent<TriggerGrid>()) {
         for (int i = 0; i < grid->cellCount(); ++i) {
             SceneObject* obj = grid->CellObject(i);
-            if (Crop_Entity* tile = obj ? obj->GetComponent<Crop_Entity>() : nullptr) {
+            if (Crop_Entity* tile = obj ? Crop_Entity::On(*obj) : nullptr) {
                 tile->_cell = i;
             }
         }
@@ -73,7 +73,7 @@ void Field_Manager::StartField() {
     // to clone yet); tiles still to start will see a started field and show it themselves.
     if (OnStart) {
         for (Transform* child : transform().children()) {
-            Crop_Entity* tile = child->object().GetComponent<Crop_Entity>();
+            Crop_Entity* tile = Crop_Entity::On(child->object());
             if (tile && tile->started() && tile->_fieldManager == this) {
                 tile->ShowStartStatus();
             }
@@ -140,7 +140,12 @@ void Field_Manager::MakeTileLooks() {
     }
     if (_sceneGround >= 0) {
         for (const Ref<Crop_Entity>& ref : Tiles()) {
-            if (Crop_Entity* tile = ref.Get()) {
+            Crop_Entity* tile = ref.Get();
+            // A tile of this field still to start sees a started field and shows its ground
+            // itself, so a large field places each tile once here instead of twice.
+            const bool showsItself = tile && tile->_fieldManager == this &&
+                                     tile->isActiveAndEnabled() && !tile->started();
+            if (tile && !showsItself) {
                 ShowTileGround(*tile);
             }
         }
@@ -194,7 +199,10 @@ void Field_Manager::ShowTileGround(Crop_Entity& tile) {
     if (!_tileLooks || _sceneGround < 0 || tile.GroundRenderer()) {
         return;
     }
-    Adopt(tile);
+    if (tile._drawnBy.Get() != this) {
+        Adopt(tile);  // which shows the ground
+        return;
+    }
     const int status = tile._groundLook;
     Place(tile, kGroundLayer,
           status >= 0 ? _groundOfStatus[static_cast<size_t>(status)] : _sceneGround);
@@ -210,14 +218,19 @@ void Field_Manager::Place(Crop_Entity& tile, int layer, int look) {
     if (!obj.activeInHierarchy() || obj.destroyPending()) {
         look = InstanceRenderer::kNoLook;
     }
+    const Transform& pose = tile.transform();
     if (instance < 0) {
         if (look == InstanceRenderer::kNoLook) {
             return;
         }
-        instance = set->AddInstance(tile.transform().localToWorldMatrix());
-    } else {
-        set->SetMatrix(instance, tile.transform().localToWorldMatrix());
+        instance = set->AddInstance(pose.localToWorldMatrix());
+    } else if (&tile != _placedTile || pose.revision() != _placedRevision) {
+        set->SetMatrix(instance, pose.localToWorldMatrix());
     }
+    // The matrix read the pose, so any later move of the tile or its field moves the
+    // revision on.
+    _placedTile = &tile;
+    _placedRevision = pose.revision();
     set->SetLook(instance, look, layer);
 }
 

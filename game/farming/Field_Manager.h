@@ -100,6 +100,10 @@ private:
     int8_t _sceneGround = -1;
     std::array<int8_t, 7> _groundOfStatus{-1, -1, -1, -1, -1, -1, -1};
     std::vector<Ref<Crop_Entity>> _tiles;
+    // The tile whose matrix was handed over last, and its pose's revision then: a tile
+    // placed on two layers in a row (ground, then plant) is not measured again.
+    const Crop_Entity* _placedTile = nullptr;
+    uint32_t _placedRevision = 0;
     uint64_t _tilesComponentVersion = 0;
     int _tilesChildCount = -1;
 

@@ -3,6 +3,7 @@
 // while the UI on top keeps the window's own pixels.
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/platform/QualityPreset.h"
@@ -148,6 +149,69 @@ TEST_F(RenderScaleTest, TheSceneIsDrawnSmallerAndStretchedWhileTheUiKeepsItsPixe
     backend->settings.renderScale = 1;
     EXPECT_EQ(sceneBlend(Frame()), 0) << "back at full size, the edges are hard again";
     EXPECT_EQ(backend->sceneTargetSize(), (GlTargetSize{kWidth, kHeight}));
+}
+
+// A scene drawn below the window's size keeps its picture: a frame that would draw it exactly
+// again shows that picture (a still menu backdrop), and any change draws it anew.
+TEST_F(RenderScaleTest, AStillSceneIsShownAgainAndEveryChangeDrawsItAnew) {
+    auto material = Coloured("Tint", {1, 1, 1, 1}, "Unlit/Color");
+    MeshRenderer& square = MakeRenderer("Square", Mesh::Box(), material, {}, {4, 0.1f, 4});
+    SceneObject& cam = CreateObject("Main Camera");
+    cam.transform().SetPosition({0, 10, 0});
+    cam.transform().LookAt({0, 0, 0}, Vec3::Forward());
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 5;
+    camera.backgroundColor = {0, 0, 0, 1};
+    backend->settings.renderScale = 0.67f;
+    const Vec2 centre{kWidth / 2.0f, kHeight / 2.0f};
+
+    const Texture drawn = Frame();
+    const GlFrameStats first = backend->lastFrameStats();
+    ASSERT_GT(first.uploadedInstances, 0u);
+    const Texture again = Frame();
+    EXPECT_EQ(backend->lastFrameStats().uploadedInstances, 0u) << "nothing was drawn again";
+    EXPECT_EQ(again.pixels(), drawn.pixels());
+    EXPECT_EQ(backend->lastFrameStats().triangles, first.triangles) << "counted as drawn";
+    EXPECT_EQ(backend->lastFrameStats().drawCalls, first.drawCalls);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Rgb atCentre;  // the colour in the middle of the frame afterwards
+    };
+    const Case cases[] = {
+        {"the material's colour",
+         [&] {
+             material->SetColor({1, 0, 0, 1});
+         },
+         {1, 0, 0}},
+        {"the square moved away",
+         [&] {
+             square.transform().SetPosition({20, 0, 0});
+         },
+         {0, 0, 0}},
+        {"the camera's background",
+         [&] {
+             camera.backgroundColor = {0, 0, 1, 1};
+         },
+         {0, 0, 1}},
+        {"the camera moved over it",
+         [&] {
+             cam.transform().SetPosition({20, 10, 0});
+         },
+         {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        // Drawn anew: the picture shows the change.
+        const Texture changed = Frame();
+        EXPECT_LT(ColourDistance(MeanAround(changed, centre, 4), c.atCentre), 0.02f);
+        const Texture still = Frame();
+        EXPECT_EQ(backend->lastFrameStats().uploadedInstances, 0u);
+        EXPECT_EQ(still.pixels(), changed.pixels());
+    }
 }
 
 }  // namespace

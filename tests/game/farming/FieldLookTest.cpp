@@ -2,6 +2,7 @@
 // clones of the looks would stand; a look that is more than renderers is cloned onto the tile;
 // the field reaches its tiles as a broadcast would.
 
+#include <functional>
 #include <map>
 
 #include "tests/game/farming/FarmingFixture.h"
@@ -163,6 +164,51 @@ TEST_F(FieldLookTest, EachStatusChangeDrawsTheLookOfTheNewStatusOnEveryTileAndMa
     }
 }
 
+// The field hands a tile's matrix over once when it places the tile on two layers in a row;
+// a tile moved on its own in between, or its field moved, must still be drawn where it stands.
+TEST_F(FieldLookTest, ATileMovedBetweenTwoStatusChangesIsDrawnWhereItNowStands) {
+    // With one tile, the tile placed last is the one placed first at the next change.
+    for (int count : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << count << " tiles");
+        Field_Manager& field = OpenField(count);
+        const std::vector<Crop_Entity*> tiles = Tiles(field);
+        Crop_Entity& last = *tiles.back();
+        struct Case {
+            const char* what;
+            std::function<void()> move;
+            CropStatus status;
+        };
+        const Case cases[] = {
+            {"the tile placed last",
+             [&] {
+                 last.transform().SetLocalPosition({5, 0, 7});
+             },
+             CropStatus::Plowed},
+            {"the tile placed last, turned",
+             [&] { last.transform().SetLocalRotation(Quat::Euler(0, 30, 0)); },
+             CropStatus::SowedSeeds},
+            {"the first tile",
+             [&] {
+                 tiles[0]->transform().SetLocalPosition({-3, 0, 1});
+             },
+             CropStatus::Waterd},
+            {"the field",
+             [&] {
+                 field.transform().SetPosition({2, 0, 9});
+             },
+             CropStatus::Riped},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.move();
+            field.SetStatus(c.status);
+            for (Crop_Entity* tile : tiles) {
+                ExpectShows(*tile, c.status);
+            }
+        }
+    }
+}
+
 TEST_F(FieldLookTest, ALookThatIsMoreThanRenderersStandsOnTheTileAsAClone) {
     auto props = std::make_shared<Field_Properties>(*shaped);
     SceneObject& special = templates.CreateObject("Scarecrow");
@@ -260,6 +306,53 @@ TEST_F(FieldLookTest, AFieldThatDrawsTheGroundGivesEachTileTheGroundOfItsStage) 
     Destroy(tiles[3]->object());
     Step();
     EXPECT_TRUE(grounds()[Ground(CropStatus::Plained).get()].size() == 2u);
+}
+
+// A tile the field draws has no renderer of its own, and asking again finds none; one that
+// gains a renderer later (a new one, or an object with one moved under it) wears its ground.
+// One tile, so the tile asked last is the one asked next.
+TEST_F(FieldLookTest, ATileThatGainsARendererWearsItsGroundOnIt) {
+    const auto groundMesh = Mesh::Box({1.6f, 0.05f, 1.6f});
+    struct Case {
+        const char* what;
+        std::function<MeshRenderer&(Crop_Entity&)> gain;
+    };
+    const Case cases[] = {
+        {"an object with a renderer moved under it",
+         [&](Crop_Entity& tile) -> MeshRenderer& {
+             SceneObject& loose = CreateObject("Loose");
+             auto& r = loose.AddComponent<MeshRenderer>();
+             r.mesh = groundMesh;
+             loose.transform().SetParent(&tile.transform());
+             return r;
+         }},
+        {"a renderer of its own",
+         [&](Crop_Entity& tile) -> MeshRenderer& {
+             auto& r = tile.object().AddComponent<MeshRenderer>();
+             r.mesh = groundMesh;
+             return r;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Field_Manager* field = nullptr;
+        Open([&](Scene& s) {
+            SceneObject& obj = s.CreateObject("Field");
+            field = &obj.AddComponent<Field_Manager>();
+            field->fieldProperties = looks;
+            field->cropStatus = CropStatus::Plained;
+            obj.AddComponent<InstanceRenderer>().AddLook({{groundMesh, bare, Mat4::Identity()}});
+            s.CreateObject("Tile", &obj.transform()).AddComponent<Crop_Entity>();
+        });
+        Step();
+        Crop_Entity& tile = *Tiles(*field).front();
+        field->SetStatus(CropStatus::Plowed);  // asked, and found without a renderer
+        EXPECT_EQ(tile.groundMaterial(), Ground(CropStatus::Plowed));
+        MeshRenderer& gained = c.gain(tile);
+        field->SetStatus(CropStatus::SowedSeeds);
+        EXPECT_EQ(gained.sharedMaterial(), Ground(CropStatus::SowedSeeds));
+        EXPECT_EQ(tile.groundMaterial(), Ground(CropStatus::SowedSeeds));
+    }
 }
 
 TEST_F(FieldLookTest, TheFieldReachesTheTilesABroadcastWould) {
