@@ -75,6 +75,9 @@ void NoticeBanner::OnUpdate() {
 }
 
 void NoticeBanner::OnDestroy() {
+    if (!_current.empty() && _shownFor < secondsToRead) {
+        PlayerNotices::Post(_current);
+    }
     for (const std::string& text : _waiting) {
         PlayerNotices::Post(text);
     }

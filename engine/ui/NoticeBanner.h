@@ -19,12 +19,16 @@ class Text;
 class NoticeBanner : public Component {
 public:
     float secondsPerNotice = 6;
+    // A notice on screen for less than this when the scene goes (a save that failed as a
+    // button loaded the next screen) is shown again by the next scene's banner.
+    float secondsToRead = 2;
 
     // A canvas above everything else holding the (hidden) strip and this component.
     static NoticeBanner& Build(Scene& scene);
 
     void OnUpdate() override;
-    // Notices not shown yet go back to the queue for the next scene's banner.
+    // Notices not shown yet, or not on screen long enough to read, go back to the queue for
+    // the next scene's banner.
     void OnDestroy() override;
 
     // The notice on screen now; empty while the strip is hidden.

@@ -60,18 +60,31 @@ TEST_F(NoticeBannerTest, DrawsAboveTheGamesCanvasesAndCatchesNoPointer) {
     EXPECT_FALSE(banner._label->richText) << "a path must be shown as it is";
 }
 
-TEST_F(NoticeBannerTest, NoticesNotYetShownOutliveTheScene) {
+TEST_F(NoticeBannerTest, NoticesNotYetReadOutliveTheScene) {
     engine.scenes().Register("First", [](Scene& s) { NoticeBanner::Build(s); });
     engine.scenes().Register("Second", [](Scene&) {});
-    ASSERT_TRUE(engine.scenes().LoadSceneNow("First"));
-    engine.Step(kFrame);
-    PlayerNotices::Post("one");
-    PlayerNotices::Post("two");
-    engine.Step(kFrame);
-    ASSERT_TRUE(PlayerNotices::Empty());
-    ASSERT_TRUE(engine.scenes().LoadSceneNow("Second"));
-    engine.Step(kFrame);
-    EXPECT_EQ(PlayerNotices::TakeAll(), std::vector<std::string>{"two"});
+    struct Case {
+        const char* name;
+        float shownSeconds;
+        std::vector<std::string> handedOn;
+    };
+    // A notice that was up for a frame when a button loaded the next screen was never read.
+    for (const Case& c : {Case{"up for a frame", 0, {"one", "two"}},
+                          Case{"read, then the scene went", 3, {"two"}}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(engine.scenes().LoadSceneNow("First"));
+        engine.Step(kFrame);
+        PlayerNotices::Post("one");
+        PlayerNotices::Post("two");
+        engine.Step(kFrame);
+        ASSERT_TRUE(PlayerNotices::Empty());
+        for (float t = 0; t < c.shownSeconds; t += kFrame) {
+            engine.Step(kFrame);
+        }
+        ASSERT_TRUE(engine.scenes().LoadSceneNow("Second"));
+        engine.Step(kFrame);
+        EXPECT_EQ(PlayerNotices::TakeAll(), c.handedOn);
+    }
 }
 
 }  // namespace
