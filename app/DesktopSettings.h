@@ -4,7 +4,7 @@
 // the frame cap every time, the window's size and fullscreen when that setting itself changed,
 // so that turning the volume down does not undo an F11 or a window resized by hand.
 
-#include "content/PlayerSettings.h"
+#include "game/controls/PlayerSettings.h"
 
 namespace furrow {
 

@@ -2,8 +2,8 @@
 // The window as the player left it: the desktop options the saved settings ask for, and the
 // window's state taken back into the settings at exit.
 
-#include "content/PlayerSettings.h"
 #include "engine/platform/Desktop.h"
+#include "game/controls/PlayerSettings.h"
 
 namespace furrow {
 

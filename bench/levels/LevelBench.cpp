@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/Autoplay.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

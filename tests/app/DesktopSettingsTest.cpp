@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "app/WindowState.h"
-#include "content/SettingsPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Objects.h"
 #include "engine/platform/Desktop.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMetrics.h"
+#include "game/controls/SettingsPanel.h"
 #include "tests/TestSupport.h"
 
 namespace furrow {

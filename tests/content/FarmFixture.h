@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "content/FarmAssets.h"
-#include "content/FarmSceneBuilder.h"
-#include "content/Scenes.h"
+#include "content/art/FarmAssets.h"
+#include "content/scenes/FarmSceneBuilder.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"

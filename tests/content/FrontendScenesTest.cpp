@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/ads/AdSystem.h"
 #include "engine/ads/FakeAdService.h"
 #include "engine/app/Application.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "content/PlayerSettings.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "game/controls/PlayerSettings.h"
 
 namespace furrow::content {
 namespace {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "content/TiltSteering.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
@@ -11,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "game/controls/TiltSteering.h"
 #include "game/frontend/UI_Handler.h"
 #include "tests/TestSupport.h"
 

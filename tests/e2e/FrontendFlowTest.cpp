@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneManager.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
