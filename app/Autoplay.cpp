@@ -531,7 +531,7 @@ struct Autoplay::LevelRun {
                 break;
             case Kind::OpenGate: {
                 SceneObject* gate = Named(task.name);
-                auto* control = gate ? gate->GetComponent<content::GateControl>() : nullptr;
+                auto* control = gate ? gate->GetComponent<GateControl>() : nullptr;
                 if (!control || !v) {
                     break;
                 }

@@ -6,12 +6,12 @@
 
 namespace furrow {
 
-DesktopSettings::DesktopSettings(Desktop& desktop, const content::PlayerSettings& opened)
+DesktopSettings::DesktopSettings(Desktop& desktop, const PlayerSettings& opened)
     : _desktop(desktop), _applied(opened) {
     ApplyQualityPreset(_desktop.renderer().settings, static_cast<QualityPreset>(opened.quality));
 }
 
-void DesktopSettings::Apply(const content::PlayerSettings& s) {
+void DesktopSettings::Apply(const PlayerSettings& s) {
     ApplyQualityPreset(_desktop.renderer().settings, static_cast<QualityPreset>(s.quality));
     _desktop.SetMaxFrameRate(s.frameRateCap);
     const bool resized =

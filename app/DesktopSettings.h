@@ -13,13 +13,13 @@ class Desktop;
 class DesktopSettings {
 public:
     // `opened`: the settings the desktop was opened with.
-    DesktopSettings(Desktop& desktop, const content::PlayerSettings& opened);
+    DesktopSettings(Desktop& desktop, const PlayerSettings& opened);
 
-    void Apply(const content::PlayerSettings& settings);
+    void Apply(const PlayerSettings& settings);
 
 private:
     Desktop& _desktop;
-    content::PlayerSettings _applied;
+    PlayerSettings _applied;
 };
 
 }  // namespace furrow

@@ -88,7 +88,7 @@ std::optional<RaceDriver::Result> RaceDriver::Step(InputFeed& feed, int frame) {
     std::vector<Vec2> road;
     for (Transform* child : content->transform().children()) {
         SceneObject& o = child->object();
-        if (auto* check = o.GetComponent<content::LegacyCheckpoint>()) {
+        if (auto* check = o.GetComponent<LegacyCheckpoint>()) {
             finish = check->finishPanel.Get();
             if (o.activeSelf()) {
                 gate = &o;

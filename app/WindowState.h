@@ -7,7 +7,7 @@
 
 namespace furrow {
 
-DesktopOptions DesktopFromSettings(const content::PlayerSettings& settings);
+DesktopOptions DesktopFromSettings(const PlayerSettings& settings);
 
 // Saves the window's fullscreen state and, when windowed, its size and place. What else was
 // saved during the run (the settings panel) is kept.

@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     // Saved numbers out of their range are repaired before anything reads them.
     keys::RepairSavedValues(*store);
 
-    content::PlayerSettings settings = content::PlayerSettings::Load();
+    PlayerSettings settings = PlayerSettings::Load();
     // Window choices on the command line are remembered, as if made in the settings.
     if (opt.fullscreen) {
         settings.fullscreen = *opt.fullscreen;
@@ -198,8 +198,9 @@ int main(int argc, char** argv) {
             if (std::filesystem::exists(mappings, ec)) {
                 SdlInput::AddControllerMappingsFromFile(mappings.string());
             }
-            content::PlayerSettings::applyToDesktop =
-                [&desktopSettings](const content::PlayerSettings& s) { desktopSettings->Apply(s); };
+            PlayerSettings::applyToDesktop = [&desktopSettings](const PlayerSettings& s) {
+                desktopSettings->Apply(s);
+            };
         }
         InstallEngineServices(engine);
         StartAdverts(engine, opt.ads == "demo" ? AdBackend::Demo : AdBackend::NoFill);
@@ -334,7 +335,7 @@ int main(int argc, char** argv) {
         if (desktop) {
             RememberWindow(desktop->window());
         }
-        content::PlayerSettings::applyToDesktop = nullptr;
+        PlayerSettings::applyToDesktop = nullptr;
         desktopSettings.reset();
         desktop.reset();
     }

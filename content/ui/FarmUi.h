@@ -10,14 +10,11 @@
 namespace furrow {
 class AudioManager;
 class Level_Manager;
+class PauseMenu;
+class QuitConfirm;
 class Scene;
 class SceneObject;
 }  // namespace furrow
-
-namespace furrow::content {
-class PauseMenu;
-class QuitConfirm;
-}  // namespace furrow::content
 
 namespace furrow::content::detail {
 

@@ -13,7 +13,7 @@
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 
-namespace furrow::content {
+namespace furrow {
 
 void PlayerControls::OnStart() {
     PlayerSettings::Load().ApplyToGame();
@@ -103,4 +103,4 @@ void PlayerControls::ChangeVehicle() {
     }
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

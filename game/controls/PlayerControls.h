@@ -12,7 +12,7 @@ class UiNavigator;
 class vHUDController;
 }  // namespace furrow
 
-namespace furrow::content {
+namespace furrow {
 
 class PauseMenu;
 class SettingsPanel;
@@ -48,4 +48,4 @@ private:
     SettingsPanel* OpenSettings() const;
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -10,7 +10,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraController.h"
 
-namespace furrow::content {
+namespace furrow {
 
 namespace {
 
@@ -91,4 +91,4 @@ void PlayerSettings::ApplyToGame() const {
     AudioListener::playerVolume = masterVolume;
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

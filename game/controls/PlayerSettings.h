@@ -10,7 +10,7 @@
 
 #include "engine/core/Math.h"
 
-namespace furrow::content {
+namespace furrow {
 
 enum class GraphicsQuality : int { Low = 0, Medium = 1, High = 2 };
 
@@ -46,4 +46,4 @@ struct PlayerSettings {
     static inline std::function<void(const PlayerSettings&)> applyToDesktop;
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -8,7 +8,7 @@
 #include "engine/input/KeyBindings.h"
 #include "engine/ui/Text.h"
 
-namespace furrow::content {
+namespace furrow {
 namespace {
 
 constexpr struct {
@@ -261,4 +261,4 @@ void SettingsPanel::ResetControls() {
     Changed();
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

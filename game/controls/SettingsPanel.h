@@ -19,7 +19,7 @@ class SceneObject;
 class Text;
 }  // namespace furrow
 
-namespace furrow::content {
+namespace furrow {
 
 class SettingsPanel : public Component {
 public:
@@ -75,4 +75,4 @@ private:
     int _beganFrame = -1;
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

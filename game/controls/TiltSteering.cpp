@@ -5,7 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/frontend/UI_Handler.h"
 
-namespace furrow::content {
+namespace furrow {
 
 bool TiltSteering::TiltSteers() {
     return Prefs::GetInt(UI_Handler::controlUsed, 0) != 0 && UI_Handler::tiltSensorAvailable;
@@ -34,4 +34,4 @@ void TiltSteering::OnDisable() {
     }
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

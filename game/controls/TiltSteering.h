@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/input/InputFeed.h"
 
-namespace furrow::content {
+namespace furrow {
 
 class TiltSteering : public Component {
 public:
@@ -24,4 +24,4 @@ private:
     bool _writing = false;
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

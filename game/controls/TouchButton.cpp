@@ -2,7 +2,7 @@
 
 #include "engine/input/InputSystem.h"
 
-namespace furrow::content {
+namespace furrow {
 
 void TouchButton::OnPointerDown(const PointerEvent& /*e*/) {
     Hold(true);
@@ -26,4 +26,4 @@ void TouchButton::Hold(bool value) {
     }
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/PointerHandler.h"
 
-namespace furrow::content {
+namespace furrow {
 
 class TouchButton : public Component, public PointerHandler {
 public:
@@ -26,4 +26,4 @@ private:
     bool _held = false;
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -4,7 +4,7 @@
 
 #include "engine/input/InputSystem.h"
 
-namespace furrow::content {
+namespace furrow {
 
 void TouchJoystick::OnPointerDown(const PointerEvent& e) {
     Push(e.position);
@@ -53,4 +53,4 @@ void TouchJoystick::Feed(Vec2 value) {
     }
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -11,7 +11,7 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 
-namespace furrow::content {
+namespace furrow {
 
 class TouchJoystick : public Component, public PointerHandler {
 public:
@@ -34,4 +34,4 @@ private:
     Vec2 _value{};
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

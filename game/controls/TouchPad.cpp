@@ -2,7 +2,7 @@
 
 #include "engine/input/InputSystem.h"
 
-namespace furrow::content {
+namespace furrow {
 
 void TouchPad::OnPointerDown(const PointerEvent& e) {
     _last = e.position;
@@ -17,4 +17,4 @@ void TouchPad::OnPointerDrag(const PointerEvent& e) {
     }
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/PointerHandler.h"
 
-namespace furrow::content {
+namespace furrow {
 
 class TouchPad : public Component, public PointerHandler {
 public:
@@ -23,4 +23,4 @@ private:
     Vec2 _last{};
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

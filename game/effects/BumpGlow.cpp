@@ -10,7 +10,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/effects/OutlineOnHit.h"
 
-namespace furrow::content {
+namespace furrow {
 
 OutlineOnHit& AddBumpGlow(VehicleController& vehicle, MeshRenderer& body, uint32_t obstacleLayers) {
     if (const std::shared_ptr<Material>& shared = body.sharedMaterial()) {
@@ -31,4 +31,4 @@ OutlineOnHit& AddBumpGlow(VehicleController& vehicle, MeshRenderer& body, uint32
     return glow;
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -11,8 +11,8 @@ class OutlineOnHit;
 class VehicleController;
 }  // namespace furrow
 
-namespace furrow::content {
+namespace furrow {
 
 OutlineOnHit& AddBumpGlow(VehicleController& vehicle, MeshRenderer& body, uint32_t obstacleLayers);
 
-}  // namespace furrow::content
+}  // namespace furrow

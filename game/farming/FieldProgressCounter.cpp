@@ -8,7 +8,7 @@
 #include "game/farming/Field_Manager.h"
 #include "game/hud/vHUDController.h"
 
-namespace furrow::content {
+namespace furrow {
 
 int FieldProgressCounter::TilesNeeded(int tiles, float threshold) {
     // The smallest count whose share reaches the threshold, as the objective test sees it.
@@ -49,4 +49,4 @@ void FieldProgressCounter::OnUpdate() {
     }
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -12,7 +12,7 @@ namespace furrow {
 class Field_Manager;
 }
 
-namespace furrow::content {
+namespace furrow {
 
 class FieldProgressCounter : public Component {
 public:
@@ -29,4 +29,4 @@ private:
     std::vector<int> _shown;
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/vehicle/VehicleController.h"
 
-namespace furrow::content {
+namespace furrow {
 
 void VehicleFootprint::Apply() {
     VehicleController* v = vehicle.Get();
@@ -33,4 +33,4 @@ void VehicleFootprint::Apply() {
     v->width = width;
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -14,7 +14,7 @@ class SceneObject;
 class VehicleController;
 }  // namespace furrow
 
-namespace furrow::content {
+namespace furrow {
 
 class VehicleFootprint : public Component {
 public:
@@ -34,4 +34,4 @@ public:
     void OnUpdate() override { Apply(); }
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

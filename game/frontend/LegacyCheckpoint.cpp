@@ -7,7 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/frontend/Level_Manager1.h"
 
-namespace furrow::content {
+namespace furrow {
 
 void LegacyCheckpoint::OnTriggerEnter(Collider& other) {
     if (!other.object().CompareTag("Player") || !object().activeInHierarchy()) {
@@ -29,4 +29,4 @@ void LegacyCheckpoint::OnTriggerEnter(Collider& other) {
     }
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -12,7 +12,7 @@ class Level_Manager1;
 class SceneObject;
 }  // namespace furrow
 
-namespace furrow::content {
+namespace furrow {
 
 class LegacyCheckpoint : public Component {
 public:
@@ -23,4 +23,4 @@ public:
     void OnTriggerEnter(Collider& other) override;
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

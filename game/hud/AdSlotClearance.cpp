@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
-namespace furrow::content {
+namespace furrow {
 
 void AdSlotClearance::AddGroup(std::vector<Member> members) {
     for (Member& m : members) {
@@ -81,4 +81,4 @@ void AdSlotClearance::Apply() {
     }
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -18,7 +18,7 @@ namespace furrow {
 class RectTransform;
 }
 
-namespace furrow::content {
+namespace furrow {
 
 class AdSlotClearance : public Component {
 public:
@@ -52,4 +52,4 @@ private:
     float _scaleFor = -1;
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

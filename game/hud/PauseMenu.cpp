@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 
-namespace furrow::content {
+namespace furrow {
 
 void PauseMenu::Toggle() {
     if (_paused) {
@@ -85,4 +85,4 @@ void PauseMenu::Quit() {
     Application::Quit();
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -11,7 +11,7 @@ class Button;
 class SceneObject;
 }  // namespace furrow
 
-namespace furrow::content {
+namespace furrow {
 
 class PauseMenu : public Component {
 public:
@@ -55,4 +55,4 @@ public:
     FURROW_CALLS(QuitConfirm, FURROW_CALL(Ask), FURROW_CALL(Stay), FURROW_CALL(Leave))
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/level/Level_Manager.h"
 
-namespace furrow::content {
+namespace furrow {
 
 void GateControl::OnCreate() {
     _anim = GetComponent<Animator>();
@@ -43,4 +43,4 @@ bool GateControl::IsOpen() const {
     return anim && anim->GetBool("open");
 }
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -12,7 +12,7 @@ class BoxCollider;
 class Level_Manager;
 }  // namespace furrow
 
-namespace furrow::content {
+namespace furrow {
 
 class GateControl : public Component {
 public:
@@ -33,4 +33,4 @@ private:
     Ref<Animator> _anim;
 };
 
-}  // namespace furrow::content
+}  // namespace furrow

@@ -25,9 +25,6 @@
 namespace furrow {
 namespace {
 
-using content::PlayerSettings;
-using content::SettingsPanel;
-
 class DesktopSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
