@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "game/state/GameState.h"
 
 namespace furrow {
 
@@ -41,9 +42,9 @@ struct PlayerSettings {
     // every vehicle's steering, the master volume and the input tables.
     void ApplyToGame() const;
 
-    // Set by the program that owns the window: applies the graphics settings (quality,
-    // fullscreen, frame cap) to it. Empty in headless runs and tests.
-    static inline std::function<void(const PlayerSettings&)> applyToDesktop;
+    // How the window takes the graphics settings (see GameState); empty in headless runs.
+    static constexpr std::function<void(const PlayerSettings&)>& applyToDesktop =
+        gameState.applyToDesktop;
 };
 
 }  // namespace furrow

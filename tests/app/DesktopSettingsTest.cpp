@@ -43,7 +43,6 @@ protected:
         panel = &CreateObject("Settings").AddComponent<SettingsPanel>();
     }
     void TearDown() override {
-        PlayerSettings::applyToDesktop = nullptr;
         desktop.reset();
         TextMetrics::Install(nullptr);
     }

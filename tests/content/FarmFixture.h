@@ -34,11 +34,7 @@ using furrow::test::kFrame;
 
 class FarmTest : public ::testing::Test {
 protected:
-    FarmTest() {
-        InstallEngineServices(engine);
-        Level_Manager::levels = 0;
-        Level_Manager::vehicle = 0;
-    }
+    FarmTest() { InstallEngineServices(engine); }
     ~FarmTest() override { Time::timeScale = 1; }
 
     // Builds the farm, opens it and runs its first two frames: every start hook has run, and

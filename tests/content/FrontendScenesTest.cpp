@@ -51,8 +51,6 @@ class FrontendScenes : public ::testing::Test {
 protected:
     FrontendScenes() {
         PlayerNotices::Clear();
-        Level_Manager::levels = 0;
-        Level_Manager::vehicle = 0;
         engine.AddSystem(std::make_unique<AdSystem>(ads, fallbackAds));
         InstallEngineServices(engine);
         // Named clips, so what plays can be told apart.
@@ -79,8 +77,6 @@ protected:
         Selectable::SetFocused(nullptr);
         PlayerNotices::Clear();
         Time::timeScale = 1;
-        Level_Manager::levels = 0;
-        Level_Manager::vehicle = 0;
     }
 
     void Open(const std::string& scene) {

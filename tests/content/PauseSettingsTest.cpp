@@ -200,9 +200,6 @@ TEST_F(PauseSettingsTest, APadButtonIsRemappedBesideTheKeyAndAButtonInUseIsRefus
 TEST_F(PauseSettingsTest, FrameCapAndWindowSizeAreSavedAndHandedToTheDesktop) {
     std::vector<PlayerSettings> applied;
     PlayerSettings::applyToDesktop = [&](const PlayerSettings& s) { applied.push_back(s); };
-    struct Unhook {
-        ~Unhook() { PlayerSettings::applyToDesktop = nullptr; }
-    } unhook;
     OpenSandbox();
     Press("Pause");
     Click("PauseCanvas", "PauseDim/PausePanel/Settings");

@@ -27,7 +27,6 @@ protected:
         input = &engine.AddSystem(std::make_unique<InputSystem>());
         CreateObject("Controls").AddComponent<TiltSteering>();
     }
-    ~TiltSteeringTest() override { UI_Handler::tiltSensorAvailable = false; }
     float SteerAfterAFrame() {
         engine.Step(kFrame);
         engine.Step(kFrame);

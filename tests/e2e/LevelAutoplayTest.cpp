@@ -54,7 +54,6 @@ protected:
     HeadlessGame() {
         InstallEngineServices(engine);
         content::RegisterScenes(engine.scenes(), {}, kLevels);
-        Level_Manager::vehicle = 0;
     }
     ~HeadlessGame() override { Time::timeScale = 1; }
 

@@ -52,7 +52,6 @@ protected:
         content::FarmSounds sounds;
         sounds.music = AudioClip::Silence("music", 30);
         content::RegisterScenes(engine.scenes(), sounds, kLevels);
-        Level_Manager::vehicle = 0;
         ApplyFirstRunDefaults();
     }
     ~LevelRules() override { Time::timeScale = 1; }
