@@ -4,6 +4,9 @@
 // meshes and textures reach the GPU before the menu or a level needs them. The splash's own
 // first frame stays light: the warm-up starts on the frame after it and stops a few frames
 // later.
+//
+// It runs a few frames, yet it stays with the art: what it draws is every model and ground
+// look FarmAssets makes, and game/ cannot see content/.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

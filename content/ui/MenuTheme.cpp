@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/common/FocusRing.h"
 
 namespace furrow::content::theme {
 
@@ -396,13 +397,6 @@ ScrollRect& ScrollView(Scene& s, SceneObject& parent, std::string name, const Pl
     focus.control = &view;
     focus.ring = &ring;
     return view;
-}
-
-void FocusRing::OnUpdate() {
-    Selectable* c = control.Get();
-    if (Image* r = ring.Get()) {
-        r->SetEnabled(c && c->state() == SelectionState::Selected);
-    }
 }
 
 }  // namespace furrow::content::theme

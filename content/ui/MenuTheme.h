@@ -11,9 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextLayout.h"
 
@@ -135,14 +133,5 @@ void StyleStates(Scene& s, Selectable& control);
 // edge and a focus ring around it. Its content (view.content) comes back empty, as wide as
 // the well less the bar, hanging from the top; fill it and the view scrolls it.
 ScrollRect& ScrollView(Scene& s, SceneObject& parent, std::string name, const Place& p);
-
-// Shows its ring while the control beside it holds the keyboard and pad focus.
-class FocusRing : public Component {
-public:
-    Ref<Selectable> control;
-    Ref<Image> ring;
-
-    void OnUpdate() override;
-};
 
 }  // namespace furrow::content::theme
