@@ -27,12 +27,13 @@ struct GameState {
     float time = 0;
     bool levelslection = false;
 
-    // MainMenu's: the advert turns of the legacy title menu and its first showing.
+    // MainMenu's: the legacy title menu's advert turns and whether it has shown yet.
     bool ads = false;
     bool mainmenufirst = true;
     bool adsalternative = true;
 
-    // Level_Manager1's: the legacy race's countdown and its reward turn.
+    // Level_Manager1's: whether the legacy race's ten-second warning has shown, and whether
+    // its time-up panel is still to show.
     bool Timecheck = false;
     bool Add = true;
 
