@@ -7,7 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/controls/PlayerSettings.h"
 
-namespace furrow::content {
+namespace furrow {
 namespace {
 
 struct Installed {
@@ -43,4 +43,4 @@ TEST(PlayerSettingsRanges, SavedSettingsOutOfRangeAreRepairedOnce) {
 }
 
 }  // namespace
-}  // namespace furrow::content
+}  // namespace furrow

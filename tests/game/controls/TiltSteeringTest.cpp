@@ -14,7 +14,7 @@
 #include "game/frontend/UI_Handler.h"
 #include "tests/TestSupport.h"
 
-namespace furrow::content {
+namespace furrow {
 namespace {
 
 using furrow::test::kFrame;
@@ -70,4 +70,4 @@ TEST_F(TiltSteeringTest, TheKeysStillSteerUnderTiltAndSwitchingBackLetsGo) {
 }
 
 }  // namespace
-}  // namespace furrow::content
+}  // namespace furrow
