@@ -7,10 +7,9 @@
 
 #include "app/RaceDriver.h"
 #include "app/Steering.h"
-#include "content/FarmAssets.h"
-#include "content/GateControl.h"
-#include "content/LevelFile.h"
-#include "content/Scenes.h"
+#include "content/art/FarmAssets.h"
+#include "content/levels/LevelFile.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -24,6 +23,7 @@
 #include "game/farming/Crop_Entity.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/Field_Manager.h"
+#include "game/level/GateControl.h"
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
@@ -531,7 +531,7 @@ struct Autoplay::LevelRun {
                 break;
             case Kind::OpenGate: {
                 SceneObject* gate = Named(task.name);
-                auto* control = gate ? gate->GetComponent<content::GateControl>() : nullptr;
+                auto* control = gate ? gate->GetComponent<GateControl>() : nullptr;
                 if (!control || !v) {
                     break;
                 }

@@ -10,24 +10,24 @@
 
 namespace furrow {
 
-content::PlayerSettings ForRenderer(content::PlayerSettings settings, std::string_view glRenderer) {
+PlayerSettings ForRenderer(PlayerSettings settings, std::string_view glRenderer) {
     const bool software = IsSoftwareRasteriser(glRenderer);
-    content::PlayerSettings::defaultQuality =
-        software ? content::GraphicsQuality::Low : content::GraphicsQuality::High;
+    PlayerSettings::defaultQuality =
+        software ? GraphicsQuality::Low : GraphicsQuality::High;
     if (software && !Prefs::HasKey("GraphicsQuality")) {
-        settings.quality = content::PlayerSettings::defaultQuality;
+        settings.quality = PlayerSettings::defaultQuality;
         Log::Info("[app] software rasteriser (" + std::string(glRenderer) +
                   "): low quality until the player chooses another");
     }
     return settings;
 }
 
-DesktopSettings::DesktopSettings(Desktop& desktop, const content::PlayerSettings& opened)
+DesktopSettings::DesktopSettings(Desktop& desktop, const PlayerSettings& opened)
     : _desktop(desktop), _applied(opened) {
     ApplyQualityPreset(_desktop.renderer().settings, static_cast<QualityPreset>(opened.quality));
 }
 
-void DesktopSettings::Apply(const content::PlayerSettings& s) {
+void DesktopSettings::Apply(const PlayerSettings& s) {
     ApplyQualityPreset(_desktop.renderer().settings, static_cast<QualityPreset>(s.quality));
     _desktop.SetMaxFrameRate(s.frameRateCap);
     const bool resized =

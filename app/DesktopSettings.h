@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "content/PlayerSettings.h"
+#include "game/controls/PlayerSettings.h"
 
 namespace furrow {
 
@@ -15,18 +15,18 @@ class Desktop;
 // The settings as a window on `glRenderer` starts them: on a software rasteriser a player who
 // never chose a quality gets the low preset (it also becomes the default the settings panel
 // offers); a saved choice is kept.
-content::PlayerSettings ForRenderer(content::PlayerSettings settings, std::string_view glRenderer);
+PlayerSettings ForRenderer(PlayerSettings settings, std::string_view glRenderer);
 
 class DesktopSettings {
 public:
     // `opened`: the settings the desktop was opened with.
-    DesktopSettings(Desktop& desktop, const content::PlayerSettings& opened);
+    DesktopSettings(Desktop& desktop, const PlayerSettings& opened);
 
-    void Apply(const content::PlayerSettings& settings);
+    void Apply(const PlayerSettings& settings);
 
 private:
     Desktop& _desktop;
-    content::PlayerSettings _applied;
+    PlayerSettings _applied;
 };
 
 }  // namespace furrow

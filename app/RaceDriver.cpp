@@ -5,8 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "content/LegacyCheckpoint.h"
-#include "content/LegacyScenes.h"
+#include "content/scenes/LegacyScenes.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -15,6 +14,7 @@
 #include "engine/input/InputFeed.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/frontend/LegacyCheckpoint.h"
 #include "game/frontend/Level_Manager1.h"
 #include "game/frontend/MainMenu.h"
 
@@ -88,7 +88,7 @@ std::optional<RaceDriver::Result> RaceDriver::Step(InputFeed& feed, int frame) {
     std::vector<Vec2> road;
     for (Transform* child : content->transform().children()) {
         SceneObject& o = child->object();
-        if (auto* check = o.GetComponent<content::LegacyCheckpoint>()) {
+        if (auto* check = o.GetComponent<LegacyCheckpoint>()) {
             finish = check->finishPanel.Get();
             if (o.activeSelf()) {
                 gate = &o;

@@ -2,7 +2,7 @@
 
 namespace furrow {
 
-DesktopOptions DesktopFromSettings(const content::PlayerSettings& s) {
+DesktopOptions DesktopFromSettings(const PlayerSettings& s) {
     DesktopOptions d;
     d.window.width = s.windowWidth;
     d.window.height = s.windowHeight;
@@ -13,7 +13,7 @@ DesktopOptions DesktopFromSettings(const content::PlayerSettings& s) {
 }
 
 void RememberWindow(const SdlWindow& window) {
-    content::PlayerSettings s = content::PlayerSettings::Load();
+    PlayerSettings s = PlayerSettings::Load();
     s.fullscreen = window.fullscreen();
     // A fullscreen window keeps the windowed size and place from before.
     if (!s.fullscreen) {

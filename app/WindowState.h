@@ -2,12 +2,12 @@
 // The window as the player left it: the desktop options the saved settings ask for, and the
 // window's state taken back into the settings at exit.
 
-#include "content/PlayerSettings.h"
 #include "engine/platform/Desktop.h"
+#include "game/controls/PlayerSettings.h"
 
 namespace furrow {
 
-DesktopOptions DesktopFromSettings(const content::PlayerSettings& settings);
+DesktopOptions DesktopFromSettings(const PlayerSettings& settings);
 
 // Saves the window's fullscreen state and, when windowed, its size and place. What else was
 // saved during the run (the settings panel) is kept.

@@ -30,10 +30,9 @@
 #include "app/Options.h"
 #include "app/Stats.h"
 #include "app/WindowState.h"
-#include "content/FrontendScenes.h"
-#include "content/LevelFile.h"
-#include "content/PlayerSettings.h"
-#include "content/Scenes.h"
+#include "content/levels/LevelFile.h"
+#include "content/scenes/FrontendScenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Objects.h"
 #include "engine/input/Input.h"
@@ -49,6 +48,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/EngineServices.h"
 #include "game/ads/AdvertSetup.h"
+#include "game/controls/PlayerSettings.h"
 #include "game/frontend/UI_Handler.h"
 #include "game/keys/KeyRanges.h"
 #include "game/level/Level_Manager.h"
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     // Saved numbers out of their range are repaired before anything reads them.
     keys::RepairSavedValues(*store);
 
-    content::PlayerSettings settings = content::PlayerSettings::Load();
+    PlayerSettings settings = PlayerSettings::Load();
     // Window choices on the command line are remembered, as if made in the settings.
     if (opt.fullscreen) {
         settings.fullscreen = *opt.fullscreen;
@@ -199,8 +199,9 @@ int main(int argc, char** argv) {
             if (std::filesystem::exists(mappings, ec)) {
                 SdlInput::AddControllerMappingsFromFile(mappings.string());
             }
-            content::PlayerSettings::applyToDesktop =
-                [&desktopSettings](const content::PlayerSettings& s) { desktopSettings->Apply(s); };
+            PlayerSettings::applyToDesktop = [&desktopSettings](const PlayerSettings& s) {
+                desktopSettings->Apply(s);
+            };
         }
         InstallEngineServices(engine);
         StartAdverts(engine, opt.ads == "demo" ? AdBackend::Demo : AdBackend::NoFill);
@@ -335,7 +336,7 @@ int main(int argc, char** argv) {
         if (desktop) {
             RememberWindow(desktop->window());
         }
-        content::PlayerSettings::applyToDesktop = nullptr;
+        PlayerSettings::applyToDesktop = nullptr;
         desktopSettings.reset();
         desktop.reset();
     }

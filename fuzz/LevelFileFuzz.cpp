@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "content/LevelFile.h"
+#include "content/levels/LevelFile.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace furrow;

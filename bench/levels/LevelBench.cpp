@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/state/GameState.h"
 
 namespace furrow {
 
@@ -23,8 +24,9 @@ class Text;
 class Level_Manager1 : public Component {
 public:
     static constexpr int kLevels = 10;
-    static inline bool Timecheck = false;
-    static inline bool Add = true;
+    // Cross-scene (see GameState).
+    static constexpr bool& Timecheck = gameState.Timecheck;
+    static constexpr bool& Add = gameState.Add;
 
     // The race's row of the per-level table.
     struct LevelRow {

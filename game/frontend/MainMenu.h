@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/state/GameState.h"
 
 namespace furrow {
 
@@ -14,9 +15,10 @@ class SceneObject;
 
 class MainMenu : public Component {
 public:
-    static inline bool ads = false;
-    static inline bool mainmenufirst = true;
-    static inline bool adsalternative = true;
+    // Cross-scene (see GameState).
+    static constexpr bool& ads = gameState.ads;
+    static constexpr bool& mainmenufirst = gameState.mainmenufirst;
+    static constexpr bool& adsalternative = gameState.adsalternative;
 
     Ref<SceneObject> dialogexit;
     Ref<SceneObject> play;

@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
 #include "game/keys/PrefKeys.h"
+#include "game/state/GameState.h"
 
 namespace furrow {
 
@@ -74,14 +75,14 @@ public:
     static constexpr const std::array<std::string, 4>& UnlockedWeapons = keys::UnlockedWeapons;
     static constexpr const std::string& controlUsed = keys::controlUsed;
 
-    // The outside pages, settings of the build; an empty address opens nothing.
-    static inline std::string moreAppsURL;
-    static inline std::string privacyPolicyURL;
-    static inline std::string storePageURL;
+    // The outside pages, settings of the build; an empty address opens nothing (see
+    // GameState).
+    static constexpr std::string& moreAppsURL = gameState.moreAppsURL;
+    static constexpr std::string& privacyPolicyURL = gameState.privacyPolicyURL;
+    static constexpr std::string& storePageURL = gameState.storePageURL;
 
-    // Whether the platform has something that senses tilt; the program sets it once its
-    // devices are open. Without one, tilt steering falls back to drag.
-    static inline bool tiltSensorAvailable = false;
+    // Whether the platform senses tilt (see GameState).
+    static constexpr bool& tiltSensorAvailable = gameState.tiltSensorAvailable;
 
     // Showroom flight speed in units per second, and how fast the camera turns to the stand.
     static constexpr float kFlightSpeed = 200;

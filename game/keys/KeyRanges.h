@@ -1,6 +1,6 @@
 #pragma once
 // The range of every saved number named in PrefKeys.h, in one table. The player's settings
-// declare theirs beside their defaults (content/PlayerSettings).
+// declare theirs beside their defaults (game/controls/PlayerSettings).
 
 #include <span>
 

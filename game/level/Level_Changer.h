@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
+#include "game/state/GameState.h"
 
 namespace furrow {
 
@@ -74,8 +75,8 @@ public:
     // objective panel; empty: the level's line from the mission table.
     std::string sceneObjective;
 
-    // The review page, a setting of the build; empty opens nothing.
-    static inline std::string reviewPageURL;
+    // The review page, a setting of the build; empty opens nothing (see GameState).
+    static constexpr std::string& reviewPageURL = gameState.reviewPageURL;
 
     // Out of line so that users of this header need not see every referenced class.
     Level_Changer();

@@ -16,6 +16,7 @@
 #include "game/hud/LevelNumberSource.h"
 #include "game/keys/PrefKeys.h"
 #include "game/level/SceneNames.h"
+#include "game/state/GameState.h"
 
 namespace furrow {
 
@@ -45,15 +46,15 @@ class Level_Manager : public LevelNumberSource {
 public:
     static constexpr int Total_Levels = 10;
 
-    // Cross-scene selection: never saved, never reset by a scene load.
-    static inline int levels = 0;
-    static inline int vehicle = 0;
-    static inline int character = 0;
-    static inline int weapons = 0;
-    static inline bool LevelComplete = true;
-    static inline int currentPlayer = 0;
-    static inline float time = 0;
-    static inline bool levelslection = false;
+    // Cross-scene selection: never saved, never reset by a scene load (see GameState).
+    static constexpr int& levels = gameState.levels;
+    static constexpr int& vehicle = gameState.vehicle;
+    static constexpr int& character = gameState.character;
+    static constexpr int& weapons = gameState.weapons;
+    static constexpr bool& LevelComplete = gameState.LevelComplete;
+    static constexpr int& currentPlayer = gameState.currentPlayer;
+    static constexpr float& time = gameState.time;
+    static constexpr bool& levelslection = gameState.levelslection;
 
     // Preference-store key names shared with the front end.
     static constexpr const std::string& isUp_Tutorial = keys::isUp_Tutorial;

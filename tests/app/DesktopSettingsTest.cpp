@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "app/WindowState.h"
-#include "content/SettingsPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Objects.h"
 #include "engine/platform/Desktop.h"
@@ -20,13 +19,11 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMetrics.h"
+#include "game/controls/SettingsPanel.h"
 #include "tests/TestSupport.h"
 
 namespace furrow {
 namespace {
-
-using content::PlayerSettings;
-using content::SettingsPanel;
 
 class DesktopSettingsTest : public ::testing::Test {
 protected:
@@ -46,7 +43,6 @@ protected:
         panel = &CreateObject("Settings").AddComponent<SettingsPanel>();
     }
     void TearDown() override {
-        PlayerSettings::applyToDesktop = nullptr;
         desktop.reset();
         TextMetrics::Install(nullptr);
     }

@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(WindowStateTest, SizePlaceAndFullscreenComeBackNextTime) {
-    const DesktopOptions first = DesktopFromSettings(content::PlayerSettings::Load());
+    const DesktopOptions first = DesktopFromSettings(PlayerSettings::Load());
     EXPECT_EQ(first.window.width, 1280) << "a first start opens the default window";
     EXPECT_FALSE(first.window.position.has_value()) << "centred";
     EXPECT_FALSE(first.window.fullscreen);
@@ -37,7 +37,7 @@ TEST_F(WindowStateTest, SizePlaceAndFullscreenComeBackNextTime) {
         ASSERT_TRUE(window) << error;
         RememberWindow(*window);
     }
-    const DesktopOptions next = DesktopFromSettings(content::PlayerSettings::Load());
+    const DesktopOptions next = DesktopFromSettings(PlayerSettings::Load());
     EXPECT_EQ(next.window.width, 900);
     EXPECT_EQ(next.window.height, 500);
     ASSERT_TRUE(next.window.position.has_value());
@@ -53,7 +53,7 @@ TEST_F(WindowStateTest, SizePlaceAndFullscreenComeBackNextTime) {
         }
         RememberWindow(*window);
     }
-    const DesktopOptions third = DesktopFromSettings(content::PlayerSettings::Load());
+    const DesktopOptions third = DesktopFromSettings(PlayerSettings::Load());
     EXPECT_TRUE(third.window.fullscreen);
     EXPECT_EQ(third.window.width, 900);
     EXPECT_EQ(third.window.height, 500);
@@ -61,16 +61,16 @@ TEST_F(WindowStateTest, SizePlaceAndFullscreenComeBackNextTime) {
 
 // Other settings saved during the run (the panel) survive the window being remembered.
 TEST_F(WindowStateTest, RememberingTheWindowKeepsTheOtherSettings) {
-    content::PlayerSettings s;
-    s.quality = content::GraphicsQuality::Low;
+    PlayerSettings s;
+    s.quality = GraphicsQuality::Low;
     s.keyBindings = "G Mount\n";
     s.Save();
     std::string error;
     std::unique_ptr<SdlWindow> window = SdlWindow::Open({}, error);
     ASSERT_TRUE(window) << error;
     RememberWindow(*window);
-    const content::PlayerSettings back = content::PlayerSettings::Load();
-    EXPECT_EQ(back.quality, content::GraphicsQuality::Low);
+    const PlayerSettings back = PlayerSettings::Load();
+    EXPECT_EQ(back.quality, GraphicsQuality::Low);
     EXPECT_EQ(back.keyBindings, "G Mount\n");
 }
 

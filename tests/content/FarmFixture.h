@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "content/FarmAssets.h"
-#include "content/FarmSceneBuilder.h"
-#include "content/Scenes.h"
+#include "content/art/FarmAssets.h"
+#include "content/scenes/FarmSceneBuilder.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -34,11 +34,7 @@ using furrow::test::kFrame;
 
 class FarmTest : public ::testing::Test {
 protected:
-    FarmTest() {
-        InstallEngineServices(engine);
-        Level_Manager::levels = 0;
-        Level_Manager::vehicle = 0;
-    }
+    FarmTest() { InstallEngineServices(engine); }
     ~FarmTest() override { Time::timeScale = 1; }
 
     // Builds the farm, opens it and runs its first two frames: every start hook has run, and

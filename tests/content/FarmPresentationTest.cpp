@@ -1,7 +1,7 @@
 // The farm's screen: HUD slots that slide by "Animate", the fade image, banners that stay
 // visible while the game canvas is hidden, the named sounds, and the level frame's panels.
 
-#include "content/MenuTheme.h"
+#include "content/ui/MenuTheme.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioDevice.h"

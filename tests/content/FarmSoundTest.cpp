@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioDevice.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/ads/AdSystem.h"
 #include "engine/ads/FakeAdService.h"
 #include "engine/app/Application.h"
@@ -51,8 +51,6 @@ class FrontendScenes : public ::testing::Test {
 protected:
     FrontendScenes() {
         PlayerNotices::Clear();
-        Level_Manager::levels = 0;
-        Level_Manager::vehicle = 0;
         engine.AddSystem(std::make_unique<AdSystem>(ads, fallbackAds));
         InstallEngineServices(engine);
         // Named clips, so what plays can be told apart.
@@ -79,8 +77,6 @@ protected:
         Selectable::SetFocused(nullptr);
         PlayerNotices::Clear();
         Time::timeScale = 1;
-        Level_Manager::levels = 0;
-        Level_Manager::vehicle = 0;
     }
 
     void Open(const std::string& scene) {

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/LevelFile.h"
-#include "content/LevelScene.h"
-#include "content/Scenes.h"
+#include "content/levels/LevelFile.h"
+#include "content/scenes/LevelScene.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/level/SceneNames.h"

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "content/FarmAssets.h"
-#include "content/LevelFile.h"
-#include "content/MenuTheme.h"
-#include "content/Scenes.h"
-#include "content/SettingsPanel.h"
+#include "content/art/FarmAssets.h"
+#include "content/levels/LevelFile.h"
+#include "content/scenes/Scenes.h"
+#include "content/ui/MenuTheme.h"
 #include "engine/ads/AdTypes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Objects.h"
@@ -25,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiNavigator.h"
 #include "game/camera/CameraController.h"
+#include "game/controls/SettingsPanel.h"
 #include "game/hud/vHUDController.h"
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"

@@ -3,10 +3,7 @@
 // pad button is saved, survives a reload and drives its action, and one already in use is
 // refused; the frame cap and the window size are saved and handed to the desktop at once.
 
-#include "content/PauseMenu.h"
-#include "content/PlayerSettings.h"
-#include "content/Scenes.h"
-#include "content/SettingsPanel.h"
+#include "content/scenes/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
@@ -14,6 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraController.h"
+#include "game/controls/PlayerSettings.h"
+#include "game/controls/SettingsPanel.h"
+#include "game/hud/PauseMenu.h"
 #include "tests/content/FarmFixture.h"
 
 namespace furrow::content::test {
@@ -200,9 +200,6 @@ TEST_F(PauseSettingsTest, APadButtonIsRemappedBesideTheKeyAndAButtonInUseIsRefus
 TEST_F(PauseSettingsTest, FrameCapAndWindowSizeAreSavedAndHandedToTheDesktop) {
     std::vector<PlayerSettings> applied;
     PlayerSettings::applyToDesktop = [&](const PlayerSettings& s) { applied.push_back(s); };
-    struct Unhook {
-        ~Unhook() { PlayerSettings::applyToDesktop = nullptr; }
-    } unhook;
     OpenSandbox();
     Press("Pause");
     Click("PauseCanvas", "PauseDim/PausePanel/Settings");

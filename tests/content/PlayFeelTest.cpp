@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraController.h"

@@ -1,6 +1,6 @@
 // The "Farm" sandbox: every machine finds a field to work straight ahead of where it stands.
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "tests/content/FarmFixture.h"
 
 namespace furrow::content::test {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "content/FarmAssets.h"
-#include "content/FarmEffects.h"
-#include "content/LegacyScenes.h"
+#include "content/art/FarmAssets.h"
+#include "content/art/FarmEffects.h"
+#include "content/scenes/LegacyScenes.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "game/effects/OutlineOnHit.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneManager.h"
@@ -24,6 +24,7 @@
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
+#include "game/state/GameState.h"
 #include "tests/TestSupport.h"
 
 namespace furrow {
@@ -38,11 +39,10 @@ using test::kFrame;
 class Launch {
 public:
     explicit Launch(const fs::path& dataDir) : store(dataDir / "prefs.sqlite") {
+        gameState.Reset();  // a new process starts with nothing chosen
         Prefs::SetStore(&store);
         InstallEngineServices(engine);
         content::RegisterScenes(engine.scenes(), {}, kLevels);
-        Level_Manager::levels = 0;
-        Level_Manager::vehicle = 0;
         EXPECT_EQ(engine.scenes().NameOf(0), "Splash");
         EXPECT_TRUE(engine.scenes().LoadSceneNow("Splash"));
         engine.Step(kFrame);

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "content/FrontendScenes.h"
-#include "content/Scenes.h"
+#include "content/scenes/FrontendScenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

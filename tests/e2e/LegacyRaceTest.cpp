@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "content/LegacyScenes.h"
-#include "content/Scenes.h"
+#include "content/scenes/LegacyScenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"

@@ -10,8 +10,8 @@
 #include <tuple>
 
 #include "app/Autoplay.h"
-#include "content/LegacyScenes.h"
-#include "content/Scenes.h"
+#include "content/scenes/LegacyScenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -54,7 +54,6 @@ protected:
     HeadlessGame() {
         InstallEngineServices(engine);
         content::RegisterScenes(engine.scenes(), {}, kLevels);
-        Level_Manager::vehicle = 0;
     }
     ~HeadlessGame() override { Time::timeScale = 1; }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -52,7 +52,6 @@ protected:
         content::FarmSounds sounds;
         sounds.music = AudioClip::Silence("music", 30);
         content::RegisterScenes(engine.scenes(), sounds, kLevels);
-        Level_Manager::vehicle = 0;
         ApplyFirstRunDefaults();
     }
     ~LevelRules() override { Time::timeScale = 1; }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Objects.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/GlRenderBackend.h"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Desktop.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Objects.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"

@@ -29,9 +29,6 @@ MenuScene::MenuScene() {
     hook = &engine.AddSystem(std::make_unique<PressHook>());
     engine.AddSystem(std::make_unique<InputSystem>());
     engine.AddSystem(std::make_unique<AdSystem>(ads, fallbackAds));
-    Level_Manager::levels = 0;
-    Level_Manager::vehicle = 0;
-    Level_Manager::levelslection = false;
     AudioListener::volume = 1;
     Application::SetUrlOpener([this](const std::string& url) {
         opened.push_back(url);
@@ -65,13 +62,6 @@ MenuScene::MenuScene() {
 MenuScene::~MenuScene() {
     Time::timeScale = 1;
     AudioListener::volume = 1;
-    Level_Manager::levels = 0;
-    Level_Manager::vehicle = 0;
-    Level_Manager::levelslection = false;
-    UI_Handler::moreAppsURL.clear();
-    UI_Handler::privacyPolicyURL.clear();
-    UI_Handler::storePageURL.clear();
-    UI_Handler::tiltSensorAvailable = false;
     Application::SetUrlOpener({});
     Application::ResetQuit();
 }

@@ -41,8 +41,6 @@ protected:
 };
 
 TEST_F(Showroom, TheCameraFliesAt200PerSecondAndOrbitsOnceClose) {
-    Level_Manager::levels = 0;
-    Level_Manager::vehicle = 0;
     ShipsSelection& ships = Ships(2, {500, 0, 0});
     CameraController& controller = *ships.cameraTransform->GetComponent<CameraController>();
     Transform& cam = ships.cameraTransform->transform();

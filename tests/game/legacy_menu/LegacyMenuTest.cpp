@@ -38,15 +38,11 @@ protected:
         engine.AddSystem(std::make_unique<AudioSystem>(std::move(device)));
         engine.scenes().Register("Title", [this](Scene& s) { BuildTitle(s); });
         engine.scenes().Register("Next", [](Scene& s) { s.CreateObject("NextScene"); });
-        MainMenu::mainmenufirst = true;
         Application::ResetQuit();
         EXPECT_TRUE(engine.scenes().LoadSceneNow("Title"));
         engine.Step(kFrame);
     }
-    ~LegacyMainMenuTest() override {
-        MainMenu::mainmenufirst = true;
-        Application::ResetQuit();
-    }
+    ~LegacyMainMenuTest() override { Application::ResetQuit(); }
 
     void BuildTitle(Scene& s) {
         SceneObject& o = s.CreateObject("Menu");

@@ -62,9 +62,6 @@ protected:
         engine.AddSystem(std::make_unique<InputSystem>());
         engine.AddSystem(std::make_unique<VehicleSystem>());
         engine.AddSystem(std::make_unique<AudioSystem>(std::move(device)));
-        Level_Manager::levels = 0;
-        Level_Manager::vehicle = 0;
-        Level_Manager::time = 0;
         for (const char* name : {"Gameplay", "Gameplay_city"}) {
             engine.scenes().Register(name, [this](Scene& s) { Build(s); });
         }

@@ -43,8 +43,6 @@ LevelFlowScene::LevelFlowScene() {
     engine.AddSystem(std::make_unique<VehicleSystem>());
     engine.AddSystem(std::make_unique<AudioSystem>(std::move(device)));
     engine.AddSystem(std::make_unique<AdSystem>(ads, fallbackAds));
-    Level_Manager::levels = 0;
-    Level_Changer::reviewPageURL.clear();
     AudioListener::volume = 1;
 
     engine.scenes().Register("Gameplay", [this](Scene& s) { BuildGameplay(s); });
@@ -67,8 +65,6 @@ LevelFlowScene::LevelFlowScene() {
 LevelFlowScene::~LevelFlowScene() {
     Time::timeScale = 1;
     AudioListener::volume = 1;
-    Level_Manager::levels = 0;
-    Level_Changer::reviewPageURL.clear();
     Application::SetUrlOpener({});
 }
 

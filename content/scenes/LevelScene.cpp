@@ -1,0 +1,331 @@
+#include "content/scenes/LevelScene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "content/art/FarmAssets.h"
+#include "content/art/FarmEffects.h"
+#include "content/art/ShowMesh.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/common/LookAtCamera.h"
+#include "game/farming/FieldProgressCounter.h"
+#include "game/hud/CutsceneActivity.h"
+#include "game/level/GateControl.h"
+#include "game/level/MissionDescription.h"
+#include "game/missions/Default_Script.h"
+#include "game/missions/DetectTrigger.h"
+#include "game/missions/DetectTriggerTag.h"
+#include "game/missions/L10_Script.h"
+#include "game/missions/L1_Script.h"
+#include "game/missions/L2_Script.h"
+#include "game/missions/L7_Script.h"
+#include "game/missions/Tractor_Tutorial_Script.h"
+#include "game/missions/Tutorial_Script.h"
+
+namespace furrow::content {
+
+namespace {
+
+// The flags each member tests, so its Objectives cover every index it uses.
+int ObjectiveCount(std::string_view script) {
+    if (script == "Tutorial_Script") {
+        return 5;
+    }
+    if (script == "L7_Script") {
+        return 4;
+    }
+    if (script == "L10_Script") {
+        return 3;
+    }
+    if (script == "Default_Script") {
+        return 1;
+    }
+    return 2;
+}
+
+class LevelBuilder {
+public:
+    LevelBuilder(Scene& scene, const LevelDefinition& level, int index,
+                 const FarmSounds& farmSounds)
+        : s(scene), def(level), levelIndex(index), assets(FarmAssets::Get()), sounds(farmSounds) {}
+
+    LevelScene Build() {
+        out.farm = BuildFarmScene(s, LevelSceneOptions(def, levelIndex, sounds));
+        WireFarmEffects(s, out.farm);
+        Level_Manager& manager = *out.farm.levelManager;
+        out.environment = manager.env_Objects[static_cast<size_t>(levelIndex)].EnvObject;
+        SceneObject& env = *out.environment;
+
+        out.objects.emplace("Tractor", out.farm.tractor.object);
+        out.objects.emplace("WheatHarvester", out.farm.wheatHarvester.object);
+        out.objects.emplace("CornHarvester", out.farm.cornHarvester.object);
+        for (const ZoneLayout& zone : def.zones) {
+            out.objects.emplace(zone.name, &Zone(env, zone));
+        }
+        for (const GuideLayout& guide : def.guides) {
+            out.objects.emplace(guide.name, &Guide(env, guide));
+        }
+        if (def.gate) {
+            out.objects.emplace(def.gate->name, &Gate(env, *def.gate));
+        }
+        Script(env);
+        Counter(env);
+        // Behind the objective panel the clock shows the time the level gives; it runs from
+        // the confirmation on.
+        if (Level_Changer* lc = out.farm.levelChanger.Get(); lc && lc->timeText) {
+            const int seconds = static_cast<int>(def.timeLimit);
+            char clock[16];
+            std::snprintf(clock, sizeof clock, "%02d:%02d", seconds / 60, seconds % 60);
+            lc->timeText->text = clock;
+        }
+        return out;
+    }
+
+private:
+    SceneObject& Zone(SceneObject& env, const ZoneLayout& layout) {
+        SceneObject& o = s.CreateObject(layout.name, &env.transform());
+        o.transform().SetPosition(layout.centre);
+        o.AddComponent<BoxCollider>(Vec3{0, layout.size.y * 0.5f, 0}, layout.size, true);
+        if (layout.machineType) {
+            auto& zone = o.AddComponent<DetectTriggerTag>();
+            zone.tagtoDetect = layout.tags;
+            zone.machineType = *layout.machineType;
+            zone.HasDirection = layout.hasDirection;
+        } else {
+            o.AddComponent<DetectTrigger>().HasDirection = layout.hasDirection;
+        }
+        // The painted bay shows where to stop; the goal marker rises over it while it waits.
+        SceneObject& bay = s.CreateObject(layout.name + "Bay", &o.transform());
+        bay.transform().SetLocalPosition({0, 0.03f, 0});
+        bay.transform().SetLocalScale({layout.size.x, 1, layout.size.z});
+        Show(bay, assets.zoneBay, assets.painted);
+        // Its sign turns to face whoever looks, so it reads from any side of the bay.
+        SceneObject& sign = s.CreateObject(layout.name + "Sign", &o.transform());
+        sign.transform().SetLocalPosition({0, 3.4f, 0});
+        Show(sign, assets.zoneSign, assets.painted);
+        sign.AddComponent<LookAtCamera>();
+        o.SetActive(false);
+        return o;
+    }
+
+    SceneObject& Guide(SceneObject& env, const GuideLayout& layout) {
+        SceneObject& o = s.CreateObject(layout.name, &env.transform());
+        o.transform().SetPosition(layout.position +
+                                  Vec3{0, layout.position.y > 0 ? 0.0f : 5.0f, 0});
+        o.transform().SetLocalScale({0, 0, 0});
+        auto& anim = o.AddComponent<Animator>();
+        anim.controller = assets.guidePulse;
+        o.AddComponent<CutsceneActivity>();
+        SceneObject& arrow = s.CreateObject(layout.name + "Arrow", &o.transform());
+        arrow.transform().SetLocalRotation(Quat::Euler(90, 0, 0));
+        arrow.transform().SetLocalScale({1.4f, 1.4f, 1.4f});
+        Show(arrow, assets.arrow, assets.painted);
+        return o;
+    }
+
+    SceneObject& Gate(SceneObject& env, const GateLayout& layout) {
+        SceneObject& o = s.CreateObject(layout.name, &env.transform());
+        o.transform().SetPositionAndRotation(layout.position, Quat::Euler(0, layout.yaw, 0));
+        Show(o, assets.gatePosts, assets.painted);
+        SceneObject& bar = s.CreateObject("Bar", &o.transform());
+        bar.transform().SetLocalPosition({-FarmAssets::kGateWidth / 2, 1.2f, 0});
+        Show(bar, assets.gateBar, assets.painted);
+        auto& anim = o.AddComponent<Animator>();
+        anim.controller = assets.gateSwing;
+        // Shut, it stops vehicles: a solid across the opening, on the obstacle layer.
+        SceneObject& block = s.CreateObject("GateBlock", &o.transform());
+        block.SetLayer(kObstacleLayer);
+        auto& solid = block.AddComponent<BoxCollider>(
+            Vec3{0, 0.8f, 0}, Vec3{FarmAssets::kGateWidth, 1.6f, 0.4f}, false);
+        auto& control = o.AddComponent<GateControl>();
+        control.level = out.farm.levelManager;
+        control.blocker = &solid;
+        return o;
+    }
+
+    Field_Manager* FieldNamed(const std::string& name) const { return out.farm.Field(name); }
+
+    template <class S>
+    void Wire(S& script) {
+        script.parent = out.farm.levelManager;
+        script.Objectives.assign(static_cast<size_t>(ObjectiveCount(def.mission.script)), false);
+        for (const std::string& name : def.mission.activities) {
+            script.Activities.push_back(out.objects.at(name));
+        }
+        script.Objectives_Text = def.mission.lines;
+        if constexpr (requires { script.checkWheat; }) {
+            if (const auto& w = def.mission.wheat) {
+                script.checkWheat = w->check;
+                script._wheatCropStatus = w->status;
+                script._wheatField = FieldNamed(w->field);
+            }
+            if (const auto& c = def.mission.corn) {
+                script.checkCorn = c->check;
+                script._cornCropStatus = c->status;
+                script._cornField = FieldNamed(c->field);
+            }
+        }
+        if constexpr (requires { script._machineType; }) {
+            if (def.mission.machineType) {
+                script._machineType = *def.mission.machineType;
+            }
+        }
+        if constexpr (requires { script.NextCheck; }) {
+            if (!def.mission.nextCheck.empty()) {
+                script.NextCheck = out.objects.at(def.mission.nextCheck);
+            }
+        }
+        if constexpr (requires { script.actions; }) {
+            script.actions.assign(2, false);
+        }
+        out.script = &script;
+    }
+
+    void Script(SceneObject& env) {
+        SceneObject& o = s.CreateObject("Objectives", &env.transform());
+        const std::string& name = def.mission.script;
+        if (name == "Default_Script") {
+            Wire(o.AddComponent<Default_Script>());
+        } else if (name == "Tutorial_Script") {
+            Wire(o.AddComponent<Tutorial_Script>());
+        } else if (name == "Tractor_Tutorial_Script") {
+            Wire(o.AddComponent<Tractor_Tutorial_Script>());
+        } else if (name == "L1_Script") {
+            Wire(o.AddComponent<L1_Script>());
+        } else if (name == "L2_Script") {
+            Wire(o.AddComponent<L2_Script>());
+        } else if (name == "L7_Script") {
+            Wire(o.AddComponent<L7_Script>());
+        } else if (name == "L10_Script") {
+            Wire(o.AddComponent<L10_Script>());
+        }
+        // The members that do not light the machine to fetch themselves: the level does.
+        if (name == "Tractor_Tutorial_Script" && def.mission.machineType &&
+            IsAttachable(*def.mission.machineType)) {
+            const auto& part =
+                out.farm.parked[static_cast<size_t>(ToolIndex(*def.mission.machineType))];
+            if (SceneObject* highlight = part ? part->_particle.Get() : nullptr) {
+                highlight->SetActive(true);
+            }
+        }
+    }
+
+    void Counter(SceneObject& env) {
+        auto& counter =
+            s.CreateObject("FieldCounter", &env.transform()).AddComponent<FieldProgressCounter>();
+        for (const auto* check : {&def.mission.wheat, &def.mission.corn}) {
+            if (*check && (*check)->check) {
+                counter.fields.emplace_back(FieldNamed((*check)->field));
+            }
+        }
+        counter.threshold = def.mission.script == "Tractor_Tutorial_Script" ? 100.0f : 71.2f;
+    }
+
+    Scene& s;
+    const LevelDefinition& def;
+    int levelIndex;
+    const FarmAssets& assets;
+    const FarmSounds& sounds;
+    LevelScene out;
+};
+
+}  // namespace
+
+FarmSceneOptions LevelSceneOptions(const LevelDefinition& level, int levelIndex,
+                                   const FarmSounds& sounds) {
+    FarmSceneOptions o;
+    o.fields = level.fields;
+    o.levelIndex = levelIndex;
+    o.levelTimes[static_cast<size_t>(levelIndex)] = level.timeLimit;
+    o.scenery = level.scenery;
+    o.tractor = level.tractor;
+    o.wheatHarvester = level.wheatHarvester;
+    o.cornHarvester = level.cornHarvester;
+    o.parked = level.parked;
+    o.sky = level.sky;
+    o.sounds = sounds;
+    // The grass reaches past everything the level places, with room to turn at the edges.
+    float reach = 80;
+    auto cover = [&](Vec3 p, float margin) {
+        reach = std::max({reach, std::fabs(p.x) + margin, std::fabs(p.z - 10) + margin});
+    };
+    for (const FarmFieldLayout& f : level.fields) {
+        cover(f.centre, static_cast<float>(std::max(f.tilesX, f.tilesZ)) + 40);
+    }
+    for (const SceneryItem& item : level.scenery) {
+        cover(item.position, 30);
+    }
+    for (const ZoneLayout& zone : level.zones) {
+        cover(zone.centre, 30);
+    }
+    o.groundSize = 2 * reach;
+    return o;
+}
+
+void ShowOwnObjective(const LevelScene& built, const LevelDefinition& level) {
+    Level_Changer* changer = built.farm.levelChanger.Get();
+    if (!changer || level.mission.lines.empty()) {
+        return;
+    }
+    changer->sceneObjective = level.mission.lines.front();
+    // The panel's mission row would write the table's line back over it every frame.
+    for (const Ref<SceneObject>& panel : changer->panels) {
+        if (auto* row = panel ? panel->GetComponent<MissionDescription>() : nullptr) {
+            row->ObjectiveTextFields = nullptr;
+        }
+    }
+}
+
+LevelScene BuildLevelScene(Scene& scene, const LevelDefinition& level, int levelIndex,
+                           const FarmSounds& sounds) {
+    return LevelBuilder(scene, level, levelIndex, sounds).Build();
+}
+
+void BuildLevelErrorScene(Scene& scene, const std::string& error, const std::string& backScene) {
+    scene.CreateObject("ErrorCamera").AddComponent<Camera>().backgroundColor = {0.16f, 0.2f, 0.18f,
+                                                                                1};
+    SceneObject& canvasObject = scene.CreateObject("ErrorCanvas");
+    RectTransform::Ensure(canvasObject);
+    auto& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.referenceResolution = {1280, 720};
+    canvas.matchWidthOrHeight = 0.5f;
+
+    auto element = [&](std::string name, SceneObject& parent, Vec2 position,
+                       Vec2 size) -> SceneObject& {
+        SceneObject& o = scene.CreateObject(std::move(name), &parent.transform());
+        RectTransform& r = RectTransform::Ensure(o);
+        r.anchoredPosition = position;
+        r.sizeDelta = size;
+        return o;
+    };
+    auto label = [&](SceneObject& parent, std::string name, std::string text, float size,
+                     Vec2 position, Vec2 box) {
+        auto& t = element(std::move(name), parent, position, box).AddComponent<Text>();
+        t.text = std::move(text);
+        t.fontSize = size;
+        t.raycastTarget = false;
+        return &t;
+    };
+    SceneObject& panel = element("ErrorPanel", canvasObject, {0, 0}, {1000, 420});
+    panel.AddComponent<Image>().color = {0.08f, 0.1f, 0.12f, 0.92f};
+    label(panel, "ErrorTitle", "THIS LEVEL CANNOT BE PLAYED", 34, {0, 150}, {940, 60});
+    label(panel, "ErrorText", error, 22, {0, 20}, {940, 180});
+    SceneObject& back = element("Back", panel, {0, -150}, {300, 64});
+    back.AddComponent<Image>().color = {0.93f, 0.62f, 0.12f, 1};
+    back.AddComponent<Button>().onClick.AddListener(
+        [backScene] { Engine::Current().scenes().LoadScene(backScene); });
+    label(back, "BackLabel", "BACK", 26, {0, 0}, {300, 64});
+}
+
+}  // namespace furrow::content

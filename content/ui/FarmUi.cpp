@@ -1,0 +1,668 @@
+#include "content/ui/FarmUi.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/art/FarmAssets.h"
+#include "content/ui/MenuTheme.h"
+#include "engine/anim/Animator.h"
+#include "game/controls/SettingsPanel.h"
+#include "game/controls/TiltSteering.h"
+#include "game/controls/TouchButton.h"
+#include "game/controls/TouchJoystick.h"
+#include "game/controls/TouchPad.h"
+#include "game/hud/AdSlotClearance.h"
+#include "game/hud/PauseMenu.h"
+// Level_Changer.h only declares AudioListener; adding the component needs it whole.
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScalePulse.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/hud/Hitpoint_Text.h"
+#include "game/hud/ImageFader.h"
+#include "game/hud/MobileControlsUI.h"
+#include "game/hud/ObjectiveBanner.h"
+#include "game/hud/vHUDController.h"
+#include "game/level/Level_Changer.h"
+#include "game/level/Level_Manager.h"
+#include "game/level/MissionDescription.h"
+
+namespace furrow::content::detail {
+
+namespace {
+
+// The HUD wears the menu's theme: its palette, rounded shapes and icons.
+constexpr Vec4 kPanel = theme::kInk;
+constexpr Vec4 kButton = theme::kWheat;
+constexpr Vec4 kWhite{1, 1, 1, 1};
+constexpr Vec4 kClear{0, 0, 0, 0};
+
+using theme::Element;
+using theme::Fill;
+using theme::MakeCanvas;
+using theme::Place;
+
+// The HUD's layouts name the pivot before the offset and size.
+Place At(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+    return theme::At(anchor, position, size, pivot);
+}
+
+// Off the pointer unless asked: decoration must not swallow the touches meant for the controls
+// below it.
+Image& Paint(SceneObject& o, Vec4 colour, bool catchesPointer = false, SpritePtr sprite = {}) {
+    auto& image = o.AddComponent<Image>();
+    image.color = colour;
+    image.raycastTarget = catchesPointer;
+    image.sprite = std::move(sprite);
+    return image;
+}
+
+// The theme's rounded corners on an image that already has its colour.
+Image& Rounded(Image& image) {
+    image.sprite = theme::RoundedBody();
+    image.type = ImageType::Sliced;
+    return image;
+}
+
+// HUD text is white by default; the menu theme's labels are cream.
+Text& HudLabel(Scene& s, SceneObject& parent, std::string name, std::string text, float fontSize,
+               TextAnchor alignment = TextAnchor::MiddleCenter, const Place& place = Fill()) {
+    return theme::Label(s, parent, std::move(name), std::move(text), fontSize, alignment, place,
+                        kWhite);
+}
+
+// Under the coin counter: what the level has paid on the way, banked only when it is
+// completed.
+void PendingCoins(Scene& s, SceneObject& bar, Level_Changer& changer) {
+    Text& pending = HudLabel(s, bar, "PendingCoins", "", 22, TextAnchor::MiddleCenter,
+                             At({1, 1}, {1, 1}, {-338, -74}, {130, 32}));
+    pending.color = theme::kWheat;
+    changer.pendingText = &pending;
+}
+
+SceneObject& PanelButton(Scene& s, SceneObject& panel, std::string name, std::string caption,
+                         Vec2 position, std::function<void()> onClick) {
+    SceneObject& o = Element(s, name, panel, At({0.5f, 0.5f}, {0.5f, 0.5f}, position, {300, 64}));
+    Rounded(Paint(o, kButton, true));
+    auto& button = o.AddComponent<Button>();
+    button.onClick.AddListener(std::move(onClick));
+    HudLabel(s, o, name + "Label", std::move(caption), 26).color = theme::kDarkText;
+    theme::StyleStates(s, button);
+    return o;
+}
+
+// An on-screen control that holds a virtual button while touched. Its icon, when it has one,
+// is its first child (MobileControlsUI swaps the first child's sprite).
+SceneObject& TouchControl(Scene& s, SceneObject& parent, std::string name, std::string input,
+                          std::string caption, const Place& place, Vec4 colour,
+                          SpritePtr icon = {}) {
+    SceneObject& o = Element(s, name, parent, place);
+    Rounded(Paint(o, {colour.x, colour.y, colour.z, 0.88f}, true));
+    o.AddComponent<TouchButton>().buttonName = std::move(input);
+    if (icon) {
+        SceneObject& i =
+            Element(s, name + "Icon", o, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 14}, {64, 64}));
+        Paint(i, kWhite, false, std::move(icon)).preserveAspect = true;
+    }
+    HudLabel(s, o, name + "Label", std::move(caption), 22, TextAnchor::LowerCenter);
+    return o;
+}
+
+// A banner or counter slot: its root slides by the bool "Animate"; it starts hidden.
+Message Slot(Scene& s, SceneObject& parent, std::string name, const Place& place,
+             const AnimatorControllerPtr& slide) {
+    SceneObject& root = Element(s, name, parent, place);
+    Rounded(Paint(root, kPanel));
+    auto& anim = root.AddComponent<Animator>();
+    anim.controller = slide;
+    SceneObject& icon = Element(s, name + "Icon", root, At({0, 0.5f}, {0, 0.5f}, {8, 0}, {44, 44}));
+    Message m;
+    m.img = &Paint(icon, kButton);
+    m.msg = &HudLabel(s, root, name + "Text", "", 22, TextAnchor::MiddleLeft,
+                      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-76, 0}});
+    m.anim = &anim;
+    return m;
+}
+
+}  // namespace
+
+void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
+    const FarmAssets& assets = FarmAssets::Get();
+    SceneObject& game = MakeCanvas(s, "GameCanvas", 0);
+    SceneObject& banners = MakeCanvas(s, "BannerCanvas", 5);
+    SceneObject& damage = MakeCanvas(s, "DamageCanvas", 6);
+    SceneObject& fades = MakeCanvas(s, "FadeCanvas", 10);
+    // The banner sequence hides playerUI[0] while it types, so the banners live elsewhere.
+    level.playerUI = {&game, &damage};
+
+    SceneObject& objective =
+        Element(s, "ObjectiveBanner", banners, At({0.5f, 1}, {0.5f, 1}, {0, -24}, {760, 72}));
+    Rounded(Paint(objective, kPanel));
+    auto& clicker = objective.AddComponent<ObjectiveBanner>();
+    clicker.timeDelay = 4;
+    clicker.audio = &audio;
+    level.ObjBanner = {&objective, &HudLabel(s, objective, "ObjectiveText", "", 26)};
+    objective.SetActive(false);
+
+    // The level shows the top advert banner; what would stand under it moves down instead.
+    auto& clearance = game.AddComponent<AdSlotClearance>();
+    clearance.reserved = {{AdSize::Banner(), AdPosition::Top}};
+    clearance.AddGroup({{objective.GetComponent<RectTransform>()}});
+
+    SceneObject& tutorial =
+        Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {760, 72}));
+    Rounded(Paint(tutorial, kPanel));
+    level.TutorialBanner = {&tutorial, &HudLabel(s, tutorial, "TutorialText", "", 24)};
+    tutorial.SetActive(false);
+
+    SceneObject& fade = Element(s, "FadeImage", fades, Fill());
+    Image& black = Paint(fade, kClear);
+    black.SetEnabled(false);
+    auto& fadeAnim = fade.AddComponent<Animator>();
+    fadeAnim.controller = assets.fader;
+    auto& fader = fade.AddComponent<ImageFader>();
+    fader.anim = &fadeAnim;
+    fader.img = &black;
+    level.FadeImg = &fade;
+
+    // The level manager clones this under playerUI[1] and clones that for each number.
+    SceneObject& templates = s.CreateObject("UiTemplates");
+    SceneObject& number = s.CreateObject("HitpointNumber", &templates.transform());
+    RectTransform::Ensure(number).sizeDelta = {140, 48};
+    auto& digits = number.AddComponent<Text>();
+    digits.fontSize = 30;
+    digits.color = {1, 0.3f, 0.2f, 1};
+    digits.alignment = TextAnchor::MiddleCenter;
+    digits.raycastTarget = false;
+    number.AddComponent<Hitpoint_Text>().hitpointText = &digits;
+    templates.SetActive(false);
+    level.hitpoint_Canvas = &number;
+}
+
+void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
+    const FarmAssets& assets = FarmAssets::Get();
+    SceneObject& root = Element(s, "HUD", *level.playerUI[0], Fill());
+    auto& group = root.AddComponent<CanvasGroup>();
+    auto& hud = root.AddComponent<vHUDController>();
+    hud.hudCanvasGroup = &group;
+
+    // The controls come first so that the read-outs drawn over them never take their touches.
+    SceneObject& controls = Element(s, "TouchControls", root, Fill());
+    auto& mobile = controls.AddComponent<MobileControlsUI>();
+    controls.AddComponent<TiltSteering>();
+    SceneObject& pad =
+        Element(s, "TouchPad", controls, {{0.3f, 0.3f}, {0.78f, 0.88f}, {0.5f, 0.5f}, {}, {0, 0}});
+    // Invisible: a clear graphic draws nothing but still takes the touches that orbit the
+    // camera.
+    Paint(pad, {1, 1, 1, 0}, true);
+    pad.AddComponent<TouchPad>();
+    SceneObject& stick = Element(s, "Joystick", controls, At({0, 0}, {0, 0}, {40, 40}, {240, 240}));
+    Paint(stick, {1, 1, 1, 0.18f}, true, theme::Disc());
+    auto& joystick = stick.AddComponent<TouchJoystick>();
+    SceneObject& knob = Element(s, "Knob", stick, At({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {96, 96}));
+    Paint(knob, {1, 1, 1, 0.5f}, false, theme::Disc());
+    joystick.knob = knob.GetComponent<RectTransform>();
+    SceneObject& mount = TouchControl(s, controls, "MountButton", "Mount", "MOUNT",
+                                      At({1, 0}, {1, 0}, {-40, 40}, {150, 150}), kButton,
+                                      theme::Icon(theme::IconId::Hitch));
+    SceneObject& start = TouchControl(s, controls, "StartButton", "Start", "START",
+                                      At({1, 0}, {1, 0}, {-210, 40}, {150, 150}), theme::kLeaf,
+                                      theme::Icon(theme::IconId::Start));
+    SceneObject& brake = TouchControl(s, controls, "BrakeButton", "Brake", "BRAKE",
+                                      At({1, 0}, {1, 0}, {-40, 210}, {150, 90}), theme::kBarn);
+    // Attention cues for the connect and start prompts; they pulse only when asked to.
+    for (SceneObject* control : {&mount, &start}) {
+        control->AddComponent<ScalePulse>().SetEnabled(false);
+    }
+    mobile.joystick = &stick;
+    mobile.touchPad = &pad;
+    mobile.attack1 = &mount;
+    mobile.attack2 = &start;
+    mobile.attacksIcons = {{"Mount", theme::Icon(theme::IconId::Hitch)},
+                           {"Start", theme::Icon(theme::IconId::Start)}};
+    level.playerMobileControls = &mobile;
+
+    SceneObject& flash = Element(s, "DamageFlash", root, Fill());
+    Image& flashImage = Paint(flash, kClear);
+    flashImage.SetEnabled(false);
+    hud.damageImage = &flashImage;
+
+    for (int i = 0; i < 2; ++i) {
+        const float y = -20.0f - 74.0f * static_cast<float>(i);
+        hud.banners.push_back(Slot(s, root, "Banner" + std::to_string(i),
+                                   At({0, 1}, {0, 1}, {FarmAssets::kBannerHiddenX, y}, {560, 64}),
+                                   assets.bannerSlide));
+    }
+    for (int i = 0; i < 2; ++i) {
+        const float y = -110.0f - 64.0f * static_cast<float>(i);
+        hud.counter.push_back(Slot(s, root, "Counter" + std::to_string(i),
+                                   At({1, 1}, {1, 1}, {FarmAssets::kCounterHiddenX, y}, {200, 56}),
+                                   assets.counterSlide));
+    }
+    // The column of banner slots keeps clear of the top advert banner as one (the counters
+    // go with the coins above them, with the level's bar).
+    if (auto* clearance = level.playerUI[0]->GetComponent<AdSlotClearance>()) {
+        std::vector<AdSlotClearance::Member> column;
+        for (const Message& m : hud.banners) {
+            column.push_back(
+                {m.anim->GetComponent<RectTransform>(), true, FarmAssets::kBannerShownX});
+        }
+        clearance->AddGroup(std::move(column));
+    }
+
+    SceneObject& border = Element(s, "CinematicBorder", root, Fill());
+    auto& borderAnim = border.AddComponent<Animator>();
+    borderAnim.controller = assets.borderSlide;
+    Paint(Element(s, "Top", border, {{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 0}}), {0, 0, 0, 1});
+    Paint(Element(s, "Bottom", border, {{0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 0}}), {0, 0, 0, 1});
+    hud.cinematicsBorder = &borderAnim;
+
+    // The button's own image is the icon of the vehicle driven (the HUD swaps it), so its
+    // rounded body is a separate element drawn first.
+    const Place changePlace = At({1, 0.5f}, {1, 0.5f}, {-24, 120}, {126, 96});
+    Rounded(Paint(Element(s, "ChangeVehicleBody", root, changePlace), kPanel));
+    SceneObject& change = Element(s, "ChangeVehicle", root, changePlace);
+    Paint(change, theme::kCream, true, theme::Icon(theme::IconId::Tractor)).preserveAspect = true;
+    change.AddComponent<TouchButton>().buttonName = "ChangeVehicle";
+    HudLabel(s, change, "ChangeVehicleLabel", "VEHICLE", 18, TextAnchor::LowerCenter,
+             {{0, 1}, {1, 1}, {0.5f, 0}, {0, 4}, {40, 26}});
+    hud.changeVehicle = &change;
+    for (int i = 0; i < kVehicleKinds; ++i) {
+        const float x = -24.0f - 38.0f * static_cast<float>(kVehicleKinds - 1 - i);
+        SceneObject& mark = Element(s, "Selected" + std::to_string(i), root,
+                                    At({1, 0.5f}, {1, 0.5f}, {x, 68}, {30, 10}));
+        Rounded(Paint(mark, theme::kWheat));
+        hud.vehicleSelection.emplace_back(&mark);
+        constexpr theme::IconId kIcons[] = {theme::IconId::Tractor, theme::IconId::WheatHarvester,
+                                            theme::IconId::CornHarvester};
+        hud.vehicleSprites.push_back(theme::Icon(kIcons[static_cast<size_t>(i) % 3]));
+    }
+
+    auto indicator = [&](std::string name, std::string caption, float y, Vec4 colour) {
+        SceneObject& o = Element(s, name, root, At({1, 0}, {1, 0}, {-380, y}, {130, 48}));
+        Rounded(Paint(o, colour));
+        HudLabel(s, o, name + "Label", std::move(caption), 20);
+        o.SetActive(false);
+        return &o;
+    };
+    hud.machineMounted = indicator("MachineMounted", "HITCHED", 60, {0.9f, 0.55f, 0.1f, 0.9f});
+    hud.machineReady = indicator("MachineReady", "WORKING", 120, {0.25f, 0.7f, 0.3f, 0.9f});
+
+    out.hud = &hud;
+    out.touch = {&mobile, &stick, &pad, &mount, &start, &brake, &change};
+}
+
+void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
+    SceneObject& canvas = MakeCanvas(s, "LevelCanvas", 20);
+    SceneObject& frame = s.CreateObject("LevelFlow");
+    auto& changer = frame.AddComponent<Level_Changer>();
+    const Ref<Level_Changer> lc = &changer;
+    auto call = [lc](void (Level_Changer::*op)()) {
+        return [lc, op] {
+            if (Level_Changer* c = lc.Get()) {
+                (c->*op)();
+            }
+        };
+    };
+    auto callWithAd = [lc](void (Level_Changer::*op)(bool)) {
+        return [lc, op] {
+            if (Level_Changer* c = lc.Get()) {
+                (c->*op)(true);
+            }
+        };
+    };
+
+    // Clock, coins, pause and help sit over the HUD on the game canvas.
+    SceneObject& bar = Element(s, "LevelBar", *level.playerUI[0], Fill());
+    // From the right: pause, help, the clock, the coins. On a narrow window the coins, the
+    // furthest in, step down below the advert banner's slot.
+    changer.timeText = &HudLabel(s, bar, "Clock", "00:00", 30, TextAnchor::MiddleCenter,
+                                 At({1, 1}, {1, 1}, {-200, -20}, {130, 56}));
+    changer.scoreText = &HudLabel(s, bar, "Coins", "0000", 30, TextAnchor::MiddleCenter,
+                                  At({1, 1}, {1, 1}, {-338, -20}, {130, 56}));
+    PendingCoins(s, bar, changer);
+    auto barButton = [&](std::string name, std::string caption, float x,
+                         std::function<void()> onClick) {
+        SceneObject& o = Element(s, name, bar, At({1, 1}, {1, 1}, {x, -20}, {80, 56}));
+        Rounded(Paint(o, kButton, true));
+        auto& button = o.AddComponent<Button>();
+        button.onClick.AddListener(std::move(onClick));
+        HudLabel(s, o, name + "Label", std::move(caption), 26).color = theme::kDarkText;
+        theme::StyleStates(s, button);
+    };
+    barButton("PauseButton", "II", -24, call(&Level_Changer::OnPauseClick));
+    barButton("HelpButton", "?", -112, call(&Level_Changer::OnHelpClick));
+    if (auto* clearance = level.playerUI[0]->GetComponent<AdSlotClearance>()) {
+        // The coins and the counters below them step down together.
+        std::vector<AdSlotClearance::Member> coinColumn = {
+            {changer.scoreText->GetComponent<RectTransform>()},
+            {changer.pendingText->GetComponent<RectTransform>()}};
+        if (vHUDController* hud = out.hud.Get()) {
+            for (const Message& m : hud->counter) {
+                coinColumn.push_back(
+                    {m.anim->GetComponent<RectTransform>(), true, FarmAssets::kCounterShownX});
+            }
+        }
+        for (Transform* item : bar.transform().children()) {
+            if (&item->object() != &changer.scoreText->object() &&
+                &item->object() != &changer.pendingText->object()) {
+                clearance->AddGroup({{item->object().GetComponent<RectTransform>()}});
+            }
+        }
+        clearance->AddGroup(std::move(coinColumn));
+    }
+
+    // Shown from the start: it dims the farm behind the objective panel.
+    SceneObject& mask = Element(s, "Mask", canvas, Fill());
+    Paint(mask, {0, 0, 0, 0.6f}, true);
+    changer.mask = &mask;
+
+    auto panel = [&](std::string name, std::string title, const Place& place) -> SceneObject& {
+        SceneObject& p = Element(s, name, canvas, place);
+        Rounded(Paint(p, kPanel, true));
+        HudLabel(s, p, name + "Title", std::move(title), 34, TextAnchor::UpperCenter,
+                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
+        p.SetActive(false);
+        return p;
+    };
+    // One panel at a time in the middle of the screen. Later panels draw over earlier ones:
+    // help and pause open over the objective panel, pause over help.
+    const Place centre = At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 460});
+
+    SceneObject& objective = panel("ObjectivePanel", "OBJECTIVE", centre);
+    changer.objectiveText =
+        &HudLabel(s, objective, "ObjectiveLine", "", 28, TextAnchor::MiddleCenter,
+                  At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {500, 120}));
+    Text& reward = HudLabel(s, objective, "Reward", "", 26, TextAnchor::MiddleCenter,
+                            At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {300, 40}));
+    auto& mission = objective.AddComponent<MissionDescription>();
+    mission.ObjectiveTextFields = changer.objectiveText;
+    mission.reward = &reward;
+    const Ref<SceneObject> objectiveRef = &objective;
+    PanelButton(s, objective, "Ok", "START", {0, -120}, [lc, objectiveRef] {
+        if (Level_Changer* c = lc.Get()) {
+            c->OK_run(objectiveRef.Get());
+        }
+    });
+    // Only whether this list is empty matters; the line shown is the level's own.
+    changer.objectiveTexts.assign(MissionDescription::Objective_Text.begin(),
+                                  MissionDescription::Objective_Text.end());
+
+    SceneObject& failed = panel("FailedPanel", "LEVEL FAILED", centre);
+    // Entry 1 is the clock running out; entry 0 any other end without success.
+    const char* reasons[] = {"The task was not finished", "Time is up!"};
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& reason = Element(s, "FailReason" + std::to_string(i), failed,
+                                      At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {500, 50}));
+        HudLabel(s, reason, "FailReasonText", reasons[i], 28);
+        reason.SetActive(false);
+        changer.LevelFailedScenerios.emplace_back(&reason);
+    }
+    PanelButton(s, failed, "Restart", "RESTART", {0, -20},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, failed, "MainMenu", "MAIN MENU", {0, -100},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+
+    SceneObject& complete = panel("CompletePanel", "LEVEL COMPLETE", centre);
+    // Each figure with its name: what the level earned, its reward, and the new balance.
+    auto figure = [&](std::string name, std::string caption, float y) {
+        SceneObject& row =
+            Element(s, name + "Row", complete, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {400, 36}));
+        HudLabel(s, row, name + "Caption", std::move(caption), 24, TextAnchor::MiddleLeft).color =
+            theme::kDimText;
+        return &HudLabel(s, row, name, "0000", 28, TextAnchor::MiddleRight);
+    };
+    changer.earnedText = figure("Earned", "EARNED", 128);
+    changer.rewardText = figure("RewardWon", "REWARD", 90);
+    changer.coinsText = figure("Balance", "BALANCE", 52);
+    changer.Next = &PanelButton(s, complete, "Next", "NEXT LEVEL", {0, -20},
+                                call(&Level_Changer::OnNextCLilck));
+    PanelButton(s, complete, "Restart", "RESTART", {0, -96},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, complete, "MainMenu", "MAIN MENU", {0, -172},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+
+    SceneObject& help = panel("HelpPanel", "HOW TO PLAY", centre);
+    HudLabel(s, help, "HelpText",
+             "Drive into a parked machine and press MOUNT to hitch it.\n"
+             "Press START over a field to lower it and work the crop.\n"
+             "Press MOUNT again to put the machine down.",
+             22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {480, 260}));
+    PanelButton(s, help, "Close", "CLOSE", {0, -170}, call(&Level_Changer::OnHelpClick));
+
+    SceneObject& pause = panel("PausePanel", "PAUSED", centre);
+    PanelButton(s, pause, "Resume", "RESUME", {0, 60}, call(&Level_Changer::OnResumeClick));
+    PanelButton(s, pause, "Restart", "RESTART", {0, -20},
+                callWithAd(&Level_Changer::OnRestartClick));
+    PanelButton(s, pause, "MainMenu", "MAIN MENU", {0, -100},
+                callWithAd(&Level_Changer::OnMainMenuClick));
+    if (AudioManager* audio = level.audio.Get()) {
+        const Ref<AudioManager> sound = audio;
+        SceneObject& toggle = PanelButton(s, pause, "Sound", "", {0, -180}, [sound] {
+            if (AudioManager* a = sound.Get()) {
+                a->ToggleSound();
+            }
+        });
+        // The on/off icon is a child of the button, so its rounded body stays; the label
+        // moves over to make room.
+        SceneObject& icon =
+            Element(s, "SoundIcon", toggle, At({0, 0.5f}, {0, 0.5f}, {16, 0}, {40, 40}));
+        Paint(icon, theme::kDarkText).preserveAspect = true;
+        Text* label = toggle.transform().Find("SoundLabel")->object().GetComponent<Text>();
+        label->GetComponent<RectTransform>()->anchoredPosition = {24, 0};
+        audio->soundButton = &icon;
+        audio->soundOn = theme::Icon(theme::IconId::SoundOn);
+        audio->soundOff = theme::Icon(theme::IconId::SoundOff);
+        audio->soundText = label;
+    }
+
+    AddSettingsAndQuit(s, pause, BuildSettingsPanel(s));
+    changer.panels = {&pause, &failed, &complete, &objective, &help};
+
+    SceneObject& loading = Element(s, "LoadingScreen", canvas, Fill());
+    Paint(loading, {0.05f, 0.06f, 0.05f, 1}, true);
+    HudLabel(s, loading, "LoadingText", "LOADING...", 40);
+    SceneObject& track =
+        Element(s, "LoadingBar", loading, At({0.5f, 0}, {0.5f, 0}, {0, 80}, {800, 28}));
+    Paint(track, {0.2f, 0.2f, 0.2f, 1});
+    SceneObject& fill = Element(s, "Fill", track, {{0, 0}, {0, 1}, {0, 0.5f}, {}, {0, 0}});
+    Paint(fill, kButton);
+    auto& slider = track.AddComponent<Slider>();
+    slider.minValue = 0;
+    slider.maxValue = 100;
+    slider.interactable = false;
+    slider.fillRect = fill.GetComponent<RectTransform>();
+    changer.loadingImage = &loading;
+    changer.loadingSlider = {&slider};
+    loading.SetActive(false);
+
+    out.levelChanger = &changer;
+}
+
+SceneObject& BuildSettingsPanel(Scene& s) {
+    SceneObject& canvas = MakeCanvas(s, "SettingsCanvas", 40);
+    SceneObject& panel =
+        Element(s, "SettingsPanel", canvas, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1120, 660}));
+    Rounded(Paint(panel, kPanel, true));
+    HudLabel(s, panel, "SettingsTitle", "SETTINGS", 34, TextAnchor::UpperCenter,
+             {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 56}});
+    auto& settings = panel.AddComponent<SettingsPanel>();
+    const Ref<SettingsPanel> sp = &settings;
+    // A small button whose label the panel rewrites.
+    auto control = [&](std::string name, Vec2 at, float width,
+                       std::function<void(SettingsPanel&)> onClick) -> Ref<Text> {
+        SceneObject& b = PanelButton(s, panel, name, "", at, [sp, onClick] {
+            if (SettingsPanel* p = sp.Get()) {
+                onClick(*p);
+            }
+        });
+        b.GetComponent<RectTransform>()->sizeDelta = {width, 46};
+        Text* label = b.transform().Find(name + "Label")->object().GetComponent<Text>();
+        label->fontSize = 20;
+        return label;
+    };
+    // Graphics, sound and look on the left; the keys, and the pad buttons beside them, on the
+    // right.
+    const float left = -300, right = 160, pad = 430;
+    settings.quality = control("Quality", {left, 220}, 440, [](auto& p) { p.CycleQuality(); });
+    settings.window = control("Window", {left, 164}, 440, [](auto& p) { p.ToggleFullscreen(); });
+    control("WindowSize", {left, 108}, 440, [](auto& p) { p.CycleWindowSize(); }).Get()->text =
+        "WINDOW SIZE";
+    settings.frameCap = control("FrameCap", {left, 52}, 440, [](auto& p) { p.CycleFrameCap(); });
+    settings.volume = control("Volume", {left, -4}, 260, [](auto&) {});
+    control("VolumeDown", {left + 180, -4}, 70, [](auto& p) { p.ChangeVolume(-0.1f); })
+        .Get()
+        ->text = "-";
+    control("VolumeUp", {left + 260 - 5, -4}, 70, [](auto& p) { p.ChangeVolume(0.1f); })
+        .Get()
+        ->text = "+";
+    settings.steering = control("Steering", {left, -60}, 260, [](auto&) {});
+    control("SteeringDown", {left + 180, -60}, 70, [](auto& p) { p.ChangeSteering(-0.25f); })
+        .Get()
+        ->text = "-";
+    control("SteeringUp", {left + 255, -60}, 70, [](auto& p) { p.ChangeSteering(0.25f); })
+        .Get()
+        ->text = "+";
+    settings.invertX =
+        control("InvertX", {left - 112, -116}, 215, [](auto& p) { p.ToggleInvertX(); });
+    settings.invertY =
+        control("InvertY", {left + 112, -116}, 215, [](auto& p) { p.ToggleInvertY(); });
+    control("ResetControls", {left, -172}, 440, [](auto& p) { p.ResetControls(); }).Get()->text =
+        "RESET CONTROLS";
+
+    struct Action {
+        const char* name;
+        float direction;
+        const char* caption;
+    };
+    constexpr Action kActions[] = {
+        {"Vertical", 1, "FORWARD"},
+        {"Vertical", -1, "BACK"},
+        {"Horizontal", -1, "LEFT"},
+        {"Horizontal", 1, "RIGHT"},
+        {"Brake", 0, "BRAKE"},
+        {"Mount", 0, "HITCH"},
+        {"Start", 0, "START MACHINE"},
+        {"ChangeVehicle", 0, "NEXT VEHICLE"},
+        {"CameraMode", 0, "CAMERA MODE"},
+        {"Pause", 0, "PAUSE"},
+    };
+    for (size_t i = 0; i < std::size(kActions); ++i) {
+        const Action& a = kActions[i];
+        const float y = 220 - 50 * static_cast<float>(i);
+        Ref<Text> label = control("Remap" + std::to_string(i), {right, y}, 320,
+                                  [i](auto& p) { p.BeginRemap(i); });
+        Ref<Text> padLabel = control("PadRemap" + std::to_string(i), {pad, y}, 200,
+                                     [i](auto& p) { p.BeginPadRemap(i); });
+        settings.remaps.push_back({a.name, a.direction, a.caption, label, padLabel});
+    }
+    // Under the left column, beside the end of the key list.
+    settings.status = &HudLabel(s, panel, "SettingsStatus", "", 20, TextAnchor::MiddleCenter,
+                                At({0.5f, 0.5f}, {0.5f, 0.5f}, {left, -230}, {460, 40}));
+    const Ref<SceneObject> self = &canvas;
+    PanelButton(s, panel, "Back", "BACK", {0, -280}, [self] {
+        if (SceneObject* c = self.Get()) {
+            c->SetActive(false);
+        }
+    });
+    canvas.SetActive(false);
+    return canvas;
+}
+
+std::function<void()> AskToQuit(SceneObject& pausePanel) {
+    const Ref<SceneObject> panel = &pausePanel;
+    return [panel] {
+        if (auto* question = panel ? panel->GetComponent<QuitConfirm>() : nullptr) {
+            question->Ask();
+        }
+    };
+}
+
+QuitConfirm& AddQuitQuestion(Scene& s, SceneObject& pausePanel) {
+    auto& question = pausePanel.AddComponent<QuitConfirm>();
+    const Ref<QuitConfirm> q = &question;
+    // Over the whole pause panel, so nothing under it can be pressed while it asks.
+    SceneObject& dialog = Element(s, "QuitQuestion", pausePanel, Fill());
+    Rounded(Paint(dialog, {0.06f, 0.05f, 0.04f, 0.97f}, true));
+    HudLabel(s, dialog, "QuitQuestionTitle", "QUIT THE GAME?", 34, TextAnchor::MiddleCenter,
+             At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {500, 60}));
+    HudLabel(s, dialog, "QuitQuestionText", "Progress on this level is not kept.", 22,
+             TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {500, 40}))
+        .color = theme::kDimText;
+    SceneObject& stay = PanelButton(s, dialog, "Stay", "STAY", {0, -40}, [q] {
+        if (QuitConfirm* c = q.Get()) {
+            c->Stay();
+        }
+    });
+    SceneObject& leave = PanelButton(s, dialog, "Leave", "QUIT", {0, -120}, [q] {
+        if (QuitConfirm* c = q.Get()) {
+            c->Leave();
+        }
+    });
+    // The way out looks like a warning, not like the safe choice.
+    leave.GetComponent<Image>()->color = theme::kBarn;
+    leave.transform().Find("LeaveLabel")->object().GetComponent<Text>()->color = kWhite;
+    question.dialog = &dialog;
+    question.safeChoice = stay.GetComponent<Button>();
+    dialog.SetActive(false);
+    return question;
+}
+
+void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings) {
+    const Ref<SceneObject> shown = &settings;
+    // A small row between the title and the panel's first button.
+    auto small = [&](std::string name, std::string caption, float x, std::function<void()> click) {
+        SceneObject& b = PanelButton(s, pausePanel, name, caption, {x, 128}, std::move(click));
+        b.GetComponent<RectTransform>()->sizeDelta = {150, 42};
+        b.transform().Find(name + "Label")->object().GetComponent<Text>()->fontSize = 20;
+    };
+    small("Settings", "SETTINGS", -80, [shown] {
+        if (SceneObject* p = shown.Get()) {
+            p->SetActive(true);
+        }
+    });
+    small("Quit", "QUIT", 80, AskToQuit(pausePanel));
+    // Last, so it draws over everything else on the panel.
+    AddQuitQuestion(s, pausePanel);
+}
+
+PauseMenu& BuildPauseOverlay(Scene& s) {
+    SceneObject& canvas = MakeCanvas(s, "PauseCanvas", 30);
+    SceneObject& holder = s.CreateObject("PauseMenu");
+    auto& menu = holder.AddComponent<PauseMenu>();
+    const Ref<PauseMenu> pm = &menu;
+    auto call = [pm](void (PauseMenu::*op)()) {
+        return [pm, op] {
+            if (PauseMenu* m = pm.Get()) {
+                (m->*op)();
+            }
+        };
+    };
+    SceneObject& dim = Element(s, "PauseDim", canvas, Fill());
+    Paint(dim, {0, 0, 0, 0.55f}, true);
+    SceneObject& panel =
+        Element(s, "PausePanel", dim, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 440}));
+    Rounded(Paint(panel, kPanel, true));
+    HudLabel(s, panel, "PausePanelTitle", "PAUSED", 34, TextAnchor::UpperCenter,
+             {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
+    PanelButton(s, panel, "Resume", "RESUME", {0, 70}, call(&PauseMenu::Resume));
+    PanelButton(s, panel, "Restart", "RESTART", {0, -6}, call(&PauseMenu::Restart));
+    PanelButton(s, panel, "Settings", "SETTINGS", {0, -82}, call(&PauseMenu::OpenSettings));
+    PanelButton(s, panel, "Quit", "QUIT", {0, -158}, AskToQuit(panel));
+    AddQuitQuestion(s, panel);
+    menu.panel = &canvas;
+    menu.settingsPanel = &BuildSettingsPanel(s);
+    canvas.SetActive(false);
+    return menu;
+}
+
+}  // namespace furrow::content::detail

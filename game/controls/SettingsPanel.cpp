@@ -1,0 +1,264 @@
+#include "game/controls/SettingsPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyBindings.h"
+#include "engine/ui/Text.h"
+
+namespace furrow {
+namespace {
+
+constexpr struct {
+    int width, height;
+} kWindowSizes[] = {{1280, 720}, {1600, 900}, {1920, 1080}, {960, 540}};
+
+// 0 is the display's refresh rate, below 0 no cap.
+constexpr int kFrameCaps[] = {0, 30, 60, 120, -1};
+
+std::string Percent(float v) {
+    return std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
+}
+
+void Set(const Ref<Text>& text, std::string value) {
+    if (Text* t = text.Get()) {
+        t->text = std::move(value);
+    }
+}
+
+KeyBindings KeysOf(const PlayerSettings& s) {
+    return s.keyBindings.empty() ? KeyBindings::Defaults() : KeyBindings::Parse(s.keyBindings);
+}
+
+PadBindings PadOf(const PlayerSettings& s) {
+    return s.padBindings.empty() ? PadBindings::Defaults() : PadBindings::Parse(s.padBindings);
+}
+
+std::string FrameCapText(int cap) {
+    if (cap == 0) {
+        return "FRAME CAP: DISPLAY RATE";
+    }
+    return cap < 0 ? "FRAME CAP: OFF" : "FRAME CAP: " + std::to_string(cap);
+}
+
+}  // namespace
+
+void SettingsPanel::OnEnable() {
+    settings = PlayerSettings::Load();
+    _waiting = -1;
+    _waitingForPad = false;
+    Set(status, "");
+    Show();
+}
+
+void SettingsPanel::OnUpdate() {
+    // The Enter or pad button that began a remap from the keys is not its new key.
+    if (_waiting < 0 || _beganFrame == Time::frameCount) {
+        return;
+    }
+    // Escape gives up on the remap rather than taking the pause key.
+    if (Input::GetKeyDown(Key::Escape)) {
+        CancelRemap();
+        return;
+    }
+    if (_waitingForPad) {
+        for (int b = 0; b < kPadButtonCount; ++b) {
+            if (Input::GetPadButtonDown(static_cast<PadButton>(b))) {
+                PadButtonPressed(static_cast<PadButton>(b));
+                return;
+            }
+        }
+        return;
+    }
+    for (int k = 1; k < 512; ++k) {
+        const Key key = static_cast<Key>(k);
+        if (!KeyName(key).empty() && Input::GetKeyDown(key)) {
+            KeyPressed(key);
+            return;
+        }
+    }
+}
+
+bool SettingsPanel::remapping() const {
+    return _waiting >= 0 || _endedFrame == Time::frameCount;
+}
+
+void SettingsPanel::EndRemap() {
+    _waiting = -1;
+    _waitingForPad = false;
+    _endedFrame = Time::frameCount;
+}
+
+void SettingsPanel::CancelRemap() {
+    EndRemap();
+    Set(status, "Remap cancelled");
+    Show();
+}
+
+void SettingsPanel::Changed() {
+    settings.Save();
+    settings.ApplyToGame();
+    if (PlayerSettings::applyToDesktop) {
+        PlayerSettings::applyToDesktop(settings);
+    }
+    Show();
+}
+
+void SettingsPanel::Show() {
+    static const char* kQuality[] = {"LOW", "MEDIUM", "HIGH"};
+    Set(quality, std::string("QUALITY: ") + kQuality[static_cast<int>(settings.quality)]);
+    Set(window, std::string(settings.fullscreen ? "FULLSCREEN" : "WINDOWED") + "  " +
+                    std::to_string(settings.windowWidth) + " x " +
+                    std::to_string(settings.windowHeight));
+    Set(frameCap, FrameCapText(settings.frameRateCap));
+    Set(volume, "VOLUME " + Percent(settings.masterVolume));
+    Set(steering, "STEERING " + Percent(settings.steeringSensitivity));
+    Set(invertX, std::string("INVERT X: ") + (settings.invertCameraX ? "ON" : "OFF"));
+    Set(invertY, std::string("INVERT Y: ") + (settings.invertCameraY ? "ON" : "OFF"));
+    const KeyBindings keys = KeysOf(settings);
+    const PadBindings pad = PadOf(settings);
+    for (size_t i = 0; i < remaps.size(); ++i) {
+        const Remap& r = remaps[i];
+        const bool waiting = static_cast<int>(i) == _waiting;
+        const std::vector<Key> bound = keys.KeysOf(r.action, r.direction);
+        const std::string key =
+            waiting && !_waitingForPad
+                ? "press a key"
+                : (bound.empty() ? std::string("-") : std::string(KeyName(bound.front())));
+        Set(r.label, r.caption + ": " + key);
+        if (r.direction != 0) {
+            Set(r.padLabel, "PAD: STICK");
+            continue;
+        }
+        const std::optional<PadButton> button = pad.ButtonOf(r.action);
+        Set(r.padLabel, waiting && _waitingForPad
+                            ? std::string("PRESS A BUTTON")
+                            : "PAD: " + (button ? std::string(PadButtonName(*button)) : "-"));
+    }
+}
+
+void SettingsPanel::CycleQuality() {
+    settings.quality = static_cast<GraphicsQuality>((static_cast<int>(settings.quality) + 1) % 3);
+    Changed();
+}
+
+void SettingsPanel::ToggleFullscreen() {
+    settings.fullscreen = !settings.fullscreen;
+    Changed();
+}
+
+void SettingsPanel::CycleWindowSize() {
+    size_t next = 0;
+    for (size_t i = 0; i < std::size(kWindowSizes); ++i) {
+        if (kWindowSizes[i].width == settings.windowWidth &&
+            kWindowSizes[i].height == settings.windowHeight) {
+            next = (i + 1) % std::size(kWindowSizes);
+        }
+    }
+    settings.windowWidth = kWindowSizes[next].width;
+    settings.windowHeight = kWindowSizes[next].height;
+    // A window size is a choice of a window: fullscreen would hide it.
+    settings.fullscreen = false;
+    Set(status, "");
+    Changed();
+}
+
+void SettingsPanel::CycleFrameCap() {
+    size_t next = 0;
+    for (size_t i = 0; i < std::size(kFrameCaps); ++i) {
+        if (kFrameCaps[i] == settings.frameRateCap) {
+            next = (i + 1) % std::size(kFrameCaps);
+        }
+    }
+    settings.frameRateCap = kFrameCaps[next];
+    Changed();
+}
+
+void SettingsPanel::ChangeVolume(float by) {
+    settings.masterVolume = std::clamp(settings.masterVolume + by, 0.0f, 1.0f);
+    Changed();
+}
+
+void SettingsPanel::ChangeSteering(float by) {
+    settings.steeringSensitivity = std::clamp(settings.steeringSensitivity + by, 0.25f, 2.0f);
+    Changed();
+}
+
+void SettingsPanel::ToggleInvertX() {
+    settings.invertCameraX = !settings.invertCameraX;
+    Changed();
+}
+
+void SettingsPanel::ToggleInvertY() {
+    settings.invertCameraY = !settings.invertCameraY;
+    Changed();
+}
+
+void SettingsPanel::BeginRemap(size_t index) {
+    if (index >= remaps.size()) {
+        return;
+    }
+    _waiting = static_cast<int>(index);
+    _waitingForPad = false;
+    _beganFrame = Time::frameCount;
+    Set(status, "Press the new key for " + remaps[index].caption + " (Escape cancels)");
+    Show();
+}
+
+void SettingsPanel::BeginPadRemap(size_t index) {
+    if (index >= remaps.size() || remaps[index].direction != 0) {
+        return;
+    }
+    _waiting = static_cast<int>(index);
+    _waitingForPad = true;
+    _beganFrame = Time::frameCount;
+    Set(status, "Press the pad button for " + remaps[index].caption + " (Escape cancels)");
+    Show();
+}
+
+void SettingsPanel::PadButtonPressed(PadButton button) {
+    if (!waitingForPadButton()) {
+        return;
+    }
+    const Remap& r = remaps[static_cast<size_t>(_waiting)];
+    PadBindings pad = PadOf(settings);
+    EndRemap();
+    if (std::optional<std::string> refused = pad.Rebind(r.action, button)) {
+        Set(status, *refused + ": not changed");
+        Show();
+        return;
+    }
+    settings.padBindings = pad.ToText();
+    Set(status, r.caption + " is now pad " + std::string(PadButtonName(button)));
+    Changed();
+}
+
+void SettingsPanel::KeyPressed(Key key) {
+    if (!waitingForKey()) {
+        return;
+    }
+    const Remap& r = remaps[static_cast<size_t>(_waiting)];
+    KeyBindings keys = KeysOf(settings);
+    EndRemap();
+    if (std::optional<std::string> refused = keys.Rebind(r.action, r.direction, key)) {
+        Set(status, *refused + ": not changed");
+        Show();
+        return;
+    }
+    settings.keyBindings = keys.ToText();
+    Set(status, r.caption + " is now " + std::string(KeyName(key)));
+    Changed();
+}
+
+void SettingsPanel::ResetControls() {
+    settings.keyBindings.clear();
+    settings.padBindings.clear();
+    settings.steeringSensitivity = 1;
+    settings.invertCameraX = settings.invertCameraY = false;
+    Set(status, "Controls back to their defaults");
+    Changed();
+}
+
+}  // namespace furrow

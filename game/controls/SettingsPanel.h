@@ -1,0 +1,78 @@
+#pragma once
+// SettingsPanel: the player's settings on screen. Each control changes a copy of the saved
+// settings, saves it at once and applies it (to the scene, and through the desktop hook to
+// the window: its size, fullscreen, quality and frame cap). A remap button waits for the next
+// key, or the next pad button beside it, and refuses one that already does something else,
+// saying which.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Key.h"
+#include "engine/input/PadBindings.h"
+#include "game/controls/PlayerSettings.h"
+
+namespace furrow {
+class SceneObject;
+class Text;
+}  // namespace furrow
+
+namespace furrow {
+
+class SettingsPanel : public Component {
+public:
+    struct Remap {
+        std::string action;  // a button or axis name
+        float direction = 0;
+        std::string caption;
+        Ref<Text> label;
+        // The pad button's; an axis follows the stick and has none to remap.
+        Ref<Text> padLabel;
+    };
+
+    Ref<Text> quality, window, frameCap, volume, steering, invertX, invertY, status;
+    std::vector<Remap> remaps;
+
+    PlayerSettings settings;
+
+    void OnEnable() override;
+    void OnUpdate() override;
+
+    void CycleQuality();
+    void ToggleFullscreen();
+    // The next of the usual sizes, applied to the window at once (leaving fullscreen).
+    void CycleWindowSize();
+    // Display refresh, 30, 60, 120, uncapped, and round again.
+    void CycleFrameCap();
+    void ChangeVolume(float by);
+    void ChangeSteering(float by);
+    void ToggleInvertX();
+    void ToggleInvertY();
+    // The next key pressed becomes the action's key.
+    void BeginRemap(size_t index);
+    void ResetControls();
+    // With the remap waiting, this key is what was pressed.
+    void KeyPressed(Key key);
+    // The next pad button pressed becomes the action's; axis actions have none.
+    void BeginPadRemap(size_t index);
+    void PadButtonPressed(PadButton button);
+    bool waitingForKey() const { return _waiting >= 0 && !_waitingForPad; }
+    bool waitingForPadButton() const { return _waiting >= 0 && _waitingForPad; }
+    // Either remap waiting, or one that took its key or button this frame: the keys and
+    // buttons pressed now are the panel's, not the game's (the pad's Start, say, is Pause).
+    bool remapping() const;
+
+private:
+    void Changed();
+    void Show();
+    void CancelRemap();
+    void EndRemap();
+    int _waiting = -1;
+    bool _waitingForPad = false;
+    int _endedFrame = -1;
+    int _beganFrame = -1;
+};
+
+}  // namespace furrow

@@ -1,0 +1,20 @@
+#include "game/controls/TouchPad.h"
+
+#include "engine/input/InputSystem.h"
+
+namespace furrow {
+
+void TouchPad::OnPointerDown(const PointerEvent& e) {
+    _last = e.position;
+}
+
+void TouchPad::OnPointerDrag(const PointerEvent& e) {
+    const Vec2 delta = e.position - _last;
+    _last = e.position;
+    if (InputSystem* input = InputSystem::Current()) {
+        input->feed().AddAxisDelta(horizontalAxis, delta.x * axisPerPixel);
+        input->feed().AddAxisDelta(verticalAxis, delta.y * axisPerPixel);
+    }
+}
+
+}  // namespace furrow

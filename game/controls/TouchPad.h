@@ -1,0 +1,26 @@
+#pragma once
+// TouchPad: the area a finger drags across to look around. The drag becomes motion on the
+// pointer axes, which the camera's orbit reads as it reads the mouse.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace furrow {
+
+class TouchPad : public Component, public PointerHandler {
+public:
+    std::string horizontalAxis = "Mouse X";
+    std::string verticalAxis = "Mouse Y";
+    float axisPerPixel = 0.1f;
+
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerDrag(const PointerEvent& e) override;
+
+private:
+    Vec2 _last{};
+};
+
+}  // namespace furrow
