@@ -13,9 +13,6 @@
 namespace furrow {
 namespace {
 
-using content::GraphicsQuality;
-using content::PlayerSettings;
-
 TEST(RendererDefaultsTest, SoftwareRasterisersAreToldFromHardwareByTheirName) {
     struct Case {
         const char* renderer;

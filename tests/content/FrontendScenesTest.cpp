@@ -170,6 +170,14 @@ TEST_F(FrontendScenes, TheSplashShowsNoticesAndHandsTheRestToTheMenu) {
     PlayerNotices::Post("Second notice");
     Open("Splash");
     EXPECT_EQ(NoticeOnScreen(), "First notice");
+    // Up for a moment only (an answer loaded the menu at once): the menu shows it again.
+    Open("MainMenu 1");
+    EXPECT_EQ(NoticeOnScreen(), "First notice") << "what the splash showed too briefly to read";
+    // Read on the splash, then handed on: the menu goes on with what the splash did not show.
+    Open("Splash");
+    for (int frame = 0; frame < 180 && NoticeOnScreen() == "First notice"; ++frame) {
+        engine.Step(kFrame);
+    }
     Open("MainMenu 1");
     EXPECT_EQ(NoticeOnScreen(), "Second notice") << "what the splash did not show yet";
 }
