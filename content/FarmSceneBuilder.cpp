@@ -395,6 +395,10 @@ private:
         obj.SetTag("Tractor");
         v.controller->maxSpeed = 9;
         v.controller->wheelbase = 2.2f;
+        // A farm tractor turns about in little more than its own length: most of the lock is
+        // kept at speed, and the governor eases it to a crawl at full lock.
+        v.controller->highSpeedSteerFactor = 0.6f;
+        v.controller->fullLockSpeed = 4;
         FarmingMachinery& machinery = *v.machinery;
         machinery._machineType = MachineType::Tractor;
 
@@ -436,7 +440,10 @@ private:
         v.object->SetTag("Player");
         v.controller->maxSpeed = 6;
         v.controller->wheelbase = 3.0f;
-        v.controller->maxSteerAngle = 30;
+        // Steered hard enough to come about at a field's headland.
+        v.controller->maxSteerAngle = 40;
+        v.controller->highSpeedSteerFactor = 0.7f;
+        v.controller->fullLockSpeed = 3.5f;
         v.machinery->_machineType = type;
         SceneObject& header = s.CreateObject("Header", &v.object->transform());
         Show(header, assets.header[corn ? 1 : 0], assets.painted);

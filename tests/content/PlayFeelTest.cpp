@@ -42,6 +42,16 @@ protected:
     CameraController& Cam() { return *FindObjectOfType<CameraController>(); }
     Camera& Lens() { return *Camera::main(); }
     Vec3 CamPos() { return Cam().transform().position(); }
+    // b - a in degrees, wrapped into (-180, 180].
+    static float AngleDelta(float a, float b) {
+        float d = std::fmod(b - a, 360.0f);
+        if (d > 180.0f) {
+            d -= 360.0f;
+        } else if (d <= -180.0f) {
+            d += 360.0f;
+        }
+        return d;
+    }
     static Vec3 Ahead(const Transform& t) {
         Vec3 f = t.forward();
         f.y = 0;
@@ -245,6 +255,125 @@ TEST_F(PlayFeelTest, AWorkingHeaderAndAHitchedMachineStopAtTheFence) {
     EXPECT_LE(ploughEnd, kFenceSouth + 0.05f) << "the hitched plough went through the fence";
     EXPECT_GT(ploughEnd, kFenceSouth - 1.0f) << "stopped short of the fence";
 }
+
+// Full lock with the throttle held, from rest and from top speed: every vehicle comes about
+// within its own length and a few metres, quickly enough to turn at a field's headland.
+struct ComeAboutCase {
+    int vehicle;  // in Level_Manager::playerVehicles order
+    bool fromTopSpeed;
+    float steer;
+};
+void PrintTo(const ComeAboutCase& c, std::ostream* os) {
+    *os << "vehicle " << c.vehicle << (c.fromTopSpeed ? " from top speed" : " from rest")
+        << ", steer " << c.steer;
+}
+class ComeAbout : public PlayFeelTest, public ::testing::WithParamInterface<ComeAboutCase> {};
+
+TEST_P(ComeAbout, AFullLockUTurnFitsInTheVehiclesLengthAndAFewMetres) {
+    const ComeAboutCase& c = GetParam();
+    OpenSandbox();
+    for (int i = 0; i < c.vehicle; ++i) {
+        Press("ChangeVehicle");
+    }
+    const FarmVehicle v = Driven();
+    // Heading east across open grass south of the farm.
+    v.controller->Teleport({-30, 0, -50}, Quat::Euler(0, 90, 0));
+    Step();
+    if (c.fromTopSpeed) {
+        Throttle(1);
+        for (int i = 0; i < 1200 && v.controller->speed() < v.controller->maxSpeed - 0.01f; ++i) {
+            Step();
+        }
+        ASSERT_GE(v.controller->speed(), v.controller->maxSpeed - 0.01f);
+    }
+    const Vec3 start = v.object->transform().position();
+    const float startHeading = v.controller->heading();
+    Throttle(1);
+    feed().SetAxis("Horizontal", InputSources::Script, c.steer);
+    float seconds = 0;
+    float wide = 0;  // how far the pivot got from the line it came in on
+    while (std::fabs(AngleDelta(startHeading, v.controller->heading())) < 179 && seconds < 30) {
+        Step();
+        seconds += kFrame;
+        wide = std::max(wide, std::fabs(v.object->transform().position().z - start.z));
+        if (seconds > 1) {
+            ASSERT_GT(v.controller->speed(), 0.5f) << "stopped against something";
+        }
+    }
+    feed().SetAxis("Horizontal", InputSources::Script, 0);
+    Throttle(0);
+    const float bound = v.controller->length + 5;
+    EXPECT_LE(wide, bound) << v.object->name() << " needed " << wide << " m to come about";
+    EXPECT_LE(seconds, 5.0f) << v.object->name();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, ComeAbout,
+                         ::testing::Values(ComeAboutCase{0, false, 1}, ComeAboutCase{0, true, -1},
+                                           ComeAboutCase{1, false, -1}, ComeAboutCase{1, true, 1},
+                                           ComeAboutCase{2, true, -1}),
+                         [](const auto& paramInfo) {
+                             return "Case" + std::to_string(paramInfo.index);
+                         });
+
+// Driven into the north fence and held there, then steered with the throttle still held:
+// the vehicle swings off the fence and drives away along it, without reversing and without
+// any corner of its nose passing the fence.
+struct SteerFreeCase {
+    int vehicle;
+    float yaw;  // of the approach; 0 runs straight at the fence
+    float steer;
+};
+void PrintTo(const SteerFreeCase& c, std::ostream* os) {
+    *os << "vehicle " << c.vehicle << " at " << c.yaw << " steering " << c.steer;
+}
+class SteerFree : public PlayFeelTest, public ::testing::WithParamInterface<SteerFreeCase> {};
+
+TEST_P(SteerFree, AVehicleAgainstTheFenceSteersAwayFromIt) {
+    const SteerFreeCase& c = GetParam();
+    OpenSandbox();
+    for (int i = 0; i < c.vehicle; ++i) {
+        Press("ChangeVehicle");
+    }
+    const FarmVehicle v = Driven();
+    VehicleController& car = *v.controller;
+    // FenceNorth runs along z = 36, 0.3 m thick.
+    constexpr float kFenceSouth = 36 - 0.15f;
+    car.Teleport({0, 0, 27}, Quat::Euler(0, c.yaw, 0));
+    Step();
+    Throttle(1);
+    Run(5);
+    ASSERT_EQ(car.speed(), 0.0f) << "never reached the fence";
+    const Vec3 stuck = v.object->transform().position();
+    const float stuckHeading = car.heading();
+    Run(1);
+    ASSERT_EQ(v.object->transform().position(), stuck) << "pressed on, it stays put";
+
+    feed().SetAxis("Horizontal", InputSources::Script, c.steer);
+    for (int i = 0; i < 5 * 60; ++i) {
+        Step();
+        const Transform& t = v.object->transform();
+        for (const float side : {-0.5f, 0.5f}) {
+            const Vec3 corner =
+                t.TransformPoint({car.width * side, 0, car.length * 0.5f + car.frontOverhang});
+            ASSERT_LE(corner.z, kFenceSouth + 0.05f) << "frame " << i << ": through the fence";
+        }
+    }
+    feed().SetAxis("Horizontal", InputSources::Script, 0);
+    const float turned = std::fabs(AngleDelta(stuckHeading, car.heading()));
+    EXPECT_GT(turned, 60.0f) << v.object->name() << " turned only " << turned;
+    EXPECT_GT((v.object->transform().position() - stuck).Length(), 4.0f)
+        << v.object->name() << " is still at the fence";
+    EXPECT_GT(car.speed(), 1.0f) << "not driving away";
+    Throttle(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Approaches, SteerFree,
+                         ::testing::Values(SteerFreeCase{0, 0, 1}, SteerFreeCase{0, 0, -1},
+                                           SteerFreeCase{0, 30, 1}, SteerFreeCase{0, 30, -1},
+                                           SteerFreeCase{1, 0, 1}, SteerFreeCase{2, -20, -1}),
+                         [](const auto& paramInfo) {
+                             return "Case" + std::to_string(paramInfo.index);
+                         });
 
 TEST_F(PlayFeelTest, TheChaseViewShowsTheMachineAheadAndTheHeaderAtWork) {
     OpenSandbox();
