@@ -104,16 +104,18 @@ constexpr Vec3 kHarvesterView{0, 4.1f, 1.2f};
 constexpr float kHarvesterViewTilt = 22;
 constexpr std::string_view kCabViewName = "CabView";
 
-// The chase views look down over the vehicle at the ground ahead. The tractor's machine
-// trails behind it, so its view aims just ahead of it and keeps the machine in the picture;
-// a harvester's header sits low in front of a tall body and is only seen over the cab, from
-// high up and aiming farther ahead.
+// The chase views look over the vehicle far down the way ahead, shallow enough that the
+// horizon stays in the upper part of the picture (about a fifth from the top) while the
+// ground just behind the vehicle is still in it. The tractor's machine trails behind it, so
+// its view stands far enough back to keep the machine and the field around it in the
+// picture, and high enough to see a machine ahead over the cab; a harvester's header sits
+// low in front of a tall body and is only seen over the cab, from high up.
 CameraSmoothFollowSettings ChaseView(bool overTheCab) {
     CameraSmoothFollowSettings chase;
-    chase.distance = overTheCab ? 8.0f : 11.0f;
-    chase.height = overTheCab ? 12.0f : 10.0f;
+    chase.distance = overTheCab ? 8.0f : 15.5f;
+    chase.height = overTheCab ? 12.0f : 9.5f;
     chase.viewHeightRatio = 0;
-    chase.lookAhead = overTheCab ? 9.0f : 4.0f;
+    chase.lookAhead = overTheCab ? 25.0f : 13.5f;
     chase.keepBehindInReverse = true;
     return chase;
 }

@@ -432,6 +432,50 @@ TEST_F(PlayFeelTest, TheChaseViewShowsTheMachineAheadAndTheHeaderAtWork) {
     }
 }
 
+// Driving each vehicle about the farm, with turns both ways: the chase view keeps the
+// horizon in the upper part of the picture (the sky shows, the ground ahead fills the rest)
+// and the ground far enough ahead to steer by is in the picture.
+TEST_F(PlayFeelTest, TheChaseViewKeepsTheHorizonInTheUpperPartOverADrive) {
+    OpenSandbox();
+    const Vec2 size{1280, 720};
+    for (int vehicle = 0; vehicle < 3; ++vehicle) {
+        if (vehicle > 0) {
+            Press("ChangeVehicle");
+        }
+        const FarmVehicle v = Driven();
+        v.controller->Teleport({-60, 0, -55}, Quat::Euler(0, 90, 0));
+        Step();
+        ASSERT_EQ(Cam().mode, Mode::SmoothFollow);
+        Throttle(1);
+        float highest = 1, lowest = 0;  // of the horizon, as a share of the height from the top
+        for (int i = 0; i < 14 * 60; ++i) {
+            // Weaving: bends one way and the other.
+            const float steer = 0.6f * std::cos(static_cast<float>(i) * kFrame * 2 * kPi / 6);
+            feed().SetAxis("Horizontal", InputSources::Script, steer);
+            Step();
+            if (i < 3 * 60) {
+                continue;  // the view settling behind the vehicle
+            }
+            const Transform& cam = Cam().transform();
+            const Vec3 far = CamPos() + Ahead(cam) * 5000.0f;
+            const Vec3 p = Lens().WorldToScreenPoint(far, size);
+            ASSERT_GT(p.z, 0.0f);
+            const float fromTop = 1 - p.y / size.y;
+            highest = std::min(highest, fromTop);
+            lowest = std::max(lowest, fromTop);
+            const Transform& t = v.object->transform();
+            const Vec3 ahead = t.position() + Ahead(t) * 30.0f;
+            ASSERT_TRUE(OnScreen(ahead)) << v.object->name() << " frame " << i
+                                         << ": the ground 30 m ahead is out of the picture";
+        }
+        feed().SetAxis("Horizontal", InputSources::Script, 0);
+        Throttle(0);
+        Run(3);
+        EXPECT_GE(highest, 0.08f) << v.object->name() << ": the horizon at the very top";
+        EXPECT_LE(lowest, 0.42f) << v.object->name() << ": the horizon sank to the middle";
+    }
+}
+
 TEST_F(PlayFeelTest, ReversingKeepsTheChaseCameraBehindTheHeading) {
     OpenSandbox();
     const FarmVehicle tractor = Driven();
