@@ -21,8 +21,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/ObstacleProbe.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/NoticeBanner.h"
 #include "engine/ui/ScalePulse.h"
+#include "engine/ui/UiTree.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/audio/AudioManager.h"
@@ -124,6 +126,12 @@ CameraSmoothFollowSettings ChaseView(bool overTheCab) {
 void FrameTheWork(CameraController& camera) {
     camera.smoothFollowSettings = ChaseView(false);
     camera.orbitSettings.minVerticalAngle = 5;
+    // A drag across the screen turns the view half way round, one up the screen tilts it
+    // across most of its range; the wheel zooms a few metres a notch, out to a whole field.
+    camera.dragTurnAcrossScreen = 180;
+    camera.dragTiltAcrossScreen = 90;
+    camera.orbitSettings.distanceSpeed = 40;
+    camera.orbitSettings.maxDistance = 60;
     camera.fixedAnchorName = std::string(kCabViewName);
     camera.minHeightAboveGround = 1.5f;
     camera.solidLayers = 1u << kObstacleLayer;
@@ -186,6 +194,12 @@ public:
             detail::BuildHud(s, *level, out);
             prompts.connectButton = out.touch.mount;
             prompts.startMachineButton = out.touch.start;
+            // A drag that begins on the look pad turns the camera, as the pad means it to.
+            out.cameraController->lookSurface = [pad = out.touch.touchPad](Vec2 at) {
+                const std::vector<UiHit> hits = UiTree::RaycastAll(at);
+                return pad.IsAlive() && !hits.empty() && hits.front().graphic &&
+                       &hits.front().graphic->object() == pad.Get();
+            };
         }
         if (opts.withLevelFlow) {
             detail::BuildLevelFlow(s, *level, out);

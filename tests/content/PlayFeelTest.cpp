@@ -8,6 +8,7 @@
 #include "content/Scenes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Screen.h"
 #include "game/camera/CameraController.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
@@ -496,6 +497,111 @@ TEST_F(PlayFeelTest, ReversingKeepsTheChaseCameraBehindTheHeading) {
         ASSERT_GT(Dot(heading, behind), 0.0f) << "frame " << i;
     }
     EXPECT_LT(tractor.controller->speed(), -2.0f);
+}
+
+// A drag across half the screen turns the orbit a quarter of the way round (a drag across
+// all of it, half way): by mouse, on open ground or on the look pad, or by a finger on the
+// look pad; quick or slow; the picture follows the same way the drag went.
+struct OrbitDragCase {
+    const char* what;
+    bool finger;
+    Vec2 from;  // screen pixels, origin bottom-left
+    int frames;
+};
+void PrintTo(const OrbitDragCase& c, std::ostream* os) {
+    *os << c.what;
+}
+class OrbitDrag : public PlayFeelTest, public ::testing::WithParamInterface<OrbitDragCase> {};
+
+TEST_P(OrbitDrag, HalfTheScreenAcrossTurnsTheViewAQuarterRound) {
+    const OrbitDragCase& c = GetParam();
+    Screen::SetSize(1280, 720);
+    OpenSandbox();
+    const FarmVehicle tractor = Driven();
+    tractor.controller->Teleport({-10, 0, -40}, Quat::Euler(0, 90, 0));
+    Step();
+    Cam().mode = Mode::MouseOrbit;
+    Run(3);
+    const Vec3 before = Ahead(Cam().transform());
+    const float orbitBefore = Cam().m_orbitX;
+
+    const Vec2 step{640.0f / static_cast<float>(c.frames), 0};
+    Vec2 at = c.from;
+    if (c.finger) {
+        feed().BeginTouch(3, at);
+    } else {
+        feed().SetPointer(at);
+        Step();
+        feed().SetMouseButton(0, true);
+    }
+    Step();
+    for (int i = 0; i < c.frames; ++i) {
+        at = at + step;
+        if (c.finger) {
+            feed().MoveTouch(3, at);
+        } else {
+            feed().SetPointer(at);
+            feed().AddPointerMotion(step);
+        }
+        Step();
+    }
+    if (c.finger) {
+        feed().EndTouch(3, at);
+    } else {
+        feed().SetMouseButton(0, false);
+    }
+    Run(3);
+    EXPECT_NEAR(Cam().m_orbitX - orbitBefore, 90, 6) << c.what;
+    const Vec3 after = Ahead(Cam().transform());
+    // Turned right (clockwise seen from above) by about a quarter.
+    const float turned = std::atan2(Cross(before, after).y, Dot(before, after)) * kRad2Deg;
+    EXPECT_NEAR(turned, 90, 8) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, OrbitDrag,
+    ::testing::Values(OrbitDragCase{"a mouse over open ground, slowly", false, {100, 650}, 60},
+                      OrbitDragCase{"a mouse over the look pad, quickly", false, {400, 300}, 5},
+                      OrbitDragCase{"a finger on the look pad", true, {400, 300}, 30},
+                      OrbitDragCase{"a finger on the look pad, quickly", true, {420, 250}, 4}),
+    [](const auto& paramInfo) { return "Case" + std::to_string(paramInfo.index); });
+
+// Up the screen tilts the orbit over most of its range, and the wheel zooms it out far
+// enough to see a whole field.
+TEST_F(PlayFeelTest, TheOrbitTiltsAndZoomsOverAUsefulRange) {
+    Screen::SetSize(1280, 720);
+    OpenSandbox();
+    Cam().mode = Mode::MouseOrbit;
+    Run(1);
+    auto tiltBy = [&](float pixels) {
+        feed().SetPointer({100, 650});
+        Step();
+        feed().SetMouseButton(0, true);
+        Step();
+        for (int i = 0; i < 10; ++i) {
+            feed().AddPointerMotion({0, pixels / 10});
+            Step();
+        }
+        feed().SetMouseButton(0, false);
+        Run(3);
+        return Cam().m_orbitY;
+    };
+    const float low = tiltBy(720);
+    const float high = tiltBy(-720);
+    EXPECT_LE(low, 10.0f) << "a drag up the screen leaves the view looking down steeply";
+    EXPECT_GE(high, 70.0f) << "a drag down the screen never looks down from above";
+    // The same drag, half as long, tilts half as far.
+    const float half = tiltBy(360);
+    EXPECT_NEAR(high - half, 45, 5);
+
+    for (int i = 0; i < 15; ++i) {
+        feed().AddScroll(-1);  // towards the user: out
+        Step();
+    }
+    Run(3);
+    EXPECT_GE(Cam().orbitSettings.distance, 50.0f) << "fifteen notches barely zoom out";
+    const Vec3 target = Driven().object->transform().position();
+    EXPECT_GE(Distance(CamPos(), target), 45.0f);
 }
 
 // Tilting and scrolling the orbit every way it goes: the lens stays above the ground and
