@@ -39,6 +39,7 @@
 #include "game/farming/Field_Manager.h"
 #include "game/farming/tigger_objects.h"
 #include "game/hud/DirectionalArrow.h"
+#include "game/hud/NearFade.h"
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/TimeManager.h"
@@ -93,7 +94,7 @@ constexpr Vec3 kHarvesterBodyCentre{0, 2.2f, -0.4f};
 constexpr Vec3 kHarvesterBodySize{3.0f, 3.0f, 4.6f};
 constexpr Vec3 kHeaderZoneCentre{0, 0.4f, 3.0f};
 constexpr Vec3 kHeaderZoneSize{3.8f, 0.8f, 1.4f};
-constexpr Vec3 kArrowInView{0, -1.4f, 5};
+constexpr Vec3 kArrowInView{0, 1.1f, 7};
 // A parked machine is solid from just behind its drawbar back: a tractor driving up to the
 // hitch stops against it with its body well inside the hitch zone.
 constexpr float kParkedBodyFrontZ = -0.6f;
@@ -347,6 +348,9 @@ private:
         highlight.transform().SetLocalRotation(Quat::Euler(90, 0, 0));
         Show(highlight, assets.arrow, assets.painted);
         highlight.AddComponent<ScalePulse>();
+        // Seen from right beside the machine it would fill the picture: it fades out close up.
+        auto& fade = highlight.AddComponent<NearFade>();
+        fade.faceCamera = true;
         highlight.SetActive(false);
         part._particle = &highlight;
         out.parked[static_cast<size_t>(index)] = &part;
@@ -503,11 +507,14 @@ private:
         lens.backgroundColor = opts.sky;
         rig.AddComponent<AudioListener>();
 
-        // Low in front of the lens, so it is in view whichever vehicle is driven.
+        // In front of the lens above the middle of the picture, over the way ahead and clear
+        // of the vehicle below it, whichever vehicle is driven.
         SceneObject& arrow = Place(s, "GoalArrow", kArrowInView, 0, &rig);
-        arrow.transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+        arrow.transform().SetLocalScale({0.7f, 0.7f, 0.7f});
         Show(arrow, assets.arrow, assets.painted);
-        arrows.push_back(&arrow.AddComponent<DirectionalArrow>());
+        auto& guide = arrow.AddComponent<DirectionalArrow>();
+        guide.faceViewer = 0.6f;
+        arrows.push_back(&guide);
         arrow.SetActive(false);
         out.cameraRig = &rig;
         out.followCamera = &follow;

@@ -1,6 +1,8 @@
 #include "content/art/Models.h"
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <iterator>
 
 #include "content/art/MeshComposer.h"
@@ -320,11 +322,50 @@ std::shared_ptr<Mesh> TreeModel(int variant) {
 }
 
 std::shared_ptr<Mesh> ArrowModel() {
-    MeshComposer m;
-    const Vec4 c{1.0f, 0.85f, 0.1f, 1};
-    m.Box({0.35f, 0.2f, 1.2f}, {0, 0, -0.4f}, c);
-    m.Wedge({1.0f, 0.2f, 0.8f}, {0, 0, 0.55f}, c, Quat::Euler(-90, 0, 0));
-    return m.Build("Arrow");
+    // One flat piece pointing along +Z, face up: a shaft and a head as wide as three shafts,
+    // their rims darker so the outline reads against a yellow field or sky.
+    Mesh arrow("Arrow");
+    const Vec4 face{1.0f, 0.85f, 0.1f, 1};
+    const Vec4 rim{0.75f, 0.5f, 0.05f, 1};
+    constexpr float kHalf = 0.14f;  // half the thickness
+    // The outline, counter-clockwise seen from above: tail, shaft, barbs, tip.
+    const Vec2 outline[] = {{-0.22f, -1.0f}, {0.22f, -1.0f},  {0.22f, 0.05f}, {0.62f, 0.05f},
+                            {0.0f, 1.0f},    {-0.62f, 0.05f}, {-0.22f, 0.05f}};
+    constexpr size_t kCount = std::size(outline);
+    auto at = [](Vec2 p, float y) { return Vec3{p.x, y, p.y}; };
+    // A flat convex face, wound to front the way its normal points.
+    auto addFace = [&arrow](std::initializer_list<Vec3> points, Vec3 normal, Vec4 colour) {
+        const auto base = static_cast<uint32_t>(arrow.vertices.size());
+        for (const Vec3& p : points) {
+            arrow.vertices.push_back({p, normal, {0, 0}, colour});
+        }
+        const Vec3* v = points.begin();
+        const bool ccw = Dot(Cross(v[1] - v[0], v[2] - v[0]), normal) >= 0;
+        for (uint32_t i = 1; i + 1 < points.size(); ++i) {
+            arrow.indices.insert(arrow.indices.end(),
+                                 {base, base + (ccw ? i : i + 1), base + (ccw ? i + 1 : i)});
+        }
+    };
+    for (const float y : {kHalf, -kHalf}) {
+        const Vec3 normal{0, y > 0 ? 1.0f : -1.0f, 0};
+        // The shaft, and the head in three pieces that meet the shaft along its end, so no
+        // edge ends in the middle of another.
+        addFace({at(outline[0], y), at(outline[1], y), at(outline[2], y), at(outline[6], y)},
+                normal, face);
+        addFace({at(outline[2], y), at(outline[3], y), at(outline[4], y)}, normal, face);
+        addFace({at(outline[6], y), at(outline[2], y), at(outline[4], y)}, normal, face);
+        addFace({at(outline[5], y), at(outline[6], y), at(outline[4], y)}, normal, face);
+    }
+    for (size_t i = 0; i < kCount; ++i) {
+        const Vec2 a = outline[i];
+        const Vec2 b = outline[(i + 1) % kCount];
+        // Outward: the outline runs counter-clockwise in the (x, z) plane, so outward is the
+        // edge turned a quarter clockwise there.
+        const Vec3 out = Vec3{b.y - a.y, 0, -(b.x - a.x)}.Normalized();
+        addFace({at(a, -kHalf), at(b, -kHalf), at(b, kHalf), at(a, kHalf)}, out, rim);
+    }
+    arrow.RecalculateBounds();
+    return std::make_shared<Mesh>(arrow);
 }
 
 std::shared_ptr<Mesh> MarkerModel() {

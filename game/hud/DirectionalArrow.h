@@ -1,6 +1,7 @@
 #pragma once
 // DirectionalArrow: a 3D arrow that turns in the horizontal plane toward the current goal
-// and hides itself once the goal is gone.
+// and hides itself once the goal is gone. It may also turn part way toward the camera, so
+// an arrow pointing away into the picture still reads as an arrow and not as a sliver.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -12,6 +13,10 @@ class DirectionalArrow : public Component {
 public:
     // The goal's object (its transform is what the arrow follows); empty when there is none.
     Ref<SceneObject> target;
+    // 0: level with the ground, along the way to the goal. Toward 1 its length turns into
+    // the picture's plane (away from the viewer reads as up the screen) and its face toward
+    // the main camera.
+    float faceViewer = 0;
 
     // Points the arrow at `_target` and shows it; null clears the goal.
     void UpdateTarget(Transform* _target);

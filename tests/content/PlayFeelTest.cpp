@@ -12,6 +12,7 @@
 #include "game/camera/CameraController.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
+#include "game/hud/NearFade.h"
 #include "tests/content/FarmFixture.h"
 
 namespace furrow::content::test {
@@ -474,6 +475,104 @@ TEST_F(PlayFeelTest, TheChaseViewKeepsTheHorizonInTheUpperPartOverADrive) {
         Run(3);
         EXPECT_GE(highest, 0.08f) << v.object->name() << ": the horizon at the very top";
         EXPECT_LE(lowest, 0.42f) << v.object->name() << ": the horizon sank to the middle";
+    }
+}
+
+// The guide arrow, pointing to goals on every side while each vehicle weaves about, is
+// drawn above the vehicle in the picture and never over it.
+TEST_F(PlayFeelTest, TheGuideArrowIsNeverDrawnOverTheDrivenVehicle) {
+    OpenSandbox();
+    const Vec2 size{1280, 720};
+    Transform* found = Cam().transform().Find("GoalArrow");
+    ASSERT_NE(found, nullptr);
+    SceneObject& arrow = found->object();
+    SceneObject& goal = engine.scenes().active().CreateObject("Goal");
+    // The screen rectangle of a mesh's bounds as drawn at its object.
+    auto onScreen = [&](const SceneObject& o) {
+        const Bounds b = o.GetComponent<MeshRenderer>()->mesh->bounds();
+        const Mat4 m = o.transform().localToWorldMatrix();
+        Rect r{1e9f, 1e9f, 0, 0};
+        float x1 = -1e9f, y1 = -1e9f;
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner{(i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
+                              (i & 4) ? b.max().z : b.min().z};
+            const Vec3 p = Lens().WorldToScreenPoint(m.TransformPoint(corner), size);
+            r.x = std::min(r.x, p.x);
+            r.y = std::min(r.y, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        r.width = x1 - r.x;
+        r.height = y1 - r.y;
+        return r;
+    };
+    const Vec3 goals[] = {{60, 0, -55}, {-60, 0, -55}, {0, 0, 30}, {0, 0, -79}};
+    for (int vehicle = 0; vehicle < 3; ++vehicle) {
+        if (vehicle > 0) {
+            Press("ChangeVehicle");
+        }
+        const FarmVehicle v = Driven();
+        v.controller->Teleport({-40, 0, -55}, Quat::Euler(0, 90, 0));
+        Step();
+        Throttle(1);
+        for (int i = 0; i < 8 * 60; ++i) {
+            goal.transform().SetPosition(goals[(i / 120) % 4]);
+            if (i % 120 == 0) {
+                Level_Manager::instance()->UpdateDirectionalArrow(goal.transform());
+            }
+            const float steer = 0.5f * std::cos(static_cast<float>(i) * kFrame * 2 * kPi / 5);
+            feed().SetAxis("Horizontal", InputSources::Script, steer);
+            Step();
+            if (i < 2 * 60) {
+                continue;
+            }
+            ASSERT_TRUE(arrow.activeInHierarchy());
+            const Rect a = onScreen(arrow);
+            const Rect body = onScreen(*v.object);
+            const bool apart = a.y > body.y + body.height || a.x > body.x + body.width ||
+                               a.x + a.width < body.x || a.y + a.height < body.y;
+            ASSERT_TRUE(apart) << v.object->name() << " frame " << i << ": the arrow at " << a.x
+                               << ", " << a.y << " (" << a.width << " x " << a.height
+                               << ") covers the vehicle at " << body.x << ", " << body.y << " ("
+                               << body.width << " x " << body.height << ")";
+            ASSERT_GT(a.y, body.y) << "the arrow is drawn below the vehicle";
+        }
+        feed().SetAxis("Horizontal", InputSources::Script, 0);
+        Throttle(0);
+        Run(3);
+    }
+}
+
+// A machine's highlight arrow fades out as the camera comes close and is whole again from
+// farther off, turned to show the camera its face.
+TEST_F(PlayFeelTest, AMachinesHighlightFadesOutCloseToTheCamera) {
+    OpenSandbox();
+    FarmingMachineryPart& plough = Parked(MachineType::Plowing_Machine);
+    plough.EnableParticle();
+    SceneObject& highlight = *plough._particle;
+    auto* fade = highlight.GetComponent<NearFade>();
+    ASSERT_NE(fade, nullptr);
+    auto* drawn = highlight.GetComponent<MeshRenderer>();
+    Cam().SetEnabled(false);  // the lens placed by hand
+    const Vec3 at = highlight.transform().position();
+    struct Case {
+        float distance;
+        float least, most;  // of the share drawn
+    };
+    for (const Case c : {Case{40, 1, 1}, Case{3, 0, 0}, Case{7.5f, 0.2f, 0.8f}, Case{40, 1, 1}}) {
+        Cam().transform().SetPosition(at + Vec3{0, 0.5f, -c.distance});
+        Cam().transform().LookAt(at);
+        Step();
+        EXPECT_GE(fade->shown(), c.least) << c.distance << " m";
+        EXPECT_LE(fade->shown(), c.most) << c.distance << " m";
+        EXPECT_EQ(drawn->enabled(), c.most > 0) << c.distance << " m";
+        if (c.most > 0) {
+            EXPECT_NEAR(drawn->material()->color().w, fade->shown(), 1e-4f);
+            // Its face (the arrow's up before its downward tilt) turned toward the lens.
+            const Vec3 faceNormal = highlight.transform().up();
+            const Vec3 toLens = (CamPos() - at).Normalized();
+            EXPECT_GT(Dot(faceNormal, toLens), 0.9f) << c.distance << " m";
+        }
     }
 }
 
