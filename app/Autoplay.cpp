@@ -23,6 +23,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/farming/Crop_Entity.h"
 #include "game/farming/FarmingMachinery.h"
+#include "game/farming/FarmingMachineryPart.h"
 #include "game/farming/Field_Manager.h"
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
@@ -573,7 +574,8 @@ struct Autoplay::LevelRun {
                 const float turned = std::remainder(here.yaw - machine.yaw, 360.0f) * kPi / 180;
                 const bool lined = std::fabs(side) < 0.8f && std::fabs(turned) < 0.35f &&
                                    ahead > -1.0f && ahead < kLineUp + 2;
-                if (lined && ahead <= 0.4f) {
+                const auto* zone = parked->GetComponent<FarmingMachineryPart>();
+                if ((zone && zone->inTrigger) || (lined && ahead <= 0.4f)) {
                     // Hitch to hitch; whatever else was hitched is put down here.
                     Hold(feed);
                     if (std::fabs(v->speed()) < 0.3f) {
@@ -603,17 +605,26 @@ struct Autoplay::LevelRun {
                         reverseFor = 1.0f;
                     }
                     if (!pathSet && reverseFor <= 0) {
-                        // The last few metres straight, so the tractor stands square to the
-                        // machine where it stops instead of still coming out of a turn.
                         const Vec2 lineUp{hitched.x + along.x * kLineUp,
                                           hitched.y + along.y * kLineUp};
-                        const Vec2 squareUp{lineUp.x - along.x * kSquareUp,
-                                            lineUp.y - along.y * kSquareUp};
-                        std::vector<Vec2> path = ShortestTurningPath(
-                            PoseOf(*driven), {squareUp.x, squareUp.y, machine.yaw}, TurnRadius(*v));
-                        AppendLine(path, squareUp, lineUp);
-                        follower.SetPath(std::move(path), Cruise(*v), TurnSpeed(*v), true);
-                        pathSet = true;
+                        if (ahead > 0 && std::fabs(side) < 3) {
+                            // In front of the machine: line up ahead of it to back on, the
+                            // last few metres straight so the tractor stands square to it.
+                            const Vec2 squareUp{lineUp.x - along.x * kSquareUp,
+                                                lineUp.y - along.y * kSquareUp};
+                            std::vector<Vec2> path = ShortestTurningPath(
+                                PoseOf(*driven), {squareUp.x, squareUp.y, machine.yaw},
+                                TurnRadius(*v));
+                            AppendLine(path, squareUp, lineUp);
+                            follower.SetPath(std::move(path), Cruise(*v), TurnSpeed(*v), true);
+                            pathSet = true;
+                        } else {
+                            // Elsewhere: straight into the machine's glowing zone in front
+                            // of its drawbar, where MOUNT hitches it from any side.
+                            const float toward =
+                                std::atan2(hitched.x - here.x, hitched.y - here.z) * 180 / kPi;
+                            PathTo(*v, {hitched.x, hitched.y, toward}, true);
+                        }
                     }
                     Drive(feed, *v, dt);
                 }

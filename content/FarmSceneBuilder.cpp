@@ -7,6 +7,7 @@
 
 #include "content/FarmAssets.h"
 #include "content/FarmUi.h"
+#include "content/MachineGuide.h"
 #include "content/PauseMenu.h"
 #include "content/PlayerControls.h"
 #include "content/ShowMesh.h"
@@ -188,6 +189,7 @@ public:
         CameraRig();
         Audio();
         Level();
+        Guide();
         detail::BuildLevelManagerUi(s, *level, *out.audio);
         auto& prompts = *out.tractor.object->GetComponent<tigger_objects>();
         prompts.checkLevel = level;
@@ -519,6 +521,16 @@ private:
         out.cameraRig = &rig;
         out.followCamera = &follow;
         out.camera = &lens;
+    }
+
+    // The guide arrow leads to the machine to fetch while the level shows no goal of its own.
+    void Guide() {
+        auto& guide = out.cameraRig->AddComponent<MachineGuide>();
+        guide.arrow = arrows.empty() ? nullptr : arrows.front().Get();
+        for (const Ref<FarmingMachineryPart>& part : out.parked) {
+            guide.machines.push_back(part);
+        }
+        guide.tractor = out.tractor.machinery;
     }
 
     void Audio() {
