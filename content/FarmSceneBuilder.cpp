@@ -33,6 +33,7 @@
 #include "game/audio/VehicleEngineSound.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraFraming.h"
+#include "game/camera/ViewCutaway.h"
 #include "game/farming/Crop_Entity.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
@@ -245,6 +246,10 @@ private:
         SceneObject& o = Place(s, item.name, item.position, item.yaw, &root);
         auto solid = [&](const std::shared_ptr<Mesh>& mesh, Vec3 centre, Vec3 size) {
             Solid(Show(o, mesh, assets.painted), centre, size);
+            // Anything taller than a fence may stand between the camera and the vehicle.
+            if (size.y > 2) {
+                tallScenery.emplace_back(&o);
+            }
         };
         const size_t variant = static_cast<size_t>(std::max(item.variant, 0));
         switch (item.kind) {
@@ -504,6 +509,7 @@ private:
         follow.SetEnabled(false);
         out.cameraController = &rig.AddComponent<CameraController>();
         FrameTheWork(*out.cameraController);
+        rig.AddComponent<ViewCutaway>().scenery = tallScenery;
         auto& lens = rig.AddComponent<Camera>();
         lens.farClipPlane = 600;
         lens.backgroundColor = opts.sky;
@@ -587,6 +593,7 @@ private:
     Level_Manager* level = nullptr;
     Ref<SceneObject> elemental;
     std::vector<Ref<DirectionalArrow>> arrows;
+    std::vector<Ref<SceneObject>> tallScenery;
 };
 
 }  // namespace

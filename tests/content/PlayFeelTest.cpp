@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Screen.h"
 #include "game/camera/CameraController.h"
+#include "game/camera/ViewCutaway.h"
 #include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
 #include "game/hud/NearFade.h"
@@ -701,6 +702,35 @@ TEST_F(PlayFeelTest, TheOrbitTiltsAndZoomsOverAUsefulRange) {
     EXPECT_GE(Cam().orbitSettings.distance, 50.0f) << "fifteen notches barely zoom out";
     const Vec3 target = Driven().object->transform().position();
     EXPECT_GE(Distance(CamPos(), target), 45.0f);
+}
+
+// Parked where the barn stands between the chase camera and the tractor, the barn fades to
+// a ghost (drawn see-through), and comes back whole once the tractor has moved on; scenery
+// out of the way never fades.
+TEST_F(PlayFeelTest, SceneryBetweenTheCameraAndTheVehicleFades) {
+    OpenSandbox();
+    const ViewCutaway* cutaway = Cam().GetComponent<ViewCutaway>();
+    ASSERT_NE(cutaway, nullptr);
+    Scene& scene = engine.scenes().active();
+    ASSERT_NE(scene.Find("Scenery/Barn"), nullptr);
+    SceneObject& barn = *scene.Find("Scenery/Barn");
+    ASSERT_NE(scene.Find("Scenery/Tree11"), nullptr);
+    SceneObject& farTree = *scene.Find("Scenery/Tree11");
+    const FarmVehicle tractor = Driven();
+    // South of the barn (at -22, -22, 12 deep), heading south: the camera behind it looks
+    // down across the barn's roof.
+    tractor.controller->Teleport({-22, 0, -36}, Quat::Euler(0, 180, 0));
+    Run(2);
+    EXPECT_LE(cutaway->Shown(barn), 0.3f) << "the barn hides the tractor";
+    auto* drawn = barn.GetComponent<MeshRenderer>();
+    EXPECT_LT(drawn->material()->color().w, 0.5f);
+    EXPECT_TRUE(drawn->material()->transparent());
+    EXPECT_EQ(cutaway->Shown(farTree), 1.0f);
+
+    tractor.controller->Teleport({20, 0, -40}, Quat::Euler(0, 90, 0));
+    Run(2);
+    EXPECT_EQ(cutaway->Shown(barn), 1.0f) << "the barn stays a ghost";
+    EXPECT_FALSE(drawn->material()->transparent());
 }
 
 // Tilting and scrolling the orbit every way it goes: the lens stays above the ground and
