@@ -235,6 +235,23 @@ private:
         const float scale = opts.groundSize / FarmAssets::kGroundSize;
         ground.transform().SetLocalScale({scale, 1, scale});
         Show(ground, assets.farmGround, assets.grass);
+        // Grass on out to the far clip around the farm, so the ground's edge never shows
+        // sky below the horizon: four strips that meet the farm's ground edge to edge.
+        constexpr float kBeyond = 1200;
+        const float inner = opts.groundSize;
+        const float band = (kBeyond - inner) * 0.5f;
+        const struct {
+            Vec2 size;
+            Vec3 at;
+        } strips[] = {{{kBeyond, band}, {0, 0, (inner + band) * 0.5f}},
+                      {{kBeyond, band}, {0, 0, -(inner + band) * 0.5f}},
+                      {{band, inner}, {(inner + band) * 0.5f, 0, 0}},
+                      {{band, inner}, {-(inner + band) * 0.5f, 0, 0}}};
+        for (const auto& strip : strips) {
+            SceneObject& beyond = Place(s, "GroundBeyond",
+                                        opts.groundCentre + strip.at - Vec3{0, 0.02f, 0}, 0, &root);
+            Show(beyond, Mesh::Plane(strip.size, 4), assets.grass);
+        }
         const std::vector<SceneryItem> fallback =
             opts.scenery.empty() ? DefaultFarmScenery() : std::vector<SceneryItem>{};
         for (const SceneryItem& item : opts.scenery.empty() ? fallback : opts.scenery) {

@@ -53,9 +53,11 @@ std::shared_ptr<Mesh> TractorModel() {
     m.Box({0.9f, 0.3f, 0.1f}, {0, 1.2f, 1.72f}, kDarkSteel);  // grille
     m.Box({1.5f, 1.2f, 1.4f}, {0, 2.1f, -0.7f}, kGlass);      // cab glass
     m.Box({1.6f, 0.12f, 1.5f}, {0, 2.75f, -0.7f}, kRed);      // cab roof
-    for (float x : {-0.72f, 0.72f}) {
-        for (float z : {-1.35f, -0.05f}) {
-            m.Box({0.1f, 1.25f, 0.1f}, {x, 2.1f, z}, kRed);  // cab posts
+    // The cab posts stand proud of the glass on every side (no face shared with it to
+    // flicker in depth) and thick enough to stay whole lines from the chase view.
+    for (float x : {-0.74f, 0.74f}) {
+        for (float z : {-1.37f, -0.03f}) {
+            m.Box({0.16f, 1.25f, 0.16f}, {x, 2.1f, z}, kRed);  // cab posts
         }
     }
     m.Box({1.6f, 0.35f, 1.5f}, {0, 1.35f, -0.7f}, kRed);        // cab base
