@@ -125,6 +125,59 @@ CameraSmoothFollowSettings ChaseView(bool overTheCab) {
     return chase;
 }
 
+}  // namespace
+
+Vec3 AlongTheRoad(const std::vector<SceneryItem>& roads, Vec3 from, Vec3 goal) {
+    constexpr float kFar = 40;       // m: a nearer goal is pointed at straight
+    constexpr float kNearRoad = 20;  // m from a road's middle to be led onto it
+    constexpr float kMinRun = 20;    // m along the road that make it worth taking
+    constexpr float kAhead = 15;     // m ahead along the road that the arrow points
+    auto flat = [](Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+    const float direct = flat(from, goal);
+    if (direct < kFar) {
+        return goal;
+    }
+    float best = direct;
+    Vec3 aim = goal;
+    for (const SceneryItem& road : roads) {
+        const float yaw = road.yaw * kDeg2Rad;
+        const bool wide = road.size.x >= road.size.z;
+        const Vec3 dir =
+            wide ? Vec3{std::cos(yaw), 0, -std::sin(yaw)} : Vec3{std::sin(yaw), 0, std::cos(yaw)};
+        const float half = (wide ? road.size.x : road.size.z) * 0.5f;
+        const float halfWidth = (wide ? road.size.z : road.size.x) * 0.5f;
+        const Vec3 c{road.position.x, 0, road.position.z};
+        auto along = [&](Vec3 p) {
+            return std::clamp((p.x - c.x) * dir.x + (p.z - c.z) * dir.z, -half, half);
+        };
+        auto point = [&](float t) { return c + dir * t; };
+        const float s0 = along(from), s1 = along(goal);
+        const float off = flat(from, point(s0));
+        // Yards and squares (wider than a road) are crossed, not followed.
+        if (std::fabs(s1 - s0) < kMinRun || off > kNearRoad || halfWidth > 4) {
+            continue;
+        }
+        const float cost = off + std::fabs(s1 - s0) + flat(point(s1), goal);
+        if (cost > direct * 1.3f || (best < direct && cost >= best)) {
+            continue;
+        }
+        best = cost;
+        const float sign = s1 > s0 ? 1.0f : -1.0f;
+        if (off > halfWidth) {
+            // Onto the road, a little way on toward the goal.
+            aim = point(s0 + sign * std::min(8.0f, std::fabs(s1 - s0)));
+        } else if (std::fabs(s1 - s0) > kAhead) {
+            aim = point(s0 + sign * kAhead);
+        } else {
+            aim = goal;  // the road's end is near: straight on to the goal
+        }
+        aim.y = goal.y;
+    }
+    return aim;
+}
+
+namespace {
+
 // No view goes under the ground or into the buildings.
 void FrameTheWork(CameraController& camera) {
     camera.smoothFollowSettings = ChaseView(false);
@@ -271,6 +324,7 @@ private:
         const size_t variant = static_cast<size_t>(std::max(item.variant, 0));
         switch (item.kind) {
             case SceneryKind::Road:
+                roads.push_back(item);
                 o.transform().SetLocalScale({item.size.x, 1, item.size.z});
                 o.transform().SetLocalPosition(item.position + Vec3{0, 0.01f, 0});
                 Show(o, assets.roadStrip, assets.road);
@@ -539,6 +593,12 @@ private:
         Show(arrow, assets.arrow, assets.painted);
         auto& guide = arrow.AddComponent<DirectionalArrow>();
         guide.faceViewer = 0.6f;
+        // A far goal is led to along the road, as the way there runs.
+        guide.leadTo = [roads = roads,
+                        camera = Ref<CameraController>(out.cameraController)](Vec3 goal) {
+            const SceneObject* driven = camera.IsAlive() ? camera->target.Get() : nullptr;
+            return driven ? AlongTheRoad(roads, driven->transform().position(), goal) : goal;
+        };
         arrows.push_back(&guide);
         arrow.SetActive(false);
         out.cameraRig = &rig;
@@ -611,6 +671,7 @@ private:
     Ref<SceneObject> elemental;
     std::vector<Ref<DirectionalArrow>> arrows;
     std::vector<Ref<SceneObject>> tallScenery;
+    std::vector<SceneryItem> roads;
 };
 
 }  // namespace

@@ -14,7 +14,8 @@ void DirectionalArrow::UpdateTarget(Transform* _target) {
 void DirectionalArrow::OnAfterUpdate() {
     if (SceneObject* goal = target.Get()) {
         Vec3 self = transform().position();
-        Vec3 aim = goal->transform().position();
+        Vec3 aim = leadTo ? leadTo(goal->transform().position()) : goal->transform().position();
+        _aim = aim;
         // The arrow's own height keeps it level with the ground.
         aim.y = self.y;
         const Camera* viewer = faceViewer > 0 ? Camera::main() : nullptr;

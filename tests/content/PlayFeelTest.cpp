@@ -733,6 +733,39 @@ TEST_F(PlayFeelTest, SceneryBetweenTheCameraAndTheVehicleFades) {
     EXPECT_FALSE(drawn->material()->transparent());
 }
 
+// The guide arrow leads to a far goal along the farm's road: onto it first, then along it
+// a little way ahead, and straight at goals that are near or that no road runs toward.
+TEST(GuideAlongTheRoad, PointsOntoTheRoadThenAlongItToAFarGoal) {
+    const std::vector<SceneryItem> roads = [] {
+        std::vector<SceneryItem> r;
+        for (const SceneryItem& item : DefaultFarmScenery()) {
+            if (item.kind == SceneryKind::Road) {
+                r.push_back(item);
+            }
+        }
+        return r;
+    }();
+    // The main road runs east-west along z = -6, from x = -75 to 75, 6 m wide.
+    struct Case {
+        const char* what;
+        Vec3 from, goal, aim;
+    };
+    for (const Case& c : {
+             Case{"a near goal", {0, 0, -20}, {10, 0, -20}, {10, 0, -20}},
+             Case{"off the road: onto it, on toward the goal",
+                  {-60, 0, -15},
+                  {60, 0, -15},
+                  {-52, 0, -6}},
+             Case{"on the road: along it", {-60, 0, -6}, {60, 0, -15}, {-45, 0, -6}},
+             Case{"the way runs the other way", {40, 0, -7}, {-70, 0, -20}, {25, 0, -6}},
+             Case{"no road runs toward it", {0, 0, -40}, {0, 0, 60}, {0, 0, 60}},
+         }) {
+        const Vec3 aim = AlongTheRoad(roads, c.from, c.goal);
+        EXPECT_NEAR(aim.x, c.aim.x, 0.01f) << c.what;
+        EXPECT_NEAR(aim.z, c.aim.z, 0.01f) << c.what;
+    }
+}
+
 // Tilting and scrolling the orbit every way it goes: the lens stays above the ground and
 // outside the barn the tractor stands beside.
 TEST_F(PlayFeelTest, TheOrbitNeverGoesUnderTheGroundOrIntoTheScenery) {
