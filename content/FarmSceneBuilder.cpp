@@ -517,6 +517,12 @@ private:
                 WorkSound(working, opts.sounds.*m.workSound);
             }
             working.SetActive(false);
+            if (m.type == MachineType::Trolly) {
+                // Grain on the bed, shown while a delivery has the trolley loaded.
+                SceneObject& load = s.CreateObject("Load", &main.transform());
+                Show(load, assets.workingPart[static_cast<size_t>(m.model)], assets.painted);
+                load.SetActive(false);
+            }
             main.SetActive(false);
             v.object->GetComponent<VehicleFootprint>()->parts.push_back(
                 {&main, art::kTractorHitchZ + m.zoneCentre.z - m.zoneSize.z * 0.5f, m.zoneSize.x});

@@ -9,6 +9,7 @@
 #include "content/FieldProgressCounter.h"
 #include "content/GateControl.h"
 #include "content/ShowMesh.h"
+#include "content/TrolleyLoad.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -80,6 +81,7 @@ public:
         }
         Script(env);
         Counter(env);
+        TrolleyLoads(env);
         // Behind the objective panel the clock shows the time the level gives; it runs from
         // the confirmation on.
         if (Level_Changer* lc = out.farm.levelChanger.Get(); lc && lc->timeText) {
@@ -92,6 +94,27 @@ public:
     }
 
 private:
+    // The grain the trolley carries between its bays, when the level has a delivery.
+    void TrolleyLoads(SceneObject& env) {
+        std::vector<DetectTriggerTag*> bays;
+        for (const ZoneLayout& zone : def.zones) {
+            if (zone.machineType == MachineType::Trolly) {
+                if (Transform* t = env.transform().Find(zone.name)) {
+                    bays.push_back(t->object().GetComponent<DetectTriggerTag>());
+                }
+            }
+        }
+        Transform* grain = out.farm.tractor.object->transform().Find("TrolleyMounted");
+        grain = grain ? grain->Find("Load") : nullptr;
+        if (bays.empty() || !grain) {
+            return;
+        }
+        auto& load = env.AddComponent<TrolleyLoad>();
+        load.load = &grain->object();
+        load.loadingBay = bays.size() > 1 ? bays.front() : nullptr;
+        load.unloadingBay = bays.back();
+    }
+
     SceneObject& Zone(SceneObject& env, const ZoneLayout& layout) {
         SceneObject& o = s.CreateObject(layout.name, &env.transform());
         o.transform().SetPosition(layout.centre);

@@ -23,6 +23,7 @@
 #include "game/hud/DirectionalArrow.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
+#include "game/missions/DetectTriggerTag.h"
 #include "tests/TestSupport.h"
 
 namespace furrow {
@@ -113,6 +114,46 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelStartView,
                              return std::string(paramInfo.param.city ? "Town" : "Level") +
                                     std::to_string(paramInfo.param.level);
                          });
+
+class TrolleyLoadTest : public LevelStartView {};
+
+// The delivery level played through: the hitched trolley is empty on the way to the silo,
+// carries its grain from the silo bay to the market, and is empty again once delivered.
+TEST_F(TrolleyLoadTest, TheTrolleyShowsItsLoadFromTheSiloToTheMarket) {
+    ApplyFirstRunDefaults();
+    Level_Manager::levels = 6;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+    Level_Manager& lm = *Level_Manager::instance();
+    SceneObject* env = lm.env_Objects[6].EnvObject.Get();
+    ASSERT_NE(env, nullptr);
+    const auto* silo = env->transform().Find("SiloBay")->object().GetComponent<DetectTriggerTag>();
+    const auto* market =
+        env->transform().Find("MarketBay")->object().GetComponent<DetectTriggerTag>();
+    Transform* grain = lm.playerVehicles[0]->transform().Find("TrolleyMounted/Load");
+    ASSERT_NE(grain, nullptr);
+    Autoplay driver(kLevels, 6);
+    InputFeed& feed = InputSystem::Current()->feed();
+    bool hitchedEmpty = false, carried = false;
+    for (int i = 0; i < 60 * 300 && driver.BeforeFrame(feed, kFrame); ++i) {
+        engine.Step(kFrame);
+        const bool hitched = grain->parent()->object().activeInHierarchy();
+        const bool shown = grain->object().activeInHierarchy();
+        if (!silo->done) {
+            ASSERT_FALSE(shown) << "loaded before the silo";
+            hitchedEmpty = hitchedEmpty || hitched;
+        } else if (!market->done) {
+            carried = carried || shown;
+            if (hitched && i % 30 == 0) {
+                ASSERT_TRUE(shown) << "the trolley lost its load on the way";
+            }
+        } else {
+            ASSERT_FALSE(shown) << "still loaded after the delivery";
+        }
+    }
+    EXPECT_TRUE(hitchedEmpty);
+    EXPECT_TRUE(carried);
+    EXPECT_TRUE(market->done);
+}
 
 }  // namespace
 }  // namespace furrow
