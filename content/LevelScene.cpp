@@ -1,5 +1,6 @@
 #include "content/LevelScene.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -115,6 +116,24 @@ private:
         load.unloadingBay = bays.back();
     }
 
+    // A bay named for the silo, the market or a field shows a picture of it on its sign.
+    const std::shared_ptr<Mesh>& SignFor(const std::string& zoneName) const {
+        std::string lower;
+        for (const char c : zoneName) {
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (lower.find("silo") != std::string::npos) {
+            return assets.siloSign;
+        }
+        if (lower.find("market") != std::string::npos) {
+            return assets.marketSign;
+        }
+        if (lower.find("field") != std::string::npos) {
+            return assets.fieldSign;
+        }
+        return assets.zoneSign;
+    }
+
     SceneObject& Zone(SceneObject& env, const ZoneLayout& layout) {
         SceneObject& o = s.CreateObject(layout.name, &env.transform());
         o.transform().SetPosition(layout.centre);
@@ -135,7 +154,7 @@ private:
         // Its sign turns to face whoever looks, so it reads from any side of the bay.
         SceneObject& sign = s.CreateObject(layout.name + "Sign", &o.transform());
         sign.transform().SetLocalPosition({0, 3.4f, 0});
-        Show(sign, assets.zoneSign, assets.painted);
+        Show(sign, SignFor(layout.name), assets.painted);
         sign.AddComponent<LookAtCamera>();
         o.SetActive(false);
         return o;

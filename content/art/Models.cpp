@@ -278,12 +278,45 @@ std::shared_ptr<Mesh> CratesModel() {
     return m.Build("Crates");
 }
 
-std::shared_ptr<Mesh> ZoneSignModel() {
+std::shared_ptr<Mesh> ZoneSignModel(SignPicture picture) {
     MeshComposer m;
     m.Box({3.2f, 1.6f, 0.08f}, {0, 0, 0}, kDarkSteel);
     m.Box({2.9f, 1.3f, 0.1f}, {0, 0, 0.01f}, kYellow);
-    m.Box({0.4f, 0.7f, 0.12f}, {0, 0.15f, 0.02f}, kDarkSteel);
-    m.Wedge({1.0f, 0.45f, 0.12f}, {0, -0.35f, 0.02f}, kDarkSteel, Quat::Euler(0, 0, 180));
+    // The picture stands proud of the board on both faces, so it reads from either side.
+    constexpr float kDepth = 0.14f;
+    switch (picture) {
+        case SignPicture::Arrow:
+            m.Box({0.4f, 0.7f, 0.12f}, {0, 0.15f, 0.02f}, kDarkSteel);
+            m.Wedge({1.0f, 0.45f, 0.12f}, {0, -0.35f, 0.02f}, kDarkSteel, Quat::Euler(0, 0, 180));
+            break;
+        case SignPicture::Silo:
+            // Two silos side by side, with a heap of grain in front.
+            for (float x : {-0.45f, 0.15f}) {
+                m.Box({0.45f, 0.9f, kDepth}, {x, 0.05f, 0}, kDarkSteel);
+                m.Box({0.3f, 0.12f, kDepth}, {x, 0.56f, 0}, kDarkSteel);
+            }
+            m.Wedge({0.7f, 0.3f, kDepth}, {0.75f, -0.35f, 0}, kWood, Quat::Euler(0, 90, 0));
+            break;
+        case SignPicture::Market:
+            // A stall: an awning in red over a counter with two crates.
+            m.Box({1.7f, 0.22f, kDepth}, {0, 0.42f, 0}, kRed);
+            for (float x : {-0.75f, 0.75f}) {
+                m.Box({0.1f, 0.75f, kDepth}, {x, -0.05f, 0}, kDarkSteel);
+            }
+            m.Box({1.5f, 0.12f, kDepth}, {0, -0.2f, 0}, kWood);
+            for (float x : {-0.35f, 0.35f}) {
+                m.Box({0.45f, 0.3f, kDepth}, {x, -0.42f, 0}, kWood);
+            }
+            break;
+        case SignPicture::Field:
+            // Three ears of wheat standing in a furrowed strip.
+            for (float x : {-0.6f, 0.0f, 0.6f}) {
+                m.Box({0.07f, 0.7f, kDepth}, {x, -0.05f, 0}, kGreen);
+                m.Box({0.2f, 0.35f, kDepth}, {x, 0.4f, 0}, kWood);
+            }
+            m.Box({2.2f, 0.12f, kDepth}, {0, -0.45f, 0}, kWood);
+            break;
+    }
     return m.Build("ZoneSign");
 }
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
+#include "content/FarmAssets.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +20,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/services/EngineServices.h"
 #include "game/farming/FarmingMachineryPart.h"
 #include "game/frontend/FirstRunDefaults.h"
@@ -153,6 +157,40 @@ TEST_F(TrolleyLoadTest, TheTrolleyShowsItsLoadFromTheSiloToTheMarket) {
     EXPECT_TRUE(hitchedEmpty);
     EXPECT_TRUE(carried);
     EXPECT_TRUE(market->done);
+}
+
+// The bays' signs show what each bay is for, a picture of its own standing out of the board
+// on both faces, rather than one blank board for every bay.
+TEST_F(TrolleyLoadTest, EachBaysSignShowsWhatTheBayIsFor) {
+    struct Case {
+        int level;
+        const char* sign;
+    };
+    std::vector<const Mesh*> seen = {content::FarmAssets::Get().zoneSign.get()};
+    for (const Case c :
+         {Case{6, "SiloBaySign"}, Case{6, "MarketBaySign"}, Case{5, "FieldEntranceSign"}}) {
+        SCOPED_TRACE(c.sign);
+        Level_Manager::levels = c.level;
+        ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+        SceneObject* env =
+            Level_Manager::instance()->env_Objects[static_cast<size_t>(c.level)].EnvObject.Get();
+        ASSERT_NE(env, nullptr);
+        Transform* sign = nullptr;
+        for (Transform* zone : env->transform().children()) {
+            sign = sign ? sign : zone->Find(c.sign);
+        }
+        ASSERT_NE(sign, nullptr);
+        const Mesh* mesh = sign->object().GetComponent<MeshRenderer>()->mesh.get();
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), mesh), seen.end())
+            << "the same board as another bay's";
+        seen.push_back(mesh);
+        bool front = false, back = false;
+        for (const Vertex& v : mesh->vertices) {
+            front = front || v.position.z > 0.065f;
+            back = back || v.position.z < -0.065f;
+        }
+        EXPECT_TRUE(front && back) << "the picture does not stand out on both faces";
+    }
 }
 
 }  // namespace
