@@ -22,6 +22,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/farming/Crop_Entity.h"
 #include "game/farming/FarmingMachinery.h"
+#include "game/farming/FarmingMachineryPart.h"
 #include "game/farming/Field_Manager.h"
 #include "game/level/GateControl.h"
 #include "game/level/Level_Changer.h"
@@ -133,12 +134,16 @@ struct Autoplay::LevelRun {
     PathFollower follower;
     bool pathSet = false;
     float stuckFor = 0;
+    // The least of the path still to drive, and for how long it has not shrunk.
+    float leastRemaining = std::numeric_limits<float>::max();
+    float noHeadway = 0;
     float reverseFor = 0;
     bool backing = false;
     // Where the tractor's origin stands when hitched, ahead of the machine's origin, and how
     // far ahead of that it lines up before backing on.
     static constexpr float kHitchedAhead = 2.0f;
     static constexpr float kLineUp = 7.0f;
+    static constexpr float kSquareUp = 4.0f;  // m of straight run into the line-up spot
     std::set<std::pair<int, int>> lanesDone;
     int tapFrame = -1;
     Vec2 tapAt{};
@@ -295,6 +300,20 @@ struct Autoplay::LevelRun {
         } else {
             stuckFor = 0;
         }
+        // Grinding along something (the wheels turn, the path does not get shorter) is
+        // stuck too.
+        const float remaining = follower.Remaining();
+        if (remaining < leastRemaining - 0.5f || remaining > leastRemaining + 1.0f) {
+            leastRemaining = remaining;
+            noHeadway = 0;
+        } else if (in.throttle > 0.3f) {
+            noHeadway += dt;
+            if (noHeadway > 3.0f) {
+                noHeadway = 0;
+                leastRemaining = std::numeric_limits<float>::max();
+                reverseFor = 1.2f;
+            }
+        }
     }
 
     void Hold(InputFeed& feed) {
@@ -313,6 +332,75 @@ struct Autoplay::LevelRun {
         follower.SetPath(ShortestTurningPath(PoseOf(v.object()), to, TurnRadius(v)), Cruise(v),
                          TurnSpeed(v), stop);
         pathSet = true;
+    }
+
+    // A long way to go: along the road, as a driver who sees it does, instead of straight
+    // across whatever stands between. Onto the road strip that makes the shortest detour,
+    // down its middle, and off it to the goal. False when no road serves (the goal is near,
+    // or no road runs close by and toward it).
+    bool RoadTo(const VehicleController& v, Vec2 goal) {
+        constexpr float kFar = 40;       // m: nearer goals are driven to straight
+        constexpr float kNearRoad = 15;  // m from the road's middle to get onto it
+        constexpr float kMinRun = 20;    // m along it that make it worth taking
+        const GroundPose here = PoseOf(v.object());
+        const Vec2 from{here.x, here.z};
+        auto distance = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+        if (distance(from, goal) < kFar) {
+            return false;
+        }
+        float best = std::numeric_limits<float>::max();
+        Vec2 entry, exit, along;
+        const std::vector<content::SceneryItem> scenery =
+            def.scenery.empty() ? content::DefaultFarmScenery() : def.scenery;
+        for (const content::SceneryItem& item : scenery) {
+            if (item.kind != content::SceneryKind::Road) {
+                continue;
+            }
+            // Its middle line, along its long side.
+            const float yaw = item.yaw * kPi / 180;
+            const bool wide = item.size.x >= item.size.z;
+            const Vec2 dir =
+                wide ? Vec2{std::cos(yaw), -std::sin(yaw)} : Vec2{std::sin(yaw), std::cos(yaw)};
+            const float half = (wide ? item.size.x : item.size.z) * 0.5f;
+            const Vec2 c{item.position.x, item.position.z};
+            auto project = [&](Vec2 p) {
+                return std::clamp((p.x - c.x) * dir.x + (p.y - c.y) * dir.y, -half, half);
+            };
+            const float s0 = project(from);
+            const float s1 = project(goal);
+            if (std::fabs(s1 - s0) < kMinRun) {
+                continue;
+            }
+            const float sign = s1 > s0 ? 1.0f : -1.0f;
+            // Joined a little way on toward the goal, so the turn onto it has room.
+            const float join = s0 + sign * std::min(8.0f, std::fabs(s1 - s0) * 0.5f);
+            const Vec2 in{c.x + dir.x * join, c.y + dir.y * join};
+            const Vec2 out{c.x + dir.x * s1, c.y + dir.y * s1};
+            if (distance(from, in) > kNearRoad + 8) {
+                continue;
+            }
+            const float cost = distance(from, in) + distance(out, goal);
+            if (cost < best) {
+                best = cost;
+                entry = in;
+                exit = out;
+                along = {dir.x * sign, dir.y * sign};
+            }
+        }
+        if (best == std::numeric_limits<float>::max() || best > distance(from, goal)) {
+            return false;
+        }
+        const float heading = std::atan2(along.x, along.y) * 180 / kPi;
+        const float radius = TurnRadius(v);
+        std::vector<Vec2> path = ShortestTurningPath(here, {entry.x, entry.y, heading}, radius);
+        AppendLine(path, entry, exit);
+        const float finalYaw = std::atan2(goal.x - exit.x, goal.y - exit.y) * 180 / kPi;
+        const std::vector<Vec2> off =
+            ShortestTurningPath({exit.x, exit.y, heading}, {goal.x, goal.y, finalYaw}, radius);
+        path.insert(path.end(), off.begin() + (off.empty() ? 0 : 1), off.end());
+        follower.SetPath(std::move(path), Cruise(v), TurnSpeed(v), true);
+        pathSet = true;
+        return true;
     }
 
     // The lanes of a field for this vehicle's working zone, each as the pose where the
@@ -486,7 +574,8 @@ struct Autoplay::LevelRun {
                 const float turned = std::remainder(here.yaw - machine.yaw, 360.0f) * kPi / 180;
                 const bool lined = std::fabs(side) < 0.8f && std::fabs(turned) < 0.35f &&
                                    ahead > -1.0f && ahead < kLineUp + 2;
-                if (lined && ahead <= 0.4f) {
+                const auto* zone = parked->GetComponent<FarmingMachineryPart>();
+                if ((zone && zone->inTrigger) || (lined && ahead <= 0.4f)) {
                     // Hitch to hitch; whatever else was hitched is put down here.
                     Hold(feed);
                     if (std::fabs(v->speed()) < 0.3f) {
@@ -509,11 +598,33 @@ struct Autoplay::LevelRun {
                     feed.SetButton("Brake", kSource, false);
                 } else {
                     backing = false;
-                    if (!pathSet) {
-                        PathTo(*v,
-                               {hitched.x + along.x * kLineUp, hitched.y + along.y * kLineUp,
-                                machine.yaw},
-                               true);
+                    if (pathSet && follower.Arrived(*v, 1.0f)) {
+                        // At the spot but not in line with the machine (a tight turn cut
+                        // short): back off a little and come round again.
+                        pathSet = false;
+                        reverseFor = 1.0f;
+                    }
+                    if (!pathSet && reverseFor <= 0) {
+                        const Vec2 lineUp{hitched.x + along.x * kLineUp,
+                                          hitched.y + along.y * kLineUp};
+                        if (ahead > 0 && std::fabs(side) < 3) {
+                            // In front of the machine: line up ahead of it to back on, the
+                            // last few metres straight so the tractor stands square to it.
+                            const Vec2 squareUp{lineUp.x - along.x * kSquareUp,
+                                                lineUp.y - along.y * kSquareUp};
+                            std::vector<Vec2> path = ShortestTurningPath(
+                                PoseOf(*driven), {squareUp.x, squareUp.y, machine.yaw},
+                                TurnRadius(*v));
+                            AppendLine(path, squareUp, lineUp);
+                            follower.SetPath(std::move(path), Cruise(*v), TurnSpeed(*v), true);
+                            pathSet = true;
+                        } else {
+                            // Elsewhere: straight into the machine's glowing zone in front
+                            // of its drawbar, where MOUNT hitches it from any side.
+                            const float toward =
+                                std::atan2(hitched.x - here.x, hitched.y - here.z) * 180 / kPi;
+                            PathTo(*v, {hitched.x, hitched.y, toward}, true);
+                        }
                     }
                     Drive(feed, *v, dt);
                 }
@@ -613,8 +724,10 @@ struct Autoplay::LevelRun {
                 if (!pathSet) {
                     const GroundPose here = PoseOf(*driven);
                     const GroundPose z = PoseOf(*zoneObject);
-                    const float yaw = std::atan2(z.x - here.x, z.z - here.z) * 180 / kPi;
-                    PathTo(*v, {z.x, z.z, yaw}, true);
+                    if (!RoadTo(*v, {z.x, z.z})) {
+                        const float yaw = std::atan2(z.x - here.x, z.z - here.z) * 180 / kPi;
+                        PathTo(*v, {z.x, z.z, yaw}, true);
+                    }
                 }
                 if (follower.Arrived(*v, 1.0f)) {
                     // In the zone and still not reached: come again from a little further.

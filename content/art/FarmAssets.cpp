@@ -180,6 +180,9 @@ void FarmAssets::MakeMeshes() {
     zoneBay = Mesh::Box({1, 0.04f, 1}, {0.98f, 0.82f, 0.15f, 1});
     zoneBay->name = "ZoneBay";
     zoneSign = art::ZoneSignModel();
+    siloSign = art::ZoneSignModel(art::SignPicture::Silo);
+    marketSign = art::ZoneSignModel(art::SignPicture::Market);
+    fieldSign = art::ZoneSignModel(art::SignPicture::Field);
     arrow = art::ArrowModel();
     marker = art::MarkerModel();
 

@@ -71,6 +71,10 @@ public:
     // A unit square of yellow paint: where an objective zone asks the player to stop.
     std::shared_ptr<Mesh> zoneBay;
     std::shared_ptr<Mesh> zoneSign;
+    // The signs of bays with a purpose: at the silo, at the market, at a field's entrance.
+    std::shared_ptr<Mesh> siloSign;
+    std::shared_ptr<Mesh> marketSign;
+    std::shared_ptr<Mesh> fieldSign;
     std::shared_ptr<Mesh> arrow;
     std::shared_ptr<Mesh> marker;
     std::shared_ptr<Mesh> dust;

@@ -1,6 +1,8 @@
 #include "content/art/Models.h"
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <iterator>
 
 #include "content/art/MeshComposer.h"
@@ -51,9 +53,11 @@ std::shared_ptr<Mesh> TractorModel() {
     m.Box({0.9f, 0.3f, 0.1f}, {0, 1.2f, 1.72f}, kDarkSteel);  // grille
     m.Box({1.5f, 1.2f, 1.4f}, {0, 2.1f, -0.7f}, kGlass);      // cab glass
     m.Box({1.6f, 0.12f, 1.5f}, {0, 2.75f, -0.7f}, kRed);      // cab roof
-    for (float x : {-0.72f, 0.72f}) {
-        for (float z : {-1.35f, -0.05f}) {
-            m.Box({0.1f, 1.25f, 0.1f}, {x, 2.1f, z}, kRed);  // cab posts
+    // The cab posts stand proud of the glass on every side (no face shared with it to
+    // flicker in depth) and thick enough to stay whole lines from the chase view.
+    for (float x : {-0.74f, 0.74f}) {
+        for (float z : {-1.37f, -0.03f}) {
+            m.Box({0.16f, 1.25f, 0.16f}, {x, 2.1f, z}, kRed);  // cab posts
         }
     }
     m.Box({1.6f, 0.35f, 1.5f}, {0, 1.35f, -0.7f}, kRed);        // cab base
@@ -274,12 +278,45 @@ std::shared_ptr<Mesh> CratesModel() {
     return m.Build("Crates");
 }
 
-std::shared_ptr<Mesh> ZoneSignModel() {
+std::shared_ptr<Mesh> ZoneSignModel(SignPicture picture) {
     MeshComposer m;
     m.Box({3.2f, 1.6f, 0.08f}, {0, 0, 0}, kDarkSteel);
     m.Box({2.9f, 1.3f, 0.1f}, {0, 0, 0.01f}, kYellow);
-    m.Box({0.4f, 0.7f, 0.12f}, {0, 0.15f, 0.02f}, kDarkSteel);
-    m.Wedge({1.0f, 0.45f, 0.12f}, {0, -0.35f, 0.02f}, kDarkSteel, Quat::Euler(0, 0, 180));
+    // The picture stands proud of the board on both faces, so it reads from either side.
+    constexpr float kDepth = 0.14f;
+    switch (picture) {
+        case SignPicture::Arrow:
+            m.Box({0.4f, 0.7f, 0.12f}, {0, 0.15f, 0.02f}, kDarkSteel);
+            m.Wedge({1.0f, 0.45f, 0.12f}, {0, -0.35f, 0.02f}, kDarkSteel, Quat::Euler(0, 0, 180));
+            break;
+        case SignPicture::Silo:
+            // Two silos side by side, with a heap of grain in front.
+            for (float x : {-0.45f, 0.15f}) {
+                m.Box({0.45f, 0.9f, kDepth}, {x, 0.05f, 0}, kDarkSteel);
+                m.Box({0.3f, 0.12f, kDepth}, {x, 0.56f, 0}, kDarkSteel);
+            }
+            m.Wedge({0.7f, 0.3f, kDepth}, {0.75f, -0.35f, 0}, kWood, Quat::Euler(0, 90, 0));
+            break;
+        case SignPicture::Market:
+            // A stall: an awning in red over a counter with two crates.
+            m.Box({1.7f, 0.22f, kDepth}, {0, 0.42f, 0}, kRed);
+            for (float x : {-0.75f, 0.75f}) {
+                m.Box({0.1f, 0.75f, kDepth}, {x, -0.05f, 0}, kDarkSteel);
+            }
+            m.Box({1.5f, 0.12f, kDepth}, {0, -0.2f, 0}, kWood);
+            for (float x : {-0.35f, 0.35f}) {
+                m.Box({0.45f, 0.3f, kDepth}, {x, -0.42f, 0}, kWood);
+            }
+            break;
+        case SignPicture::Field:
+            // Three ears of wheat standing in a furrowed strip.
+            for (float x : {-0.6f, 0.0f, 0.6f}) {
+                m.Box({0.07f, 0.7f, kDepth}, {x, -0.05f, 0}, kGreen);
+                m.Box({0.2f, 0.35f, kDepth}, {x, 0.4f, 0}, kWood);
+            }
+            m.Box({2.2f, 0.12f, kDepth}, {0, -0.45f, 0}, kWood);
+            break;
+    }
     return m.Build("ZoneSign");
 }
 
@@ -320,11 +357,50 @@ std::shared_ptr<Mesh> TreeModel(int variant) {
 }
 
 std::shared_ptr<Mesh> ArrowModel() {
-    MeshComposer m;
-    const Vec4 c{1.0f, 0.85f, 0.1f, 1};
-    m.Box({0.35f, 0.2f, 1.2f}, {0, 0, -0.4f}, c);
-    m.Wedge({1.0f, 0.2f, 0.8f}, {0, 0, 0.55f}, c, Quat::Euler(-90, 0, 0));
-    return m.Build("Arrow");
+    // One flat piece pointing along +Z, face up: a shaft and a head as wide as three shafts,
+    // their rims darker so the outline reads against a yellow field or sky.
+    Mesh arrow("Arrow");
+    const Vec4 face{1.0f, 0.85f, 0.1f, 1};
+    const Vec4 rim{0.75f, 0.5f, 0.05f, 1};
+    constexpr float kHalf = 0.14f;  // half the thickness
+    // The outline, counter-clockwise seen from above: tail, shaft, barbs, tip.
+    const Vec2 outline[] = {{-0.22f, -1.0f}, {0.22f, -1.0f},  {0.22f, 0.05f}, {0.62f, 0.05f},
+                            {0.0f, 1.0f},    {-0.62f, 0.05f}, {-0.22f, 0.05f}};
+    constexpr size_t kCount = std::size(outline);
+    auto at = [](Vec2 p, float y) { return Vec3{p.x, y, p.y}; };
+    // A flat convex face, wound to front the way its normal points.
+    auto addFace = [&arrow](std::initializer_list<Vec3> points, Vec3 normal, Vec4 colour) {
+        const auto base = static_cast<uint32_t>(arrow.vertices.size());
+        for (const Vec3& p : points) {
+            arrow.vertices.push_back({p, normal, {0, 0}, colour});
+        }
+        const Vec3* v = points.begin();
+        const bool ccw = Dot(Cross(v[1] - v[0], v[2] - v[0]), normal) >= 0;
+        for (uint32_t i = 1; i + 1 < points.size(); ++i) {
+            arrow.indices.insert(arrow.indices.end(),
+                                 {base, base + (ccw ? i : i + 1), base + (ccw ? i + 1 : i)});
+        }
+    };
+    for (const float y : {kHalf, -kHalf}) {
+        const Vec3 normal{0, y > 0 ? 1.0f : -1.0f, 0};
+        // The shaft, and the head in three pieces that meet the shaft along its end, so no
+        // edge ends in the middle of another.
+        addFace({at(outline[0], y), at(outline[1], y), at(outline[2], y), at(outline[6], y)},
+                normal, face);
+        addFace({at(outline[2], y), at(outline[3], y), at(outline[4], y)}, normal, face);
+        addFace({at(outline[6], y), at(outline[2], y), at(outline[4], y)}, normal, face);
+        addFace({at(outline[5], y), at(outline[6], y), at(outline[4], y)}, normal, face);
+    }
+    for (size_t i = 0; i < kCount; ++i) {
+        const Vec2 a = outline[i];
+        const Vec2 b = outline[(i + 1) % kCount];
+        // Outward: the outline runs counter-clockwise in the (x, z) plane, so outward is the
+        // edge turned a quarter clockwise there.
+        const Vec3 out = Vec3{b.y - a.y, 0, -(b.x - a.x)}.Normalized();
+        addFace({at(a, -kHalf), at(b, -kHalf), at(b, kHalf), at(a, kHalf)}, out, rim);
+    }
+    arrow.RecalculateBounds();
+    return std::make_shared<Mesh>(arrow);
 }
 
 std::shared_ptr<Mesh> MarkerModel() {

@@ -47,7 +47,10 @@ std::shared_ptr<Mesh> MarketModel();
 std::shared_ptr<Mesh> CratesModel();
 // The sign over an objective zone: a yellow board, its face toward +Z, with a dark border and
 // an arrow pointing down at the bay.
-std::shared_ptr<Mesh> ZoneSignModel();
+// What a bay's sign shows: a plain arrow down to the bay, or a picture of what the bay is
+// for.
+enum class SignPicture { Arrow, Silo, Market, Field };
+std::shared_ptr<Mesh> ZoneSignModel(SignPicture picture = SignPicture::Arrow);
 // The gate's two posts, `width` apart along X, and the bar that swings up from the left one.
 std::shared_ptr<Mesh> GatePostsModel(float width);
 std::shared_ptr<Mesh> GateBarModel(float width);

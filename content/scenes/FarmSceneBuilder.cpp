@@ -19,9 +19,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/ObstacleProbe.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/NoticeBanner.h"
 #include "engine/ui/ScalePulse.h"
 #include "engine/ui/UiNavigator.h"
+#include "engine/ui/UiTree.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/audio/AudioManager.h"
@@ -29,6 +31,7 @@
 #include "game/audio/VehicleEngineSound.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraFraming.h"
+#include "game/camera/ViewCutaway.h"
 #include "game/controls/PlayerControls.h"
 #include "game/farming/Crop_Entity.h"
 #include "game/farming/FarmingMachinery.h"
@@ -38,10 +41,12 @@
 #include "game/farming/VehicleFootprint.h"
 #include "game/farming/tigger_objects.h"
 #include "game/hud/DirectionalArrow.h"
+#include "game/hud/NearFade.h"
 #include "game/hud/PauseMenu.h"
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/TimeManager.h"
+#include "game/missions/MachineGuide.h"
 
 namespace furrow::content {
 
@@ -93,7 +98,7 @@ constexpr Vec3 kHarvesterBodyCentre{0, 2.2f, -0.4f};
 constexpr Vec3 kHarvesterBodySize{3.0f, 3.0f, 4.6f};
 constexpr Vec3 kHeaderZoneCentre{0, 0.4f, 3.0f};
 constexpr Vec3 kHeaderZoneSize{3.8f, 0.8f, 1.4f};
-constexpr Vec3 kArrowInView{0, -1.4f, 5};
+constexpr Vec3 kArrowInView{0, 1.1f, 7};
 // A parked machine is solid from just behind its drawbar back: a tractor driving up to the
 // hitch stops against it with its body well inside the hitch zone.
 constexpr float kParkedBodyFrontZ = -0.6f;
@@ -106,24 +111,85 @@ constexpr Vec3 kHarvesterView{0, 4.1f, 1.2f};
 constexpr float kHarvesterViewTilt = 22;
 constexpr std::string_view kCabViewName = "CabView";
 
-// The chase views look down over the vehicle at the ground ahead. The tractor's machine
-// trails behind it, so its view aims just ahead of it and keeps the machine in the picture;
-// a harvester's header sits low in front of a tall body and is only seen over the cab, from
-// high up and aiming farther ahead.
+// The chase views look over the vehicle far down the way ahead, shallow enough that the
+// horizon stays in the upper part of the picture (about a fifth from the top) while the
+// ground just behind the vehicle is still in it. The tractor's machine trails behind it, so
+// its view stands far enough back to keep the machine and the field around it in the
+// picture, and high enough to see a machine ahead over the cab; a harvester's header sits
+// low in front of a tall body and is only seen over the cab, from high up.
 CameraSmoothFollowSettings ChaseView(bool overTheCab) {
     CameraSmoothFollowSettings chase;
-    chase.distance = overTheCab ? 8.0f : 11.0f;
-    chase.height = overTheCab ? 12.0f : 10.0f;
+    chase.distance = overTheCab ? 8.0f : 15.5f;
+    chase.height = overTheCab ? 12.0f : 9.5f;
     chase.viewHeightRatio = 0;
-    chase.lookAhead = overTheCab ? 9.0f : 4.0f;
+    chase.lookAhead = overTheCab ? 25.0f : 13.5f;
     chase.keepBehindInReverse = true;
     return chase;
 }
+
+}  // namespace
+
+Vec3 AlongTheRoad(const std::vector<SceneryItem>& roads, Vec3 from, Vec3 goal) {
+    constexpr float kFar = 40;       // m: a nearer goal is pointed at straight
+    constexpr float kNearRoad = 20;  // m from a road's middle to be led onto it
+    constexpr float kMinRun = 20;    // m along the road that make it worth taking
+    constexpr float kAhead = 15;     // m ahead along the road that the arrow points
+    auto flat = [](Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+    const float direct = flat(from, goal);
+    if (direct < kFar) {
+        return goal;
+    }
+    float best = direct;
+    Vec3 aim = goal;
+    for (const SceneryItem& road : roads) {
+        const float yaw = road.yaw * kDeg2Rad;
+        const bool wide = road.size.x >= road.size.z;
+        const Vec3 dir =
+            wide ? Vec3{std::cos(yaw), 0, -std::sin(yaw)} : Vec3{std::sin(yaw), 0, std::cos(yaw)};
+        const float half = (wide ? road.size.x : road.size.z) * 0.5f;
+        const float halfWidth = (wide ? road.size.z : road.size.x) * 0.5f;
+        const Vec3 c{road.position.x, 0, road.position.z};
+        auto along = [&](Vec3 p) {
+            return std::clamp((p.x - c.x) * dir.x + (p.z - c.z) * dir.z, -half, half);
+        };
+        auto point = [&](float t) { return c + dir * t; };
+        const float s0 = along(from), s1 = along(goal);
+        const float off = flat(from, point(s0));
+        // Yards and squares (wider than a road) are crossed, not followed.
+        if (std::fabs(s1 - s0) < kMinRun || off > kNearRoad || halfWidth > 4) {
+            continue;
+        }
+        const float cost = off + std::fabs(s1 - s0) + flat(point(s1), goal);
+        if (cost > direct * 1.3f || (best < direct && cost >= best)) {
+            continue;
+        }
+        best = cost;
+        const float sign = s1 > s0 ? 1.0f : -1.0f;
+        if (off > halfWidth) {
+            // Onto the road, a little way on toward the goal.
+            aim = point(s0 + sign * std::min(8.0f, std::fabs(s1 - s0)));
+        } else if (std::fabs(s1 - s0) > kAhead) {
+            aim = point(s0 + sign * kAhead);
+        } else {
+            aim = goal;  // the road's end is near: straight on to the goal
+        }
+        aim.y = goal.y;
+    }
+    return aim;
+}
+
+namespace {
 
 // No view goes under the ground or into the buildings.
 void FrameTheWork(CameraController& camera) {
     camera.smoothFollowSettings = ChaseView(false);
     camera.orbitSettings.minVerticalAngle = 5;
+    // A drag across the screen turns the view half way round, one up the screen tilts it
+    // across most of its range; the wheel zooms a few metres a notch, out to a whole field.
+    camera.dragTurnAcrossScreen = 180;
+    camera.dragTiltAcrossScreen = 90;
+    camera.orbitSettings.distanceSpeed = 40;
+    camera.orbitSettings.maxDistance = 60;
     camera.fixedAnchorName = std::string(kCabViewName);
     camera.minHeightAboveGround = 1.5f;
     camera.solidLayers = 1u << kObstacleLayer;
@@ -179,6 +245,7 @@ public:
         CameraRig();
         Audio();
         Level();
+        Guide();
         detail::BuildLevelManagerUi(s, *level, *out.audio);
         auto& prompts = *out.tractor.object->GetComponent<tigger_objects>();
         prompts.checkLevel = level;
@@ -186,6 +253,12 @@ public:
             detail::BuildHud(s, *level, out);
             prompts.connectButton = out.touch.mount;
             prompts.startMachineButton = out.touch.start;
+            // A drag that begins on the look pad turns the camera, as the pad means it to.
+            out.cameraController->lookSurface = [pad = out.touch.touchPad](Vec2 at) {
+                const std::vector<UiHit> hits = UiTree::RaycastAll(at);
+                return pad.IsAlive() && !hits.empty() && hits.front().graphic &&
+                       &hits.front().graphic->object() == pad.Get();
+            };
         }
         if (opts.withLevelFlow) {
             detail::BuildLevelFlow(s, *level, out);
@@ -238,6 +311,23 @@ private:
         const float scale = opts.groundSize / FarmAssets::kGroundSize;
         ground.transform().SetLocalScale({scale, 1, scale});
         Show(ground, assets.farmGround, assets.grass);
+        // Grass on out to the far clip around the farm, so the ground's edge never shows
+        // sky below the horizon: four strips that meet the farm's ground edge to edge.
+        constexpr float kBeyond = 1200;
+        const float inner = opts.groundSize;
+        const float band = (kBeyond - inner) * 0.5f;
+        const struct {
+            Vec2 size;
+            Vec3 at;
+        } strips[] = {{{kBeyond, band}, {0, 0, (inner + band) * 0.5f}},
+                      {{kBeyond, band}, {0, 0, -(inner + band) * 0.5f}},
+                      {{band, inner}, {(inner + band) * 0.5f, 0, 0}},
+                      {{band, inner}, {-(inner + band) * 0.5f, 0, 0}}};
+        for (const auto& strip : strips) {
+            SceneObject& beyond = Place(s, "GroundBeyond",
+                                        opts.groundCentre + strip.at - Vec3{0, 0.02f, 0}, 0, &root);
+            Show(beyond, Mesh::Plane(strip.size, 4), assets.grass);
+        }
         const std::vector<SceneryItem> fallback =
             opts.scenery.empty() ? DefaultFarmScenery() : std::vector<SceneryItem>{};
         for (const SceneryItem& item : opts.scenery.empty() ? fallback : opts.scenery) {
@@ -249,10 +339,15 @@ private:
         SceneObject& o = Place(s, item.name, item.position, item.yaw, &root);
         auto solid = [&](const std::shared_ptr<Mesh>& mesh, Vec3 centre, Vec3 size) {
             Solid(Show(o, mesh, assets.painted), centre, size);
+            // Anything taller than a fence may stand between the camera and the vehicle.
+            if (size.y > 2) {
+                tallScenery.emplace_back(&o);
+            }
         };
         const size_t variant = static_cast<size_t>(std::max(item.variant, 0));
         switch (item.kind) {
             case SceneryKind::Road:
+                roads.push_back(item);
                 o.transform().SetLocalScale({item.size.x, 1, item.size.z});
                 o.transform().SetLocalPosition(item.position + Vec3{0, 0.01f, 0});
                 Show(o, assets.roadStrip, assets.road);
@@ -354,6 +449,9 @@ private:
         highlight.transform().SetLocalRotation(Quat::Euler(90, 0, 0));
         Show(highlight, assets.arrow, assets.painted);
         highlight.AddComponent<ScalePulse>();
+        // Seen from right beside the machine it would fill the picture: it fades out close up.
+        auto& fade = highlight.AddComponent<NearFade>();
+        fade.faceCamera = true;
         highlight.SetActive(false);
         part._particle = &highlight;
         out.parked[static_cast<size_t>(index)] = &part;
@@ -418,6 +516,10 @@ private:
         obj.SetTag("Tractor");
         v.controller->maxSpeed = 9;
         v.controller->wheelbase = 2.2f;
+        // A farm tractor turns about in little more than its own length: most of the lock is
+        // kept at speed, and the governor eases it to a crawl at full lock.
+        v.controller->highSpeedSteerFactor = 0.6f;
+        v.controller->fullLockSpeed = 4;
         FarmingMachinery& machinery = *v.machinery;
         machinery._machineType = MachineType::Tractor;
 
@@ -438,6 +540,12 @@ private:
                 WorkSound(working, opts.sounds.*m.workSound);
             }
             working.SetActive(false);
+            if (m.type == MachineType::Trolly) {
+                // Grain on the bed, shown while a delivery has the trolley loaded.
+                SceneObject& load = s.CreateObject("Load", &main.transform());
+                Show(load, assets.workingPart[static_cast<size_t>(m.model)], assets.painted);
+                load.SetActive(false);
+            }
             main.SetActive(false);
             v.object->GetComponent<VehicleFootprint>()->parts.push_back(
                 {&main, art::kTractorHitchZ + m.zoneCentre.z - m.zoneSize.z * 0.5f, m.zoneSize.x});
@@ -459,7 +567,10 @@ private:
         v.object->SetTag("Player");
         v.controller->maxSpeed = 6;
         v.controller->wheelbase = 3.0f;
-        v.controller->maxSteerAngle = 30;
+        // Steered hard enough to come about at a field's headland.
+        v.controller->maxSteerAngle = 40;
+        v.controller->highSpeedSteerFactor = 0.7f;
+        v.controller->fullLockSpeed = 3.5f;
         v.machinery->_machineType = type;
         SceneObject& header = s.CreateObject("Header", &v.object->transform());
         Show(header, assets.header[corn ? 1 : 0], assets.painted);
@@ -498,20 +609,40 @@ private:
         follow.SetEnabled(false);
         out.cameraController = &rig.AddComponent<CameraController>();
         FrameTheWork(*out.cameraController);
+        rig.AddComponent<ViewCutaway>().scenery = tallScenery;
         auto& lens = rig.AddComponent<Camera>();
         lens.farClipPlane = 600;
         lens.backgroundColor = opts.sky;
         rig.AddComponent<AudioListener>();
 
-        // Low in front of the lens, so it is in view whichever vehicle is driven.
+        // In front of the lens above the middle of the picture, over the way ahead and clear
+        // of the vehicle below it, whichever vehicle is driven.
         SceneObject& arrow = Place(s, "GoalArrow", kArrowInView, 0, &rig);
-        arrow.transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+        arrow.transform().SetLocalScale({0.7f, 0.7f, 0.7f});
         Show(arrow, assets.arrow, assets.painted);
-        arrows.push_back(&arrow.AddComponent<DirectionalArrow>());
+        auto& guide = arrow.AddComponent<DirectionalArrow>();
+        guide.faceViewer = 0.6f;
+        // A far goal is led to along the road, as the way there runs.
+        guide.leadTo = [roads = roads,
+                        camera = Ref<CameraController>(out.cameraController)](Vec3 goal) {
+            const SceneObject* driven = camera.IsAlive() ? camera->target.Get() : nullptr;
+            return driven ? AlongTheRoad(roads, driven->transform().position(), goal) : goal;
+        };
+        arrows.push_back(&guide);
         arrow.SetActive(false);
         out.cameraRig = &rig;
         out.followCamera = &follow;
         out.camera = &lens;
+    }
+
+    // The guide arrow leads to the machine to fetch while the level shows no goal of its own.
+    void Guide() {
+        auto& guide = out.cameraRig->AddComponent<MachineGuide>();
+        guide.arrow = arrows.empty() ? nullptr : arrows.front().Get();
+        for (const Ref<FarmingMachineryPart>& part : out.parked) {
+            guide.machines.push_back(part);
+        }
+        guide.tractor = out.tractor.machinery;
     }
 
     void Audio() {
@@ -568,6 +699,8 @@ private:
     Level_Manager* level = nullptr;
     Ref<SceneObject> elemental;
     std::vector<Ref<DirectionalArrow>> arrows;
+    std::vector<Ref<SceneObject>> tallScenery;
+    std::vector<SceneryItem> roads;
 };
 
 }  // namespace

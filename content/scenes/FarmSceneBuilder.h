@@ -85,6 +85,11 @@ struct SceneryItem {
 // The sandbox's farm: barn, silos, fences on three sides, roads and trees.
 std::vector<SceneryItem> DefaultFarmScenery();
 
+// Where a guide points from `from` on the way to a far `goal`: onto the nearest road that
+// runs its way, then along it, and off it at its end; the goal itself when it is near or
+// no road serves.
+Vec3 AlongTheRoad(const std::vector<SceneryItem>& roads, Vec3 from, Vec3 goal);
+
 // The builder's two fields.
 FarmFieldLayout WheatField();
 FarmFieldLayout CornField();

@@ -1,5 +1,6 @@
 #include "content/scenes/LevelScene.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -31,6 +32,7 @@
 #include "game/missions/L2_Script.h"
 #include "game/missions/L7_Script.h"
 #include "game/missions/Tractor_Tutorial_Script.h"
+#include "game/missions/TrolleyLoad.h"
 #include "game/missions/Tutorial_Script.h"
 
 namespace furrow::content {
@@ -81,6 +83,7 @@ public:
         }
         Script(env);
         Counter(env);
+        TrolleyLoads(env);
         // Behind the objective panel the clock shows the time the level gives; it runs from
         // the confirmation on.
         if (Level_Changer* lc = out.farm.levelChanger.Get(); lc && lc->timeText) {
@@ -93,6 +96,45 @@ public:
     }
 
 private:
+    // The grain the trolley carries between its bays, when the level has a delivery.
+    void TrolleyLoads(SceneObject& env) {
+        std::vector<DetectTriggerTag*> bays;
+        for (const ZoneLayout& zone : def.zones) {
+            if (zone.machineType == MachineType::Trolly) {
+                if (Transform* t = env.transform().Find(zone.name)) {
+                    bays.push_back(t->object().GetComponent<DetectTriggerTag>());
+                }
+            }
+        }
+        Transform* grain = out.farm.tractor.object->transform().Find("TrolleyMounted");
+        grain = grain ? grain->Find("Load") : nullptr;
+        if (bays.empty() || !grain) {
+            return;
+        }
+        auto& load = env.AddComponent<TrolleyLoad>();
+        load.load = &grain->object();
+        load.loadingBay = bays.size() > 1 ? bays.front() : nullptr;
+        load.unloadingBay = bays.back();
+    }
+
+    // A bay named for the silo, the market or a field shows a picture of it on its sign.
+    const std::shared_ptr<Mesh>& SignFor(const std::string& zoneName) const {
+        std::string lower;
+        for (const char c : zoneName) {
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (lower.find("silo") != std::string::npos) {
+            return assets.siloSign;
+        }
+        if (lower.find("market") != std::string::npos) {
+            return assets.marketSign;
+        }
+        if (lower.find("field") != std::string::npos) {
+            return assets.fieldSign;
+        }
+        return assets.zoneSign;
+    }
+
     SceneObject& Zone(SceneObject& env, const ZoneLayout& layout) {
         SceneObject& o = s.CreateObject(layout.name, &env.transform());
         o.transform().SetPosition(layout.centre);
@@ -113,7 +155,7 @@ private:
         // Its sign turns to face whoever looks, so it reads from any side of the bay.
         SceneObject& sign = s.CreateObject(layout.name + "Sign", &o.transform());
         sign.transform().SetLocalPosition({0, 3.4f, 0});
-        Show(sign, assets.zoneSign, assets.painted);
+        Show(sign, SignFor(layout.name), assets.painted);
         sign.AddComponent<LookAtCamera>();
         o.SetActive(false);
         return o;

@@ -136,6 +136,34 @@ bool VehicleController::Blocked(Vec3 from, float fromYaw, Vec3 to, float toYaw,
            obstacleProbe(a + fromSide, b + toSide) || obstacleProbe(b - toSide, b + toSide);
 }
 
+bool VehicleController::PivotOffObstacle(float steerAngle, bool forward, float dt) {
+    if (scrapeSpeed <= 0 || std::fabs(steerAngle) < 1e-3f) {
+        return false;
+    }
+    const float base = std::max(wheelbase, 0.1f);
+    const float turn =
+        (forward ? scrapeSpeed : -scrapeSpeed) * std::tan(steerAngle * kDeg2Rad) / base * dt;
+    const float toYaw = WrapDegrees(_yaw + turn * kRad2Deg);
+    const float reach = forward ? length * 0.5f + frontOverhang : -(length * 0.5f + rearOverhang);
+    // Either corner of the leading edge may be the one that touches; the first whose pivot
+    // moves neither end into an obstacle is taken.
+    for (const float side : {-0.5f, 0.5f}) {
+        const Vec3 corner = _position + Ahead(_yaw) * reach + Ahead(_yaw + 90) * (width * side);
+        // A millimetre back off the obstacle, so rounding never lets the corner creep into it.
+        const Vec3 pivot = corner - Ahead(toYaw) * reach - Ahead(toYaw + 90) * (width * side) -
+                           Ahead(_yaw) * (forward ? 1e-3f : -1e-3f);
+        const Vec3 to{pivot.x, _position.y, pivot.z};
+        // The far end swings the most: it may not sweep into anything either.
+        if (!Blocked(_position, _yaw, to, toYaw, forward) &&
+            !Blocked(_position, _yaw, to, toYaw, !forward)) {
+            _position = to;
+            _yaw = toYaw;
+            return true;
+        }
+    }
+    return false;
+}
+
 float VehicleController::TopSpeedAhead() const {
     return std::max(_speed >= 0 ? maxSpeed : maxReverseSpeed, 0.01f);
 }
@@ -164,7 +192,24 @@ void VehicleController::StepSpeed(float dt) {
         }
     }
     v = MoveToward(v, 0, (rollingResistance + drag * v * v) * dt);
-    _speed = std::clamp(v, -std::max(maxReverseSpeed, 0.0f), std::max(maxSpeed, 0.0f));
+    v = std::clamp(v, -std::max(maxReverseSpeed, 0.0f), std::max(maxSpeed, 0.0f));
+    if (fullLockSpeed > 0) {
+        float forwardTop = std::max(maxSpeed, 0.0f);
+        float reverseTop = std::max(maxReverseSpeed, 0.0f);
+        const float share = std::fabs(_steer);
+        forwardTop = Lerp(forwardTop, std::min(fullLockSpeed, forwardTop), share);
+        reverseTop = Lerp(reverseTop, std::min(fullLockSpeed, reverseTop), share);
+        // Steered in hard above the governed speed: held back at the brakes' rate, never
+        // faster than the player's own braking would.
+        if (v > forwardTop) {
+            v = std::max(std::min(v, _speed - brakeDeceleration * dt), forwardTop);
+            _load = 0;
+        } else if (v < -reverseTop) {
+            v = std::min(std::max(v, _speed + brakeDeceleration * dt), -reverseTop);
+            _load = 0;
+        }
+    }
+    _speed = v;
 }
 
 void VehicleController::StepEngine(float dt) {
@@ -201,10 +246,12 @@ void VehicleController::Step(float dt) {
     const Vec3 next{pivot.x, _position.y, pivot.z};
     if (obstacleProbe && travel != 0 && Blocked(start, startYaw, next, _yaw, travel > 0)) {
         _yaw = startYaw;
-        _speed = 0;
+        const bool pivoted = PivotOffObstacle(_steerAngle, travel > 0, dt);
+        // Pivoting, the wheels keep rolling at a crawl, so the vehicle drives on once clear.
+        _speed = pivoted ? std::clamp(_speed, -scrapeSpeed, scrapeSpeed) : 0;
         StepEngine(dt);
         WritePose();
-        _velocity = {};
+        _velocity = pivoted ? (_position - start) / dt : Vec3{};
         return;
     }
     _position = next;

@@ -53,13 +53,23 @@ public:
     float highSpeedSteerFactor = 0.35f;  // share of maxSteerAngle left at top speed
     float steerSpeed = 90.0f;            // degrees per second the wheels turn
     float steerSensitivity = 1.0f;       // the player's setting: steering input × this
-    float engineResponse = 5.0f;         // per second: how fast engineRpm follows the load
+    // The governor's top speed with the steering held at full lock (m/s; 0: no limit). Between
+    // straight ahead and full lock the top speed falls in proportion to the steering input,
+    // and a vehicle going faster slows at the brakes' rate, so a hard turn at speed is a
+    // tight one instead of a wide skid-free arc.
+    float fullLockSpeed = 0;
+    // While the leading edge is pressed against an obstacle and the wheels are steered, the
+    // body pivots on a corner of that edge as if rolling at this speed (m/s), so steering
+    // swings it off the obstacle instead of leaving it stuck until it reverses.
+    float scrapeSpeed = 2.0f;
+    float engineResponse = 5.0f;  // per second: how fast engineRpm follows the load
 
     // Ground height (y) under a world point, or nothing where there is no ground.
     std::function<std::optional<float>(Vec3)> groundProbe;
     // Whether something solid stands on the straight path between two world points. A
     // step whose leading edge (nose going forward, tail in reverse) would cross an obstacle
-    // anywhere across the footprint's width is not taken: the vehicle stops against it.
+    // anywhere across the footprint's width is not taken: the vehicle stops against it (and,
+    // steered, pivots off it; see `scrapeSpeed`).
     std::function<bool(Vec3 from, Vec3 to)> obstacleProbe;
     float length = 4.0f;  // m from nose to tail of the body, centred on the pivot
     float width = 0;      // m across; 0 checks along the centre line only
@@ -103,6 +113,7 @@ private:
     void WritePose();
     float TopSpeedAhead() const;
     bool Blocked(Vec3 from, float fromYaw, Vec3 to, float toYaw, bool forward) const;
+    bool PivotOffObstacle(float steerAngle, bool forward, float dt);
 
     Vec3 _position;
     float _yaw = 0;

@@ -5,7 +5,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
@@ -32,7 +34,11 @@ void CameraController::OnEnable() {
     for (int b = 0; b < kLookButtons; ++b) {
         _mouseHeld = _mouseHeld || Input::GetMouseButton(b);
     }
-    _mousePressOnUi = _mouseHeld && UiEventSystem::IsPointerOverUi(Input::mousePosition());
+    _mousePressOnUi = _mouseHeld && PressIsUis(Input::mousePosition());
+}
+
+bool CameraController::PressIsUis(Vec2 at) const {
+    return UiEventSystem::IsPointerOverUi(at) && !(lookSurface && lookSurface(at));
 }
 
 void CameraController::OnAfterUpdate() {
@@ -49,7 +55,7 @@ void CameraController::TrackUiPresses() {
     }
     // The first button down decides whose the drag is; more buttons joining it do not.
     if (pressed && !_mouseHeld) {
-        _mousePressOnUi = UiEventSystem::IsPointerOverUi(Input::mousePosition());
+        _mousePressOnUi = PressIsUis(Input::mousePosition());
     }
     _mouseHeld = held || pressed;
     if (!_mouseHeld) {
@@ -58,8 +64,7 @@ void CameraController::TrackUiPresses() {
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch t = Input::GetTouch(i);
         const auto known = std::find(_fingersOnUi.begin(), _fingersOnUi.end(), t.fingerId);
-        if (t.phase == TouchPhase::Began && known == _fingersOnUi.end() &&
-            UiEventSystem::IsPointerOverUi(t.position)) {
+        if (t.phase == TouchPhase::Began && known == _fingersOnUi.end() && PressIsUis(t.position)) {
             _fingersOnUi.push_back(t.fingerId);
         } else if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) &&
                    known != _fingersOnUi.end()) {
@@ -107,6 +112,9 @@ void CameraController::Step(bool fromFrame) {
         case Mode::MouseOrbit:
             DoMouseOrbit();
             break;
+    }
+    if (mode != Mode::MouseOrbit) {
+        _orbitShown = false;
     }
     KeepClear();
 }
@@ -243,6 +251,7 @@ void CameraController::InitializeMouseOrbit() {
     Vec3 e = m_transform->eulerAngles();
     m_orbitX = e.y;
     m_orbitY = e.x;
+    _orbitShown = false;
 }
 
 void CameraController::DoMouseOrbit() {
@@ -252,10 +261,20 @@ void CameraController::DoMouseOrbit() {
     }
     CameraOrbitSettings& s = orbitSettings;
     const float dt = Time::deltaTime;
+    float turnRate = s.horizontalSpeed;
+    float tiltRate = s.verticalSpeed;
+    const InputSystem* input = InputSystem::Current();
+    const float axisPerPixel = input ? input->feed().pointerAxisScale : 0;
+    const Vec2 screen = Screen::size();
+    if (axisPerPixel > 0 && dragTurnAcrossScreen > 0 && screen.x > 0) {
+        turnRate = dragTurnAcrossScreen / (screen.x * axisPerPixel);
+    }
+    if (axisPerPixel > 0 && dragTiltAcrossScreen > 0 && screen.y > 0) {
+        tiltRate = dragTiltAcrossScreen / (screen.y * axisPerPixel);
+    }
     if (!DragIsUis()) {
-        m_orbitX +=
-            Input::GetAxis("Mouse X") * s.horizontalSpeed * (invertHorizontal ? -1.0f : 1.0f);
-        m_orbitY -= Input::GetAxis("Mouse Y") * s.verticalSpeed * (invertVertical ? -1.0f : 1.0f);
+        m_orbitX += Input::GetAxis("Mouse X") * turnRate * (invertHorizontal ? -1.0f : 1.0f);
+        m_orbitY -= Input::GetAxis("Mouse Y") * tiltRate * (invertVertical ? -1.0f : 1.0f);
     }
     if (const float wheel = Input::GetAxis("Mouse ScrollWheel");
         wheel != 0 && !UiEventSystem::IsPointerOverUi(Input::mousePosition())) {
@@ -264,8 +283,17 @@ void CameraController::DoMouseOrbit() {
     m_orbitY = std::clamp(m_orbitY, s.minVerticalAngle, s.maxVerticalAngle);
     s.distance = std::clamp(s.distance, s.minDistance, s.maxDistance);
     m_orbitDistance = Lerp(m_orbitDistance, s.distance, Clamp01(s.distanceDamping * dt));
-    Quat wanted = Quat::Euler(m_orbitY, m_orbitX, 0);
-    Quat rot = Quat::Slerp(m_transform->rotation(), wanted, Clamp01(dt * s.orbitDamping));
+    if (!_orbitShown) {
+        // From wherever the camera looks now, the short way round to the orbit's angles.
+        const Vec3 e = m_transform->eulerAngles();
+        _shownYaw = m_orbitX + std::remainder(e.y - m_orbitX, 360.0f);
+        _shownPitch = e.x > 180 ? e.x - 360 : e.x;
+        _orbitShown = true;
+    }
+    const float follow = Clamp01(dt * s.orbitDamping);
+    _shownYaw = Lerp(_shownYaw, m_orbitX, follow);
+    _shownPitch = Lerp(_shownPitch, m_orbitY, follow);
+    const Quat rot = Quat::Euler(_shownPitch, _shownYaw, 0);
     m_transform->SetRotation(rot);
     m_transform->SetPosition(t->transform().position() + rot * Vec3(0, 0, -m_orbitDistance));
 }

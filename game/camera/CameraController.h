@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Objects.h"
 #include "engine/input/Key.h"
 
@@ -79,6 +80,15 @@ public:
     // The player's settings: pointer and stick look directions.
     bool invertHorizontal = false;
     bool invertVertical = false;
+    // Orbit rates by the screen: a drag across its whole width turns the orbit this many
+    // degrees, one from its bottom to its top tilts it this many, whatever the window's size
+    // (a stick held over, one screen's worth of pointer motion). 0 keeps the per-axis-unit
+    // speeds of orbitSettings.
+    float dragTurnAcrossScreen = 0;
+    float dragTiltAcrossScreen = 0;
+    // The on-screen look pad: a press that begins where this says is the camera's, though
+    // the UI takes it (the pad turns the drag into pointer-axis motion).
+    std::function<bool(Vec2)> lookSurface;
 
     void OnEnable() override;
     void OnAfterUpdate() override;
@@ -100,6 +110,13 @@ private:
     // Notes which presses and fingers began on the UI; they stay the UI's until let go.
     void TrackUiPresses();
     bool DragIsUis() const;
+    bool PressIsUis(Vec2 at) const;
+
+    // The orbit angles the camera shows, damped toward m_orbitX / m_orbitY as angles (not
+    // as a rotation, which would take the short way round against a quick long drag).
+    float _shownYaw = 0;
+    float _shownPitch = 0;
+    bool _orbitShown = false;
 
     bool _mouseHeld = false;
     bool _mousePressOnUi = false;

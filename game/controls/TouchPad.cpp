@@ -9,6 +9,9 @@ void TouchPad::OnPointerDown(const PointerEvent& e) {
 }
 
 void TouchPad::OnPointerDrag(const PointerEvent& e) {
+    if (e.pointerId == 0) {
+        return;  // the mouse: its own motion already moves the pointer axes
+    }
     const Vec2 delta = e.position - _last;
     _last = e.position;
     if (InputSystem* input = InputSystem::Current()) {

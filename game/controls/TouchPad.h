@@ -1,6 +1,7 @@
 #pragma once
 // TouchPad: the area a finger drags across to look around. The drag becomes motion on the
-// pointer axes, which the camera's orbit reads as it reads the mouse.
+// pointer axes, which the camera's orbit reads as it reads the mouse. A mouse drag on it is
+// left alone: the mouse's own motion feeds those axes already.
 
 #include <string>
 

@@ -1,5 +1,8 @@
 // The farm's assets: whole meshes, and a tile look that changes with every piece of work.
 
+#include <map>
+#include <tuple>
+
 #include "tests/content/FarmFixture.h"
 
 namespace furrow::content::test {
@@ -29,6 +32,63 @@ TEST(FarmArt, EveryModelIsAWholeMesh) {
         EXPECT_TRUE(mesh->IsValid());
         EXPECT_GT(mesh->triangleCount(), 0u);
     }
+}
+
+// The guide arrow is one flat piece pointing along +Z: its head lies in the plane of its
+// shaft (not stood up across it), is much wider than the shaft, and every face is closed
+// off by a rim, so from any side it reads as an arrow.
+TEST(FarmArt, TheGuideArrowIsOneFlatArrowPointingAhead) {
+    const Mesh& arrow = *FarmAssets::Get().arrow;
+    float thickness = 0, tip = -1e9f, tail = 1e9f;
+    float shaftWidth = 0, headWidth = 0;
+    for (const Vertex& v : arrow.vertices) {
+        thickness = std::max(thickness, std::fabs(v.position.y) * 2);
+        tip = std::max(tip, v.position.z);
+        tail = std::min(tail, v.position.z);
+    }
+    const float length = tip - tail;
+    for (const Vertex& v : arrow.vertices) {
+        const float along = (v.position.z - tail) / length;
+        if (along < 0.4f) {
+            shaftWidth = std::max(shaftWidth, std::fabs(v.position.x) * 2);
+        } else {
+            headWidth = std::max(headWidth, std::fabs(v.position.x) * 2);
+        }
+    }
+    EXPECT_LT(thickness, length * 0.2f) << "not flat";
+    EXPECT_GT(headWidth, shaftWidth * 2.5f) << "the head does not stand out from the shaft";
+    EXPECT_LT(headWidth, length) << "longer than wide, so it points";
+    // The tip is a point: only the head's apex reaches it.
+    int atTip = 0;
+    for (const Vertex& v : arrow.vertices) {
+        if (v.position.z > tip - 1e-4f) {
+            EXPECT_LT(std::fabs(v.position.x), 1e-4f);
+            ++atTip;
+        }
+    }
+    EXPECT_GT(atTip, 0);
+    // Closed: every edge is shared by two triangles.
+    std::map<std::pair<std::tuple<float, float, float>, std::tuple<float, float, float>>, int>
+        edges;
+    auto key = [&](uint32_t i) {
+        const Vec3 p = arrow.vertices[i].position;
+        return std::make_tuple(p.x, p.y, p.z);
+    };
+    for (size_t t = 0; t + 2 < arrow.indices.size(); t += 3) {
+        for (int e = 0; e < 3; ++e) {
+            auto a = key(arrow.indices[t + static_cast<size_t>(e)]);
+            auto b = key(arrow.indices[t + static_cast<size_t>((e + 1) % 3)]);
+            if (b < a) {
+                std::swap(a, b);
+            }
+            ++edges[{a, b}];
+        }
+    }
+    int open = 0;
+    for (const auto& [edge, count] : edges) {
+        open += count < 2 ? 1 : 0;
+    }
+    EXPECT_EQ(open, 0) << "the arrow has holes in it";
 }
 
 // What a piece of work changes on a tile: the ground where it turns the soil, otherwise the

@@ -199,6 +199,32 @@ TEST_F(VehicleFixture, WheelsTurnAtTheirRateAndLessAtSpeed) {
     EXPECT_EQ(v.steerAngle(), 0.0f);
 }
 
+// With a full-lock speed set, the governor's top speed falls with the steering input; a
+// vehicle above it is slowed no harder than its brakes would.
+TEST_F(VehicleFixture, TheGovernorHoldsAHardTurnToItsFullLockSpeed) {
+    for (const float steer : {0.0f, 0.5f, -1.0f}) {
+        VehicleController& v = MakeVehicle("Tractor", {100.0f * steer, 0, 0});
+        v.maxSpeed = 9;
+        v.fullLockSpeed = 4;
+        Controls(1);
+        Run(10);
+        ASSERT_FLOAT_EQ(v.speed(), 9.0f);
+        Controls(1, steer);
+        float last = v.speed();
+        for (int i = 0; i < FramesFor(10); ++i) {
+            engine.Step(kFrame);
+            ASSERT_GE(v.speed(), last - v.brakeDeceleration * Time::fixedDeltaTime - 1e-4f)
+                << "steer " << steer << ": slowed harder than the brakes";
+            last = v.speed();
+        }
+        EXPECT_NEAR(v.speed(), 9 - 5 * std::fabs(steer), 1e-3f) << "steer " << steer;
+        Controls(0);
+        Run(10);
+        Destroy(v.object());
+        engine.Step(kFrame);
+    }
+}
+
 TEST_F(VehicleFixture, EngineReadoutsFollowTheDrive) {
     VehicleController& v = MakeVehicle("Tractor");
     Run(1);
@@ -302,6 +328,54 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       2.15f}),
     [](const auto& paramInfo) { return "Case" + std::to_string(paramInfo.index); });
+
+// Held against a wall and steered, a vehicle pivots on a corner of its leading edge and
+// drives off, forward or in reverse; the edge never crosses the wall.
+struct WallCase {
+    float throttle;
+    float steer;
+    float yaw;
+};
+void PrintTo(const WallCase& c, std::ostream* os) {
+    *os << "throttle " << c.throttle << ", steer " << c.steer << ", yaw " << c.yaw;
+}
+class SteerOffAWall : public VehicleFixture, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(SteerOffAWall, PivotsOffItWithoutCrossingIt) {
+    const WallCase& c = GetParam();
+    const bool forward = c.throttle > 0;
+    VehicleController& v = MakeVehicle("Tractor", {0, 0, forward ? 4.0f : 16.0f}, c.yaw);
+    v.length = 4;
+    v.width = 2.4f;
+    const Post wall{-50, 50};
+    v.obstacleProbe = [wall](Vec3 a, Vec3 b) { return wall.Crossed(a, b); };
+    Controls(c.throttle);
+    Run(5);
+    ASSERT_EQ(v.speed(), 0.0f) << "never reached the wall";
+    const Vec3 stuck = v.transform().position();
+    Controls(c.throttle, c.steer);
+    float away = 0;  // farthest the pivot got from where it was held
+    for (int i = 0; i < FramesFor(6); ++i) {
+        engine.Step(kFrame);
+        away = std::max(away, Distance(v.transform().position(), stuck));
+        for (const float side : {-0.5f, 0.5f}) {
+            const Vec3 corner = v.transform().TransformPoint(
+                {v.width * side, 0, v.length * (forward ? 0.5f : -0.5f)});
+            ASSERT_TRUE(forward ? corner.z <= 9.86f : corner.z >= 10.14f)
+                << "frame " << i << ": the edge crossed the wall at " << corner.z;
+        }
+    }
+    EXPECT_GT(away, 4.0f);
+    EXPECT_GT(std::fabs(AngleDelta(c.yaw, v.heading())), 60.0f);
+    EXPECT_GT(std::fabs(v.speed()), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SteerOffAWall,
+                         ::testing::Values(WallCase{1, 1, 0}, WallCase{1, -1, 20},
+                                           WallCase{-1, 1, 0}, WallCase{-1, -1, -25}),
+                         [](const auto& paramInfo) {
+                             return "Case" + std::to_string(paramInfo.index);
+                         });
 
 }  // namespace
 }  // namespace furrow::test
