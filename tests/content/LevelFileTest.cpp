@@ -387,29 +387,10 @@ TEST(LevelFileTest, AParkedMachineGivenUnderBothItsNamesIsRefused) {
 // Every objective script a level file may name is added, wired and counted as its registry
 // entry says, by the same builder the game uses.
 TEST(LevelFileTest, EachObjectiveScriptIsBuiltAsItsRegistryEntrySays) {
-    struct Expected {
-        std::string_view name;
-        size_t objectives;
-        float threshold;
-        bool setsUpFields;  // answers the delayed call "InitializeFields"
-        bool levelLightsMachine;
-    };
-    const Expected expected[] = {
-        {"Default_Script", 1, 71.2f, true, false},
-        {"Tutorial_Script", 5, 71.2f, true, false},
-        {"Tractor_Tutorial_Script", 2, 100.0f, true, true},
-        {"L1_Script", 2, 71.2f, true, false},
-        {"L2_Script", 2, 71.2f, false, false},
-        {"L7_Script", 4, 71.2f, true, false},
-        {"L10_Script", 3, 71.2f, false, false},
-    };
-    ASSERT_EQ(std::size(expected), kMissions.size()) << "a script without an expectation here";
-    for (size_t i = 0; i < kMissions.size(); ++i) {
-        const Expected& e = expected[i];
-        SCOPED_TRACE(std::string(e.name));
-        ASSERT_EQ(kMissions[i].name, e.name) << "the reader lists the scripts in this order";
+    for (const MissionEntry& mission : kMissions) {
+        SCOPED_TRACE(std::string(mission.name));
         nlohmann::json j = SmallLevel();
-        j["mission"]["script"] = e.name;
+        j["mission"]["script"] = mission.name;
         const LevelLoadResult r = ParseLevel(j.dump(), "small.json");
         ASSERT_TRUE(r.level) << r.error;
         Scene scene("Small");
@@ -417,12 +398,12 @@ TEST(LevelFileTest, EachObjectiveScriptIsBuiltAsItsRegistryEntrySays) {
 
         auto* script = dynamic_cast<ObjectiveScript*>(built.script.Get());
         ASSERT_NE(script, nullptr);
-        EXPECT_EQ(script->Objectives, std::vector<bool>(e.objectives, false));
+        EXPECT_EQ(script->Objectives,
+                  std::vector<bool>(static_cast<size_t>(mission.objectiveCount), false));
         ASSERT_EQ(script->Activities.size(), 1u);
         EXPECT_EQ(script->Activities[0].Get(), built.objects.at("Bay").Get());
         EXPECT_EQ(script->Objectives_Text, (std::vector<std::string>{"Hitch", "Clear"}));
         EXPECT_EQ(script->parent.Get(), built.farm.levelManager.Get());
-        EXPECT_EQ(script->Calls().Find("InitializeFields") != nullptr, e.setsUpFields);
         EXPECT_NE(script->Calls().Find("Delayed_Objective"), nullptr);
         if (auto* fields = dynamic_cast<FieldScript*>(script)) {
             EXPECT_TRUE(fields->checkWheat);
@@ -434,14 +415,52 @@ TEST(LevelFileTest, EachObjectiveScriptIsBuiltAsItsRegistryEntrySays) {
         Transform* counter = built.environment->transform().Find("FieldCounter");
         ASSERT_NE(counter, nullptr);
         EXPECT_FLOAT_EQ(counter->object().GetComponent<FieldProgressCounter>()->threshold,
-                        e.threshold);
+                        mission.fieldThreshold);
 
         const auto& clearer =
             built.farm.parked[static_cast<size_t>(ToolIndex(MachineType::Plaining_Machine))];
         ASSERT_TRUE(clearer && clearer->_particle.IsAlive());
-        EXPECT_EQ(clearer->_particle->activeSelf(), e.levelLightsMachine)
+        EXPECT_EQ(clearer->_particle->activeSelf(), mission.highlight == MachineHighlight::ByLevel)
             << "lit by the level before any script starts";
     }
+}
+
+// What the seven scripts the levels use have always had: their flags, the share of a field
+// their task asks for, the machine the level lights for them, and the delayed call of the
+// ones that set their fields up. The reader lists them in this order.
+TEST(LevelFileTest, TheShippedScriptsKeepTheirFacts) {
+    struct Expected {
+        std::string_view name;
+        int objectives;
+        float threshold;
+        bool levelLightsMachine;
+        bool setsUpFields;  // answers "InitializeFields"
+    };
+    const Expected expected[] = {
+        {"Default_Script", 1, 71.2f, false, true},
+        {"Tutorial_Script", 5, 71.2f, false, true},
+        {"Tractor_Tutorial_Script", 2, 100.0f, true, true},
+        {"L1_Script", 2, 71.2f, false, true},
+        {"L2_Script", 2, 71.2f, false, false},
+        {"L7_Script", 4, 71.2f, false, true},
+        {"L10_Script", 3, 71.2f, false, false},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(std::string(e.name));
+        ASSERT_LT(i, kMissions.size());
+        const MissionEntry& mission = kMissions[i];
+        EXPECT_EQ(mission.name, e.name);
+        EXPECT_EQ(mission.objectiveCount, e.objectives);
+        EXPECT_FLOAT_EQ(mission.fieldThreshold, e.threshold);
+        EXPECT_EQ(mission.highlight == MachineHighlight::ByLevel, e.levelLightsMachine);
+        EXPECT_EQ(FindMission(e.name), &mission);
+
+        Scene scene("Facts");
+        ObjectiveScript& script = mission.add(scene.CreateObject("Objectives"), {});
+        EXPECT_EQ(script.Calls().Find("InitializeFields") != nullptr, e.setsUpFields);
+    }
+    EXPECT_EQ(FindMission("L3_Script"), nullptr);
 }
 
 }  // namespace
