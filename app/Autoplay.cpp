@@ -1,7 +1,6 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -234,7 +233,7 @@ struct Autoplay::LevelRun {
         std::string_view script;
         void (LevelRun::*plan)(const MissionEntry& mission);
     };
-    static constexpr std::array<MissionPlan, 7> kPlans = {{
+    static constexpr MissionPlan kPlans[] = {
         {Default_Script::kName, &LevelRun::PlanHarvest},
         {Tutorial_Script::kName, &LevelRun::PlanTutorial},
         {Tractor_Tutorial_Script::kName, &LevelRun::PlanHitchAndWork},
@@ -242,7 +241,7 @@ struct Autoplay::LevelRun {
         {L2_Script::kName, &LevelRun::PlanOneDelivery},
         {L7_Script::kName, &LevelRun::PlanHarvestThenDeliver},
         {L10_Script::kName, &LevelRun::PlanTwoDeliveries},
-    }};
+    };
     static constexpr const MissionPlan* PlanFor(std::string_view script) {
         for (const MissionPlan& p : kPlans) {
             if (p.script == script) {
