@@ -39,6 +39,7 @@
 #include "game/farming/Field_Manager.h"
 #include "game/farming/tigger_objects.h"
 #include "game/hud/DirectionalArrow.h"
+#include "game/keys/Tags.h"
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/TimeManager.h"
@@ -423,7 +424,7 @@ private:
 
         // Plain objective zones answer "Player": a body of that tag rides along.
         SceneObject& player = s.CreateObject("PlayerBody", &obj.transform());
-        player.SetTag("Player");
+        player.SetTag(Tags::Player);
         player.AddComponent<BoxCollider>(kTractorBodyCentre, kTractorBodySize, false);
 
         for (const MachineLayout& m : kMachines) {
@@ -456,7 +457,7 @@ private:
         const bool corn = type == MachineType::Harvestor_Corn;
         FarmVehicle v = Vehicle(std::move(name), position, assets.harvester[corn ? 1 : 0],
                                 kHarvesterBodyCentre, kHarvesterBodySize);
-        v.object->SetTag("Player");
+        v.object->SetTag(Tags::Player);
         v.controller->maxSpeed = 6;
         v.controller->wheelbase = 3.0f;
         v.controller->maxSteerAngle = 30;

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Objects.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/PrefRange.h"
 #include "engine/prefs/Prefs.h"
@@ -104,7 +105,7 @@ void PlayerSettings::ApplyToGame() const {
         input->feed().SetPadBindings(padBindings.empty() ? PadBindings::Defaults()
                                                          : PadBindings::Parse(padBindings));
     }
-    const std::vector<Key> cameraKeys = keys.KeysOf("CameraMode");
+    const std::vector<Key> cameraKeys = keys.KeysOf(ActionNames::CameraMode);
     for (CameraController* camera : FindObjectsOfType<CameraController>()) {
         camera->invertHorizontal = invertCameraX;
         camera->invertVertical = invertCameraY;

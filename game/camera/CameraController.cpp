@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiEventSystem.h"
@@ -253,11 +254,12 @@ void CameraController::DoMouseOrbit() {
     CameraOrbitSettings& s = orbitSettings;
     const float dt = Time::deltaTime;
     if (!DragIsUis()) {
-        m_orbitX +=
-            Input::GetAxis("Mouse X") * s.horizontalSpeed * (invertHorizontal ? -1.0f : 1.0f);
-        m_orbitY -= Input::GetAxis("Mouse Y") * s.verticalSpeed * (invertVertical ? -1.0f : 1.0f);
+        m_orbitX += Input::GetAxis(ActionNames::MouseX) * s.horizontalSpeed *
+                    (invertHorizontal ? -1.0f : 1.0f);
+        m_orbitY -=
+            Input::GetAxis(ActionNames::MouseY) * s.verticalSpeed * (invertVertical ? -1.0f : 1.0f);
     }
-    if (const float wheel = Input::GetAxis("Mouse ScrollWheel");
+    if (const float wheel = Input::GetAxis(ActionNames::MouseScrollWheel);
         wheel != 0 && !UiEventSystem::IsPointerOverUi(Input::mousePosition())) {
         s.distance -= wheel * s.distanceSpeed;
     }

@@ -7,7 +7,7 @@ constexpr int kEndScore = 200;
 }  // namespace
 
 void Default_Script::OnStart() {
-    Invoke("InitializeFields", 0.5f);
+    InitializeFieldsSoon();
     ObjectiveScene scene = Scene();
     ShowFieldLines(scene, 0);
 }

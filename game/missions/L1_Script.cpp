@@ -8,7 +8,7 @@ constexpr int kEndScore = 500;
 }  // namespace
 
 void L1_Script::OnStart() {
-    Invoke("InitializeFields", 0.5f);
+    InitializeFieldsSoon();
     ObjectiveScene scene = Scene();
     scene.EnableParticle(ToolIndex(_machineType)) && scene.ShowLine(0, 0);
 }

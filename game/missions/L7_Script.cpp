@@ -14,7 +14,7 @@ constexpr int kTractorVehicle = 0;
 }  // namespace
 
 void L7_Script::OnStart() {
-    Invoke("InitializeFields", 0.5f);
+    InitializeFieldsSoon();
     ObjectiveScene scene = Scene();
     if (!scene.Guide(1, true)) {
         return;

@@ -26,6 +26,10 @@ void FieldScript::InitializeFields() {
     FieldObjective::SetUp(scene, _wheatField, _wheatCropStatus, _cornField, _cornCropStatus);
 }
 
+void FieldScript::InitializeFieldsSoon() {
+    Invoke("InitializeFields", 0.5f);
+}
+
 std::optional<bool> FieldScript::FieldsMet(ObjectiveScene& scene, float threshold) {
     return FieldObjective::Met(scene, checkWheat, _wheatField, checkCorn, _cornField, threshold);
 }

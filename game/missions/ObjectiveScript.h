@@ -86,6 +86,9 @@ public:
 protected:
     using ObjectiveScript::ObjectiveScript;
 
+    // Asks for "InitializeFields" half a second of running game time from now.
+    void InitializeFieldsSoon();
+
     std::optional<bool> FieldsMet(ObjectiveScene& scene, float threshold);
     bool ShowFieldLines(ObjectiveScene& scene, int firstLine);
 };

@@ -8,7 +8,7 @@ constexpr const char* kFirstLine = "Go And Attached the Required Machinery Part"
 }  // namespace
 
 void Tractor_Tutorial_Script::OnStart() {
-    Invoke("InitializeFields", 0.5f);
+    InitializeFieldsSoon();
     ObjectiveScene scene = Scene();
     scene.ShowText(kFirstLine, 0);
 }

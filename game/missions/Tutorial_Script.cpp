@@ -1,6 +1,7 @@
 #include "game/missions/Tutorial_Script.h"
 
 #include "engine/core/Log.h"
+#include "game/keys/AnimatorParameters.h"
 
 namespace furrow {
 
@@ -13,7 +14,7 @@ constexpr int kVehicle = 1;
 }  // namespace
 
 void Tutorial_Script::OnStart() {
-    Invoke("InitializeFields", 0.5f);
+    InitializeFieldsSoon();
     ObjectiveScene scene = Scene();
     scene.Guide(1, true) && scene.ShowLine(0, 0);
 }
@@ -51,7 +52,7 @@ bool Tutorial_Script::StepChain(ObjectiveScene& scene) {
     std::optional<bool> met;
     switch (step) {
         case 0:
-            met = scene.AnimatorBool(0, "open");
+            met = scene.AnimatorBool(0, AnimatorParameters::open);
             break;
         case 1:
             met = scene.Driving(kVehicle);
