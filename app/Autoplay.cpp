@@ -250,9 +250,15 @@ struct Autoplay::LevelRun {
         }
         return nullptr;
     }
+    // By name, not through PlanFor: the sanitized build does not take an address compared
+    // with null as a constant.
     static constexpr bool EveryMissionHasAPlan() {
         for (const MissionEntry& mission : kMissions) {
-            if (!PlanFor(mission.name)) {
+            bool found = false;
+            for (const MissionPlan& p : kPlans) {
+                found = found || p.script == mission.name;
+            }
+            if (!found) {
                 return false;
             }
         }
