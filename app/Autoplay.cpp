@@ -30,6 +30,7 @@
 #include "game/level/SceneNames.h"
 #include "game/missions/DetectTrigger.h"
 #include "game/missions/DetectTriggerTag.h"
+#include "game/missions/MissionRegistry.h"
 
 namespace furrow {
 
@@ -115,7 +116,7 @@ struct Autoplay::LevelRun {
         int vehicle = 0;
         MachineType machine = MachineType::Tractor;
         std::string name;
-        float threshold = 71.2f;
+        float threshold = FieldObjective::kThreshold;
     };
 
     int level = 0;
@@ -179,61 +180,97 @@ struct Autoplay::LevelRun {
         return index < def.mission.activities.size() ? def.mission.activities[index] : "";
     }
 
-    void Plan() {
-        const content::MissionLayout& m = def.mission;
-        auto add = [&](Kind kind, int vehicle = 0, MachineType machine = MachineType::Tractor,
-                       std::string name = {}, float threshold = 71.2f) {
-            plan.push_back({kind, vehicle, machine, std::move(name), threshold});
-        };
-        auto mowChecked = [&](float threshold) {
-            for (const auto* check : {&m.wheat, &m.corn}) {
-                if (*check && (*check)->check) {
-                    add(Kind::Mow, 0, MachineType::Tractor, (*check)->field, threshold);
-                }
-            }
-        };
-        auto harvest = [&](const std::optional<content::FieldCheck>& check, int vehicle) {
-            if (check && check->check) {
-                add(Kind::Switch, vehicle);
-                add(Kind::StartMachine, vehicle);
-                add(Kind::Mow, vehicle, MachineType::Tractor, check->field);
-            }
-        };
-        add(Kind::Confirm);
-        const std::string& s = m.script;
-        if (s == "L1_Script" || s == "Tractor_Tutorial_Script") {
-            const float threshold = s == "Tractor_Tutorial_Script" ? 100.0f : 71.2f;
-            add(Kind::Switch, kTractor);
-            add(Kind::Hitch, kTractor, m.machineType.value_or(MachineType::Plaining_Machine));
-            add(Kind::StartMachine, kTractor);
-            mowChecked(threshold);
-        } else if (s == "Default_Script") {
-            harvest(m.wheat, kWheatHarvester);
-            harvest(m.corn, kCornHarvester);
-        } else if (s == "Tutorial_Script") {
-            add(Kind::Switch, kTractor);
-            add(Kind::OpenGate, kTractor, MachineType::Tractor, Activity(0));
-            add(Kind::Switch, kWheatHarvester);
-            add(Kind::StartMachine, kWheatHarvester);
-            add(Kind::Zone, kWheatHarvester, MachineType::Tractor, Activity(4));
-            mowChecked(71.2f);
-        } else if (s == "L10_Script" || s == "L2_Script") {
-            add(Kind::Switch, kTractor);
-            add(Kind::Hitch, kTractor, MachineType::Trolly);
-            add(Kind::Zone, kTractor, MachineType::Tractor, Activity(1));
-            if (s == "L10_Script") {
-                add(Kind::Zone, kTractor, MachineType::Tractor, Activity(2));
-            }
-        } else if (s == "L7_Script") {
-            harvest(m.wheat, kWheatHarvester);
-            harvest(m.corn, kCornHarvester);
-            add(Kind::Switch, kTractor);
-            add(Kind::Hitch, kTractor, MachineType::Trolly);
-            add(Kind::Zone, kTractor, MachineType::Tractor, Activity(5));
-            add(Kind::Zone, kTractor, MachineType::Tractor, Activity(6));
-        }
-        add(Kind::WaitEnd);
+    void Add(Kind kind, int vehicle = 0, MachineType machine = MachineType::Tractor,
+             std::string name = {}, float threshold = FieldObjective::kThreshold) {
+        plan.push_back({kind, vehicle, machine, std::move(name), threshold});
     }
+    // The tractor's machine works every checked field.
+    void WorkChecked(float threshold) {
+        for (const auto* check : {&def.mission.wheat, &def.mission.corn}) {
+            if (*check && (*check)->check) {
+                Add(Kind::Mow, 0, MachineType::Tractor, (*check)->field, threshold);
+            }
+        }
+    }
+    void Harvest(const std::optional<content::FieldCheck>& check, int vehicle, float threshold) {
+        if (check && check->check) {
+            Add(Kind::Switch, vehicle);
+            Add(Kind::StartMachine, vehicle);
+            Add(Kind::Mow, vehicle, MachineType::Tractor, check->field, threshold);
+        }
+    }
+
+    // What the autoplay does for each objective script, between confirming the objective and
+    // waiting for the end.
+    void PlanHitchAndWork(const MissionEntry& mission) {
+        Add(Kind::Switch, kTractor);
+        Add(Kind::Hitch, kTractor, def.mission.machineType.value_or(MachineType::Plaining_Machine));
+        Add(Kind::StartMachine, kTractor);
+        WorkChecked(mission.fieldThreshold);
+    }
+    void PlanHarvest(const MissionEntry& mission) {
+        Harvest(def.mission.wheat, kWheatHarvester, mission.fieldThreshold);
+        Harvest(def.mission.corn, kCornHarvester, mission.fieldThreshold);
+    }
+    void PlanTutorial(const MissionEntry& mission) {
+        Add(Kind::Switch, kTractor);
+        Add(Kind::OpenGate, kTractor, MachineType::Tractor, Activity(0));
+        Add(Kind::Switch, kWheatHarvester);
+        Add(Kind::StartMachine, kWheatHarvester);
+        Add(Kind::Zone, kWheatHarvester, MachineType::Tractor, Activity(4));
+        WorkChecked(mission.fieldThreshold);
+    }
+    void PlanDeliver(const std::vector<size_t>& zones) {
+        Add(Kind::Switch, kTractor);
+        Add(Kind::Hitch, kTractor, MachineType::Trolly);
+        for (size_t zone : zones) {
+            Add(Kind::Zone, kTractor, MachineType::Tractor, Activity(zone));
+        }
+    }
+    void PlanOneDelivery(const MissionEntry& /*mission*/) { PlanDeliver({1}); }
+    void PlanTwoDeliveries(const MissionEntry& /*mission*/) { PlanDeliver({1, 2}); }
+    void PlanHarvestThenDeliver(const MissionEntry& mission) {
+        PlanHarvest(mission);
+        PlanDeliver({5, 6});
+    }
+
+    struct MissionPlan {
+        std::string_view script;
+        void (LevelRun::*plan)(const MissionEntry& mission);
+    };
+    static constexpr MissionPlan kPlans[] = {
+        {Default_Script::kName, &LevelRun::PlanHarvest},
+        {Tutorial_Script::kName, &LevelRun::PlanTutorial},
+        {Tractor_Tutorial_Script::kName, &LevelRun::PlanHitchAndWork},
+        {L1_Script::kName, &LevelRun::PlanHitchAndWork},
+        {L2_Script::kName, &LevelRun::PlanOneDelivery},
+        {L7_Script::kName, &LevelRun::PlanHarvestThenDeliver},
+        {L10_Script::kName, &LevelRun::PlanTwoDeliveries},
+    };
+    static constexpr const MissionPlan* PlanFor(std::string_view script) {
+        for (const MissionPlan& p : kPlans) {
+            if (p.script == script) {
+                return &p;
+            }
+        }
+        return nullptr;
+    }
+    // By name, not through PlanFor: the sanitized build does not take an address compared
+    // with null as a constant.
+    static constexpr bool EveryMissionHasAPlan() {
+        for (const MissionEntry& mission : kMissions) {
+            bool found = false;
+            for (const MissionPlan& p : kPlans) {
+                found = found || p.script == mission.name;
+            }
+            if (!found) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Plan();
 
     static const char* KindName(Kind k) {
         switch (k) {
@@ -745,6 +782,17 @@ struct Autoplay::LevelRun {
         }
     }
 };
+
+void Autoplay::LevelRun::Plan() {
+    static_assert(EveryMissionHasAPlan(), "an objective script in kMissions has no autoplay plan");
+    Add(Kind::Confirm);
+    const MissionEntry* mission = FindMission(def.mission.script);
+    const MissionPlan* p = PlanFor(def.mission.script);
+    if (mission && p) {
+        (this->*(p->plan))(*mission);
+    }
+    Add(Kind::WaitEnd);
+}
 
 Autoplay::Autoplay(std::filesystem::path levelsDir, std::optional<int> onlyLevel)
     : _levelsDir(std::move(levelsDir)), _onlyLevel(onlyLevel) {}

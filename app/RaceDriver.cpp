@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/InputFeed.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicle/VehicleController.h"
@@ -98,8 +99,8 @@ std::optional<RaceDriver::Result> RaceDriver::Step(InputFeed& feed, int frame) {
         }
     }
     if (Showing(finish) || Showing(race->Level_Fail.Get())) {
-        feed.SetAxis("Vertical", kSource, 0);
-        feed.SetButton("Brake", kSource, true);
+        feed.SetAxis(ActionNames::Vertical, kSource, 0);
+        feed.SetButton(ActionNames::Brake, kSource, true);
         return Result{level, Showing(finish), Time::timeSinceLevelLoad};
     }
     if (!gate || road.empty() || Time::timeScale <= 0) {
@@ -136,9 +137,9 @@ std::optional<RaceDriver::Result> RaceDriver::Step(InputFeed& feed, int frame) {
         _gate = gate;
     }
     const DriveInput in = _follower.Drive(*car);
-    feed.SetAxis("Vertical", kSource, in.throttle);
-    feed.SetAxis("Horizontal", kSource, in.steer);
-    feed.SetButton("Brake", kSource, in.brake);
+    feed.SetAxis(ActionNames::Vertical, kSource, in.throttle);
+    feed.SetAxis(ActionNames::Horizontal, kSource, in.steer);
+    feed.SetButton(ActionNames::Brake, kSource, in.brake);
     return std::nullopt;
 }
 

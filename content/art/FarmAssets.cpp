@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/keys/AnimatorParameters.h"
 
 namespace furrow::content {
 
@@ -276,7 +277,7 @@ void FarmAssets::MakeAnimations() {
     fader = controller;
 
     auto pulse = std::make_shared<AnimatorController>();
-    pulse->AddBool("ScaleInOut");
+    pulse->AddBool(std::string(AnimatorParameters::ScaleInOut));
     AnimLayer& pulseLayer = pulse->AddLayer("Base Layer");
     auto hidden = AnimationClip::Make("GuideHidden", 0.2f);
     auto beat = AnimationClip::Make("GuidePulse", 0.9f);
@@ -289,13 +290,18 @@ void FarmAssets::MakeAnimations() {
     pulseLayer.AddState("Hidden", hidden);
     pulseLayer.AddState("Pulse", beat);
     pulseLayer.AddTransition(
-        "Hidden", AnimTransition::When("Pulse", {{"ScaleInOut", ConditionMode::If, 0}}, 0.15f));
+        "Hidden",
+        AnimTransition::When(
+            "Pulse", {{std::string(AnimatorParameters::ScaleInOut), ConditionMode::If, 0}}, 0.15f));
     pulseLayer.AddTransition(
-        "Pulse", AnimTransition::When("Hidden", {{"ScaleInOut", ConditionMode::IfNot, 0}}, 0.15f));
+        "Pulse",
+        AnimTransition::When(
+            "Hidden", {{std::string(AnimatorParameters::ScaleInOut), ConditionMode::IfNot, 0}},
+            0.15f));
     guidePulse = pulse;
 
     auto gate = std::make_shared<AnimatorController>();
-    gate->AddBool("open");
+    gate->AddBool(std::string(AnimatorParameters::open));
     AnimLayer& gateLayer = gate->AddLayer("Base Layer");
     auto shut = AnimationClip::Make("GateShut", 0.1f);
     shut->Track("Bar", AnimProperty::LocalEulerZ, {{0, 0}});
@@ -303,10 +309,12 @@ void FarmAssets::MakeAnimations() {
     lift->Track("Bar", AnimProperty::LocalEulerZ, {{0, 0}, {1.2f, 80}}, KeyInterpolation::Smooth);
     gateLayer.AddState("Closed", shut);
     gateLayer.AddState("Open", lift);
-    gateLayer.AddTransition("Closed",
-                            AnimTransition::When("Open", {{"open", ConditionMode::If, 0}}));
-    gateLayer.AddTransition("Open",
-                            AnimTransition::When("Closed", {{"open", ConditionMode::IfNot, 0}}));
+    gateLayer.AddTransition(
+        "Closed", AnimTransition::When(
+                      "Open", {{std::string(AnimatorParameters::open), ConditionMode::If, 0}}));
+    gateLayer.AddTransition(
+        "Open", AnimTransition::When(
+                    "Closed", {{std::string(AnimatorParameters::open), ConditionMode::IfNot, 0}}));
     gateSwing = gate;
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileRead.h"
+#include "game/missions/MissionRegistry.h"
 
 namespace furrow::content {
 
@@ -26,12 +27,20 @@ struct BadEntry {
     std::string reason;
 };
 
-template <class E, size_t N>
+// The names a file may use for an enum value: the game's own spellings, which the reader
+// lists when a name is unknown, and plain ones that read the same.
+template <class E, size_t N, size_t C = 0>
 struct NameTable {
     std::array<std::pair<std::string_view, E>, N> names;
+    std::array<std::pair<std::string_view, E>, C> clean{};
 
     std::optional<E> Find(std::string_view name) const {
         for (const auto& [n, value] : names) {
+            if (n == name) {
+                return value;
+            }
+        }
+        for (const auto& [n, value] : clean) {
             if (n == name) {
                 return value;
             }
@@ -47,29 +56,49 @@ struct NameTable {
     }
 };
 
-constexpr NameTable<CropStatus, 7> kStatuses{{{
-    {"Plained", CropStatus::Plained},
-    {"Plowed", CropStatus::Plowed},
-    {"SowedSeeds", CropStatus::SowedSeeds},
-    {"Waterd", CropStatus::Waterd},
-    {"Pesticide_Sprayed", CropStatus::Pesticide_Sprayed},
-    {"Riped", CropStatus::Riped},
-    {"Cultivated", CropStatus::Cultivated},
-}}};
+constexpr NameTable<CropStatus, 7, 6> kStatuses{
+    {{
+        {"Plained", CropStatus::Plained},
+        {"Plowed", CropStatus::Plowed},
+        {"SowedSeeds", CropStatus::SowedSeeds},
+        {"Waterd", CropStatus::Waterd},
+        {"Pesticide_Sprayed", CropStatus::Pesticide_Sprayed},
+        {"Riped", CropStatus::Riped},
+        {"Cultivated", CropStatus::Cultivated},
+    }},
+    {{
+        {"Plain", CropStatus::Plained},
+        {"Sown", CropStatus::SowedSeeds},
+        {"Watered", CropStatus::Waterd},
+        {"Sprayed", CropStatus::Pesticide_Sprayed},
+        {"Ripened", CropStatus::Riped},
+        {"Harvested", CropStatus::Cultivated},
+    }}};
 
 constexpr NameTable<FarmType, 2> kCrops{{{{"Wheat", FarmType::Wheat}, {"Corn", FarmType::Corn}}}};
 
-constexpr NameTable<MachineType, 9> kMachines{{{
-    {"Harvestor_Wheat", MachineType::Harvestor_Wheat},
-    {"Harvestor_Corn", MachineType::Harvestor_Corn},
-    {"Watering_Machine", MachineType::Watering_Machine},
-    {"Spraying_Machine", MachineType::Spraying_Machine},
-    {"Plowing_Machine", MachineType::Plowing_Machine},
-    {"Plaining_Machine", MachineType::Plaining_Machine},
-    {"Seeding_Machine", MachineType::Seeding_Machine},
-    {"Trolly", MachineType::Trolly},
-    {"Tractor", MachineType::Tractor},
-}}};
+constexpr NameTable<MachineType, 9, 8> kMachines{
+    {{
+        {"Harvestor_Wheat", MachineType::Harvestor_Wheat},
+        {"Harvestor_Corn", MachineType::Harvestor_Corn},
+        {"Watering_Machine", MachineType::Watering_Machine},
+        {"Spraying_Machine", MachineType::Spraying_Machine},
+        {"Plowing_Machine", MachineType::Plowing_Machine},
+        {"Plaining_Machine", MachineType::Plaining_Machine},
+        {"Seeding_Machine", MachineType::Seeding_Machine},
+        {"Trolly", MachineType::Trolly},
+        {"Tractor", MachineType::Tractor},
+    }},
+    {{
+        {"WheatHarvester", MachineType::Harvestor_Wheat},
+        {"CornHarvester", MachineType::Harvestor_Corn},
+        {"Waterer", MachineType::Watering_Machine},
+        {"Sprayer", MachineType::Spraying_Machine},
+        {"Plough", MachineType::Plowing_Machine},
+        {"Clearer", MachineType::Plaining_Machine},
+        {"Seeder", MachineType::Seeding_Machine},
+        {"Trolley", MachineType::Trolly},
+    }}};
 
 constexpr NameTable<SceneryKind, 9> kSceneryKinds{{{
     {"barn", SceneryKind::Barn},
@@ -152,8 +181,8 @@ public:
         }
         return v->get<bool>();
     }
-    template <class E, size_t N>
-    E Name(const char* key, const NameTable<E, N>& table) {
+    template <class E, size_t N, size_t C>
+    E Name(const char* key, const NameTable<E, N, C>& table) {
         const std::string name = Text(key);
         if (auto value = table.Find(name)) {
             return *value;
@@ -349,11 +378,10 @@ std::optional<FieldCheck> Check(Entry& parent, const char* key) {
 MissionLayout Mission(Entry e) {
     MissionLayout m;
     m.script = e.Text("script");
-    if (std::find(kObjectiveScripts.begin(), kObjectiveScripts.end(), m.script) ==
-        kObjectiveScripts.end()) {
+    if (!FindMission(m.script)) {
         std::string list;
-        for (std::string_view s : kObjectiveScripts) {
-            list += (list.empty() ? "" : ", ") + std::string(s);
+        for (const MissionEntry& mission : kMissions) {
+            list += (list.empty() ? "" : ", ") + std::string(mission.name);
         }
         e.Fail("script",
                "unknown objective script \"" + m.script + "\" (expected one of " + list + ")");
@@ -475,11 +503,25 @@ LevelDefinition ReadLevel(const Json& root, const std::string& fileName) {
     vehicles.Finish();
     if (const Json* parked = env.Maybe("parked")) {
         Entry p(*parked, env.Sub("parked"));
-        for (auto [name, type] : kMachines.names) {
-            if (IsAttachable(type) && p.Has(std::string(name).c_str())) {
-                def.parked[static_cast<size_t>(ToolIndex(type))] =
-                    Pose(p.Object(std::string(name).c_str()));
+        // Either spelling of a machine, not both.
+        std::array<std::string_view, 6> given{};
+        auto park = [&](std::string_view name, MachineType type) {
+            const std::string key(name);
+            if (!IsAttachable(type) || !p.Has(key.c_str())) {
+                return;
             }
+            std::string_view& first = given[static_cast<size_t>(ToolIndex(type))];
+            if (!first.empty()) {
+                p.Fail(key.c_str(), "the same machine as \"" + std::string(first) + "\"");
+            }
+            first = name;
+            def.parked[static_cast<size_t>(ToolIndex(type))] = Pose(p.Object(key.c_str()));
+        };
+        for (auto [name, type] : kMachines.names) {
+            park(name, type);
+        }
+        for (auto [name, type] : kMachines.clean) {
+            park(name, type);
         }
         p.Finish();
     }

@@ -59,7 +59,7 @@ struct FieldCheck {
 
 // The objective script and what the level's scene gives it.
 struct MissionLayout {
-    std::string script;  // one of kObjectiveScripts
+    std::string script;  // a name of kMissions (game/missions/MissionRegistry.h)
     std::optional<MachineType> machineType;
     std::optional<FieldCheck> wheat;
     std::optional<FieldCheck> corn;
@@ -69,10 +69,6 @@ struct MissionLayout {
     std::vector<std::string> activities;
     std::string nextCheck;  // empty: none
 };
-
-inline constexpr std::array<std::string_view, 7> kObjectiveScripts = {
-    "Default_Script", "Tutorial_Script", "Tractor_Tutorial_Script", "L1_Script", "L2_Script",
-    "L7_Script",      "L10_Script"};
 
 struct LevelDefinition {
     std::string file;  // the file's name, for messages

@@ -43,6 +43,7 @@
 #include "game/hud/DirectionalArrow.h"
 #include "game/hud/NearFade.h"
 #include "game/hud/PauseMenu.h"
+#include "game/keys/Tags.h"
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/TimeManager.h"
@@ -525,7 +526,7 @@ private:
 
         // Plain objective zones answer "Player": a body of that tag rides along.
         SceneObject& player = s.CreateObject("PlayerBody", &obj.transform());
-        player.SetTag("Player");
+        player.SetTag(Tags::Player);
         player.AddComponent<BoxCollider>(kTractorBodyCentre, kTractorBodySize, false);
 
         for (const MachineLayout& m : kMachines) {
@@ -564,7 +565,7 @@ private:
         const bool corn = type == MachineType::Harvestor_Corn;
         FarmVehicle v = Vehicle(std::move(name), position, assets.harvester[corn ? 1 : 0],
                                 kHarvesterBodyCentre, kHarvesterBodySize);
-        v.object->SetTag("Player");
+        v.object->SetTag(Tags::Player);
         v.controller->maxSpeed = 6;
         v.controller->wheelbase = 3.0f;
         // Steered hard enough to come about at a field's headland.

@@ -20,41 +20,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/LookAtCamera.h"
-#include "game/farming/FieldProgressCounter.h"
 #include "game/hud/CutsceneActivity.h"
 #include "game/level/GateControl.h"
 #include "game/level/MissionDescription.h"
-#include "game/missions/Default_Script.h"
 #include "game/missions/DetectTrigger.h"
 #include "game/missions/DetectTriggerTag.h"
-#include "game/missions/L10_Script.h"
-#include "game/missions/L1_Script.h"
-#include "game/missions/L2_Script.h"
-#include "game/missions/L7_Script.h"
-#include "game/missions/Tractor_Tutorial_Script.h"
+#include "game/missions/FieldProgressCounter.h"
+#include "game/missions/MissionRegistry.h"
 #include "game/missions/TrolleyLoad.h"
-#include "game/missions/Tutorial_Script.h"
 
 namespace furrow::content {
 
 namespace {
-
-// The flags each member tests, so its Objectives cover every index it uses.
-int ObjectiveCount(std::string_view script) {
-    if (script == "Tutorial_Script") {
-        return 5;
-    }
-    if (script == "L7_Script") {
-        return 4;
-    }
-    if (script == "L10_Script") {
-        return 3;
-    }
-    if (script == "Default_Script") {
-        return 1;
-    }
-    return 2;
-}
 
 class LevelBuilder {
 public:
@@ -198,62 +175,37 @@ private:
 
     Field_Manager* FieldNamed(const std::string& name) const { return out.farm.Field(name); }
 
-    template <class S>
-    void Wire(S& script) {
-        script.parent = out.farm.levelManager;
-        script.Objectives.assign(static_cast<size_t>(ObjectiveCount(def.mission.script)), false);
-        for (const std::string& name : def.mission.activities) {
-            script.Activities.push_back(out.objects.at(name));
+    ScriptWiring Wiring() const {
+        const MissionLayout& m = def.mission;
+        ScriptWiring w;
+        w.parent = out.farm.levelManager;
+        for (const std::string& name : m.activities) {
+            w.activities.push_back(out.objects.at(name));
         }
-        script.Objectives_Text = def.mission.lines;
-        if constexpr (requires { script.checkWheat; }) {
-            if (const auto& w = def.mission.wheat) {
-                script.checkWheat = w->check;
-                script._wheatCropStatus = w->status;
-                script._wheatField = FieldNamed(w->field);
-            }
-            if (const auto& c = def.mission.corn) {
-                script.checkCorn = c->check;
-                script._cornCropStatus = c->status;
-                script._cornField = FieldNamed(c->field);
-            }
+        w.lines = m.lines;
+        auto field = [&](const std::optional<FieldCheck>& check) {
+            return check ? std::optional<ScriptWiring::Field>(
+                               {FieldNamed(check->field), check->status, check->check})
+                         : std::nullopt;
+        };
+        w.wheat = field(m.wheat);
+        w.corn = field(m.corn);
+        w.machineType = m.machineType;
+        if (!m.nextCheck.empty()) {
+            w.nextCheck = out.objects.at(m.nextCheck);
         }
-        if constexpr (requires { script._machineType; }) {
-            if (def.mission.machineType) {
-                script._machineType = *def.mission.machineType;
-            }
-        }
-        if constexpr (requires { script.NextCheck; }) {
-            if (!def.mission.nextCheck.empty()) {
-                script.NextCheck = out.objects.at(def.mission.nextCheck);
-            }
-        }
-        if constexpr (requires { script.actions; }) {
-            script.actions.assign(2, false);
-        }
-        out.script = &script;
+        return w;
     }
 
     void Script(SceneObject& env) {
         SceneObject& o = s.CreateObject("Objectives", &env.transform());
-        const std::string& name = def.mission.script;
-        if (name == "Default_Script") {
-            Wire(o.AddComponent<Default_Script>());
-        } else if (name == "Tutorial_Script") {
-            Wire(o.AddComponent<Tutorial_Script>());
-        } else if (name == "Tractor_Tutorial_Script") {
-            Wire(o.AddComponent<Tractor_Tutorial_Script>());
-        } else if (name == "L1_Script") {
-            Wire(o.AddComponent<L1_Script>());
-        } else if (name == "L2_Script") {
-            Wire(o.AddComponent<L2_Script>());
-        } else if (name == "L7_Script") {
-            Wire(o.AddComponent<L7_Script>());
-        } else if (name == "L10_Script") {
-            Wire(o.AddComponent<L10_Script>());
+        const MissionEntry* mission = FindMission(def.mission.script);
+        if (!mission) {
+            return;
         }
+        out.script = &mission->add(o, Wiring());
         // The members that do not light the machine to fetch themselves: the level does.
-        if (name == "Tractor_Tutorial_Script" && def.mission.machineType &&
+        if (mission->highlight == MachineHighlight::ByLevel && def.mission.machineType &&
             IsAttachable(*def.mission.machineType)) {
             const auto& part =
                 out.farm.parked[static_cast<size_t>(ToolIndex(*def.mission.machineType))];
@@ -271,7 +223,9 @@ private:
                 counter.fields.emplace_back(FieldNamed((*check)->field));
             }
         }
-        counter.threshold = def.mission.script == "Tractor_Tutorial_Script" ? 100.0f : 71.2f;
+        if (const MissionEntry* mission = FindMission(def.mission.script)) {
+            counter.threshold = mission->fieldThreshold;
+        }
     }
 
     Scene& s;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/input/ActionNames.h"
 
 namespace furrow {
 namespace {
@@ -194,12 +195,12 @@ void InputFeed::SetPointer(Vec2 position) {
 }
 
 void InputFeed::AddPointerMotion(Vec2 pixels) {
-    AddAxisDelta("Mouse X", pixels.x * pointerAxisScale);
-    AddAxisDelta("Mouse Y", pixels.y * pointerAxisScale);
+    AddAxisDelta(ActionNames::MouseX, pixels.x * pointerAxisScale);
+    AddAxisDelta(ActionNames::MouseY, pixels.y * pointerAxisScale);
 }
 
 void InputFeed::AddScroll(float notches) {
-    AddAxisDelta("Mouse ScrollWheel", notches * scrollAxisScale);
+    AddAxisDelta(ActionNames::MouseScrollWheel, notches * scrollAxisScale);
 }
 
 void InputFeed::SetMouseButton(int button, bool held) {

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
@@ -114,14 +115,14 @@ bool ScrollRect::PointerOver(Vec2 screenPoint) const {
 
 void ScrollRect::OnUpdate() {
     Refresh();
-    if (const float wheel = Input::GetAxis("Mouse ScrollWheel");
+    if (const float wheel = Input::GetAxis(ActionNames::MouseScrollWheel);
         wheel != 0 && PointerOver(Input::mousePosition())) {
         // Turning the wheel away from you moves toward the top.
         ScrollBy(-wheel * wheelSensitivity);
     }
     Selectable* focus = Selectable::focused();
     if (focus == this) {
-        const float stick = Input::GetAxis("Vertical");
+        const float stick = Input::GetAxis(ActionNames::Vertical);
         if (std::fabs(stick) >= UiNavigator::kAxisRelease) {
             ScrollBy(-stick * stickSpeed * Time::unscaledDeltaTime);
         }

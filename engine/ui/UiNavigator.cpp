@@ -6,6 +6,7 @@
 
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
@@ -109,8 +110,8 @@ Vec2 UiNavigator::ReadDirection() {
     if (d.y != 0) {
         _axisHeld.y = d.y;
     }
-    const float x = AxisEdge(Input::GetAxis("Horizontal"), _axisHeld.x);
-    const float y = AxisEdge(Input::GetAxis("Vertical"), _axisHeld.y);
+    const float x = AxisEdge(Input::GetAxis(ActionNames::Horizontal), _axisHeld.x);
+    const float y = AxisEdge(Input::GetAxis(ActionNames::Vertical), _axisHeld.y);
     if (d.x == 0 && d.y == 0) {
         if (y != 0) {
             d = {0, y};
@@ -185,9 +186,9 @@ void UiNavigator::OnUpdate() {
     // Space is bound to "Brake", the pad's B; on a keyboard it presses, as Enter does.
     const bool space = Input::GetKeyDown(Key::Space);
     if (space || Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter) ||
-        Input::GetButtonDown("Mount")) {
+        Input::GetButtonDown(ActionNames::Mount)) {
         Submit();
-    } else if (Input::GetKeyDown(Key::Escape) || Input::GetButtonDown("Brake")) {
+    } else if (Input::GetKeyDown(Key::Escape) || Input::GetButtonDown(ActionNames::Brake)) {
         Cancel();
     }
 }

@@ -30,15 +30,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/input/ActionNames.h"
 
 namespace furrow {
 
 class VehicleController : public Component {
 public:
     bool canControl = false;
-    std::string throttleAxis = "Vertical";
-    std::string steerAxis = "Horizontal";
-    std::string brakeButton = "Brake";
+    std::string throttleAxis = std::string(ActionNames::Vertical);
+    std::string steerAxis = std::string(ActionNames::Horizontal);
+    std::string brakeButton = std::string(ActionNames::Brake);
 
     float maxSpeed = 11.0f;              // m/s forward; the governor holds it there
     float maxReverseSpeed = 4.0f;        // m/s backward

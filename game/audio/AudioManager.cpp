@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "game/audio/SoundSetting.h"
+#include "game/keys/PrefKeys.h"
 
 namespace furrow {
 
@@ -60,7 +61,7 @@ void AudioManager::FindAttachedSource() {
 }
 
 void AudioManager::SetVolume() {
-    AudioListener::volume = Prefs::HasKey("Sound") ? Prefs::GetFloat("Sound", 1.0f) : 1.0f;
+    AudioListener::volume = Prefs::HasKey(keys::Sound) ? Prefs::GetFloat(keys::Sound, 1.0f) : 1.0f;
 }
 
 void AudioManager::PlayMatching(const std::string& name, bool onlyWhenSilent) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -273,10 +274,12 @@ void CameraController::DoMouseOrbit() {
         tiltRate = dragTiltAcrossScreen / (screen.y * axisPerPixel);
     }
     if (!DragIsUis()) {
-        m_orbitX += Input::GetAxis("Mouse X") * turnRate * (invertHorizontal ? -1.0f : 1.0f);
-        m_orbitY -= Input::GetAxis("Mouse Y") * tiltRate * (invertVertical ? -1.0f : 1.0f);
+        m_orbitX +=
+            Input::GetAxis(ActionNames::MouseX) * turnRate * (invertHorizontal ? -1.0f : 1.0f);
+        m_orbitY -=
+            Input::GetAxis(ActionNames::MouseY) * tiltRate * (invertVertical ? -1.0f : 1.0f);
     }
-    if (const float wheel = Input::GetAxis("Mouse ScrollWheel");
+    if (const float wheel = Input::GetAxis(ActionNames::MouseScrollWheel);
         wheel != 0 && !UiEventSystem::IsPointerOverUi(Input::mousePosition())) {
         s.distance -= wheel * s.distanceSpeed;
     }

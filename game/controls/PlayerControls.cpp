@@ -3,6 +3,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiNavigator.h"
 #include "game/controls/PlayerSettings.h"
@@ -38,13 +39,13 @@ void PlayerControls::OnUpdate() {
             keys->SetEnabled(navigate);
         }
     }
-    if (!held && Input::GetButtonDown("Start")) {
+    if (!held && Input::GetButtonDown(ActionNames::Start)) {
         StartMachine();
     }
-    if (!held && Input::GetButtonDown("ChangeVehicle")) {
+    if (!held && Input::GetButtonDown(ActionNames::ChangeVehicle)) {
         ChangeVehicle();
     }
-    if (Input::GetButtonDown("Pause")) {
+    if (Input::GetButtonDown(ActionNames::Pause)) {
         TogglePause();
     }
 }

@@ -1,9 +1,12 @@
 #include "game/controls/PlayerSettings.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <vector>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Objects.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/PrefRange.h"
 #include "engine/prefs/Prefs.h"
@@ -14,60 +17,86 @@ namespace furrow {
 
 namespace {
 
-// The range of every setting; a saved value outside it is repaired once, when loaded.
-constexpr PrefRange kRanges[] = {
-    {"GraphicsQuality", PrefKind::Int, 0, 2},
-    {"Fullscreen", PrefKind::Int, 0, 1},
-    {"WindowWidth", PrefKind::Int, 160, 16384},
-    {"WindowHeight", PrefKind::Int, 160, 16384},
-    {"FrameRateCap", PrefKind::Int, -1, 1000},
-    {"MasterVolume", PrefKind::Float, 0, 1},
-    {"SteeringSensitivity", PrefKind::Float, 0.25, 2},
-    {"InvertCameraX", PrefKind::Int, 0, 1},
-    {"InvertCameraY", PrefKind::Int, 0, 1},
-};
+template <class T>
+constexpr PrefKind KindOf() {
+    return std::is_same_v<T, float> ? PrefKind::Float : PrefKind::Int;
+}
+
+template <class T>
+void LoadSetting(PlayerSettings& s, const Setting<T>& setting) {
+    T& value = s.*setting.member;
+    if constexpr (std::is_same_v<T, std::string>) {
+        value = Prefs::GetString(setting.key, value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        value = setting.Clamp(Prefs::GetFloat(setting.key, value));
+    } else if constexpr (std::is_same_v<T, bool>) {
+        value = Prefs::GetInt(setting.key, value) != 0;
+    } else {
+        value = static_cast<T>(std::clamp(Prefs::GetInt(setting.key, static_cast<int>(value)),
+                                          static_cast<int>(setting.min),
+                                          static_cast<int>(setting.max)));
+    }
+}
+
+void LoadSetting(PlayerSettings& s, const PlaceSetting& setting) {
+    if (Prefs::HasKey(setting.keyX) && Prefs::HasKey(setting.keyY)) {
+        s.*setting.member = Vec2{static_cast<float>(Prefs::GetInt(setting.keyX)),
+                                 static_cast<float>(Prefs::GetInt(setting.keyY))};
+    }
+}
+
+template <class T>
+void SaveSetting(const PlayerSettings& s, const Setting<T>& setting) {
+    const T& value = s.*setting.member;
+    if constexpr (std::is_same_v<T, std::string>) {
+        Prefs::SetString(setting.key, value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        Prefs::SetFloat(setting.key, value);
+    } else {
+        Prefs::SetInt(setting.key, static_cast<int>(value));
+    }
+}
+
+void SaveSetting(const PlayerSettings& s, const PlaceSetting& setting) {
+    if (const std::optional<Vec2>& place = s.*setting.member) {
+        Prefs::SetInt(setting.keyX, static_cast<int>(place->x));
+        Prefs::SetInt(setting.keyY, static_cast<int>(place->y));
+    }
+}
 
 }  // namespace
 
+std::span<const PrefRange> saved::Ranges() {
+    static const std::vector<PrefRange> ranges = [] {
+        std::vector<PrefRange> out;
+        std::apply(
+            [&](const auto&... setting) {
+                auto add = [&]<class S>(const S& one) {
+                    if constexpr (!std::is_same_v<S, PlaceSetting>) {
+                        if constexpr (!std::is_same_v<typename S::Type, std::string>) {
+                            out.push_back({one.key, KindOf<typename S::Type>(), one.min, one.max});
+                        }
+                    }
+                };
+                (add(setting), ...);
+            },
+            all);
+        return out;
+    }();
+    return ranges;
+}
+
 PlayerSettings PlayerSettings::Load() {
-    RepairOutOfRange(Prefs::Store(), kRanges);
+    RepairOutOfRange(Prefs::Store(), saved::Ranges());
     PlayerSettings s;
-    s.quality = static_cast<GraphicsQuality>(
-        std::clamp(Prefs::GetInt("GraphicsQuality", static_cast<int>(defaultQuality)), 0, 2));
-    s.fullscreen = Prefs::GetInt("Fullscreen", s.fullscreen) != 0;
-    s.windowWidth = std::clamp(Prefs::GetInt("WindowWidth", s.windowWidth), 160, 16384);
-    s.windowHeight = std::clamp(Prefs::GetInt("WindowHeight", s.windowHeight), 160, 16384);
-    if (Prefs::HasKey("WindowX") && Prefs::HasKey("WindowY")) {
-        s.windowPosition = Vec2{static_cast<float>(Prefs::GetInt("WindowX")),
-                                static_cast<float>(Prefs::GetInt("WindowY"))};
-    }
-    s.frameRateCap = std::clamp(Prefs::GetInt("FrameRateCap", s.frameRateCap), -1, 1000);
-    s.masterVolume = std::clamp(Prefs::GetFloat("MasterVolume", s.masterVolume), 0.0f, 1.0f);
-    s.steeringSensitivity =
-        std::clamp(Prefs::GetFloat("SteeringSensitivity", s.steeringSensitivity), 0.25f, 2.0f);
-    s.invertCameraX = Prefs::GetInt("InvertCameraX", s.invertCameraX) != 0;
-    s.invertCameraY = Prefs::GetInt("InvertCameraY", s.invertCameraY) != 0;
-    s.keyBindings = Prefs::GetString("KeyBindings");
-    s.padBindings = Prefs::GetString("PadBindings");
+    // The quality's default follows the renderer (low on a software rasteriser).
+    s.quality = defaultQuality;
+    std::apply([&](const auto&... setting) { (LoadSetting(s, setting), ...); }, saved::all);
     return s;
 }
 
 void PlayerSettings::Save() const {
-    Prefs::SetInt("GraphicsQuality", static_cast<int>(quality));
-    Prefs::SetInt("Fullscreen", fullscreen ? 1 : 0);
-    Prefs::SetInt("WindowWidth", windowWidth);
-    Prefs::SetInt("WindowHeight", windowHeight);
-    if (windowPosition) {
-        Prefs::SetInt("WindowX", static_cast<int>(windowPosition->x));
-        Prefs::SetInt("WindowY", static_cast<int>(windowPosition->y));
-    }
-    Prefs::SetInt("FrameRateCap", frameRateCap);
-    Prefs::SetFloat("MasterVolume", masterVolume);
-    Prefs::SetFloat("SteeringSensitivity", steeringSensitivity);
-    Prefs::SetInt("InvertCameraX", invertCameraX ? 1 : 0);
-    Prefs::SetInt("InvertCameraY", invertCameraY ? 1 : 0);
-    Prefs::SetString("KeyBindings", keyBindings);
-    Prefs::SetString("PadBindings", padBindings);
+    std::apply([&](const auto&... setting) { (SaveSetting(*this, setting), ...); }, saved::all);
 }
 
 void PlayerSettings::ApplyToGame() const {
@@ -78,7 +107,7 @@ void PlayerSettings::ApplyToGame() const {
         input->feed().SetPadBindings(padBindings.empty() ? PadBindings::Defaults()
                                                          : PadBindings::Parse(padBindings));
     }
-    const std::vector<Key> cameraKeys = keys.KeysOf("CameraMode");
+    const std::vector<Key> cameraKeys = keys.KeysOf(ActionNames::CameraMode);
     for (CameraController* camera : FindObjectsOfType<CameraController>()) {
         camera->invertHorizontal = invertCameraX;
         camera->invertVertical = invertCameraY;

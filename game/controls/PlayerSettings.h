@@ -3,12 +3,20 @@
 // with its default, in one place. The settings panel edits a copy and saves it; the game
 // applies what concerns a scene (camera, steering, volume, controls) and the desktop what
 // concerns the window and the renderer.
+//
+// A setting's default is its member's initializer; its key and range are declared once, in
+// `saved` below, and loading, saving, repairing and the settings panel all read them there.
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "engine/core/Math.h"
+#include "engine/prefs/PrefRange.h"
 #include "game/state/GameState.h"
 
 namespace furrow {
@@ -16,21 +24,21 @@ namespace furrow {
 enum class GraphicsQuality : int { Low = 0, Medium = 1, High = 2 };
 
 struct PlayerSettings {
-    // "GraphicsQuality": low draws no shadows, medium smaller ones, high the full shadow map.
+    // Low draws no shadows, medium smaller ones, high the full shadow map.
     GraphicsQuality quality = GraphicsQuality::High;
-    bool fullscreen = false;  // "Fullscreen"
-    int windowWidth = 1280;   // "WindowWidth", screen points
-    int windowHeight = 720;   // "WindowHeight"
-    // "WindowX" / "WindowY": where the window was last; unset centres it.
+    bool fullscreen = false;
+    int windowWidth = 1280;  // screen points
+    int windowHeight = 720;
+    // Where the window was last; unset centres it.
     std::optional<Vec2> windowPosition;
-    int frameRateCap = 0;  // "FrameRateCap": frames per second, 0 the display's refresh rate
+    int frameRateCap = 0;  // frames per second, 0 the display's refresh rate, below 0 none
 
-    float masterVolume = 1;  // "MasterVolume", 0..1
+    float masterVolume = 1;
 
-    float steeringSensitivity = 1;  // "SteeringSensitivity", 0.25..2
-    bool invertCameraX = false;     // "InvertCameraX"
-    bool invertCameraY = false;     // "InvertCameraY"
-    // "KeyBindings" / "PadBindings": the remapped tables as text; empty keeps the defaults.
+    float steeringSensitivity = 1;
+    bool invertCameraX = false;
+    bool invertCameraY = false;
+    // The remapped tables as text; empty keeps the defaults.
     std::string keyBindings;
     std::string padBindings;
 
@@ -50,5 +58,55 @@ struct PlayerSettings {
     static constexpr std::function<void(const PlayerSettings&)>& applyToDesktop =
         gameState.applyToDesktop;
 };
+
+// One saved setting: its key in the preference store, the member it fills, and for a number
+// the range a saved value is held to.
+template <class T>
+struct Setting {
+    using Type = T;
+
+    std::string_view key;
+    T PlayerSettings::*member;
+    double min = 0;
+    double max = 0;
+
+    // `value` held to the range.
+    T Clamp(T value) const { return std::clamp(value, static_cast<T>(min), static_cast<T>(max)); }
+};
+
+// The window's place: two numbers, saved together once the window has one.
+struct PlaceSetting {
+    std::string_view keyX;
+    std::string_view keyY;
+    std::optional<Vec2> PlayerSettings::*member;
+};
+
+namespace saved {
+
+inline constexpr Setting<GraphicsQuality> quality{"GraphicsQuality", &PlayerSettings::quality, 0,
+                                                  2};
+inline constexpr Setting<bool> fullscreen{"Fullscreen", &PlayerSettings::fullscreen, 0, 1};
+inline constexpr Setting<int> windowWidth{"WindowWidth", &PlayerSettings::windowWidth, 160, 16384};
+inline constexpr Setting<int> windowHeight{"WindowHeight", &PlayerSettings::windowHeight, 160,
+                                           16384};
+inline constexpr PlaceSetting windowPosition{"WindowX", "WindowY", &PlayerSettings::windowPosition};
+inline constexpr Setting<int> frameRateCap{"FrameRateCap", &PlayerSettings::frameRateCap, -1, 1000};
+inline constexpr Setting<float> masterVolume{"MasterVolume", &PlayerSettings::masterVolume, 0, 1};
+inline constexpr Setting<float> steeringSensitivity{"SteeringSensitivity",
+                                                    &PlayerSettings::steeringSensitivity, 0.25, 2};
+inline constexpr Setting<bool> invertCameraX{"InvertCameraX", &PlayerSettings::invertCameraX, 0, 1};
+inline constexpr Setting<bool> invertCameraY{"InvertCameraY", &PlayerSettings::invertCameraY, 0, 1};
+inline constexpr Setting<std::string> keyBindings{"KeyBindings", &PlayerSettings::keyBindings};
+inline constexpr Setting<std::string> padBindings{"PadBindings", &PlayerSettings::padBindings};
+
+// Every setting, in the order they are saved.
+inline constexpr std::tuple all{quality,        fullscreen,    windowWidth,  windowHeight,
+                                windowPosition, frameRateCap,  masterVolume, steeringSensitivity,
+                                invertCameraX,  invertCameraY, keyBindings,  padBindings};
+
+// The ranges of the number settings, for repairing what the store holds.
+std::span<const PrefRange> Ranges();
+
+}  // namespace saved
 
 }  // namespace furrow

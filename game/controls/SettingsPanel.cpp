@@ -1,6 +1,5 @@
 #include "game/controls/SettingsPanel.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -140,7 +139,9 @@ void SettingsPanel::Show() {
 }
 
 void SettingsPanel::CycleQuality() {
-    settings.quality = static_cast<GraphicsQuality>((static_cast<int>(settings.quality) + 1) % 3);
+    const int qualities = static_cast<int>(saved::quality.max) + 1;
+    settings.quality =
+        static_cast<GraphicsQuality>((static_cast<int>(settings.quality) + 1) % qualities);
     Changed();
 }
 
@@ -177,12 +178,13 @@ void SettingsPanel::CycleFrameCap() {
 }
 
 void SettingsPanel::ChangeVolume(float by) {
-    settings.masterVolume = std::clamp(settings.masterVolume + by, 0.0f, 1.0f);
+    settings.masterVolume = saved::masterVolume.Clamp(settings.masterVolume + by);
     Changed();
 }
 
 void SettingsPanel::ChangeSteering(float by) {
-    settings.steeringSensitivity = std::clamp(settings.steeringSensitivity + by, 0.25f, 2.0f);
+    settings.steeringSensitivity =
+        saved::steeringSensitivity.Clamp(settings.steeringSensitivity + by);
     Changed();
 }
 
@@ -253,10 +255,12 @@ void SettingsPanel::KeyPressed(Key key) {
 }
 
 void SettingsPanel::ResetControls() {
-    settings.keyBindings.clear();
-    settings.padBindings.clear();
-    settings.steeringSensitivity = 1;
-    settings.invertCameraX = settings.invertCameraY = false;
+    const PlayerSettings defaults;
+    settings.keyBindings = defaults.keyBindings;
+    settings.padBindings = defaults.padBindings;
+    settings.steeringSensitivity = defaults.steeringSensitivity;
+    settings.invertCameraX = defaults.invertCameraX;
+    settings.invertCameraY = defaults.invertCameraY;
     Set(status, "Controls back to their defaults");
     Changed();
 }

@@ -1,5 +1,6 @@
 #include "game/controls/TiltSteering.h"
 
+#include "engine/input/ActionNames.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
@@ -17,7 +18,7 @@ void TiltSteering::OnUpdate() {
         return;
     }
     if (TiltSteers()) {
-        input->feed().SetAxis("Horizontal", kSource, Input::GetAxis("Tilt"));
+        input->feed().SetAxis(ActionNames::Horizontal, kSource, Input::GetAxis(ActionNames::Tilt));
         _writing = true;
     } else if (_writing) {
         input->feed().ReleaseSource(kSource);

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/input/ActionNames.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,8 +16,8 @@ namespace furrow {
 
 class TouchJoystick : public Component, public PointerHandler {
 public:
-    std::string horizontalAxis = "Horizontal";
-    std::string verticalAxis = "Vertical";
+    std::string horizontalAxis = std::string(ActionNames::Horizontal);
+    std::string verticalAxis = std::string(ActionNames::Vertical);
     // Follows the finger inside the area; optional.
     Ref<RectTransform> knob;
 

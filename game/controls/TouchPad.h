@@ -7,14 +7,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/input/ActionNames.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace furrow {
 
 class TouchPad : public Component, public PointerHandler {
 public:
-    std::string horizontalAxis = "Mouse X";
-    std::string verticalAxis = "Mouse Y";
+    std::string horizontalAxis = std::string(ActionNames::MouseX);
+    std::string verticalAxis = std::string(ActionNames::MouseY);
     float axisPerPixel = 0.1f;
 
     void OnPointerDown(const PointerEvent& e) override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/Input.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/hud/vHUDController.h"
@@ -26,7 +27,7 @@ void FarmingMachinery::OnAfterUpdate() {
         return;
     }
     // A held game (a panel up, the level over) leaves "Mount" to the panel's controls.
-    if (Time::timeScale > 0 && Input::GetButtonDown("Mount") && isMounted &&
+    if (Time::timeScale > 0 && Input::GetButtonDown(ActionNames::Mount) && isMounted &&
         _switchedFrame != Time::frameCount) {
         Dismount_Machine();
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "game/level/Level_Manager.h"
@@ -12,7 +13,8 @@ namespace furrow {
 void FarmingMachineryPart::OnUpdate() {
     SceneObject* tractor = enterTransfrom.Get();
     // While the game is held, "Mount" belongs to the panel on screen.
-    if (!inTrigger || !tractor || Time::timeScale <= 0 || !Input::GetButtonDown("Mount")) {
+    if (!inTrigger || !tractor || Time::timeScale <= 0 ||
+        !Input::GetButtonDown(ActionNames::Mount)) {
         return;
     }
     if (Level_Manager* level = Level_Manager::instance()) {

@@ -6,11 +6,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
 #include "game/frontend/Level_Manager1.h"
+#include "game/keys/Tags.h"
 
 namespace furrow {
 
 void LegacyCheckpoint::OnTriggerEnter(Collider& other) {
-    if (!other.object().CompareTag("Player") || !object().activeInHierarchy()) {
+    if (!other.object().CompareTag(Tags::Player) || !object().activeInHierarchy()) {
         return;
     }
     const int left = std::max(Prefs::GetInt("chk") - 1, 0);

@@ -32,8 +32,7 @@ std::span<const PrefRange> Ranges() {
         // Any value but 0 silences the game: every number means something.
         {isSound_Disable, PrefKind::Int, kIntMin, kIntMax},
         {rateus, PrefKind::Int, 0, kIntMax},
-        // The game's own sound volume, kept by the audio manager.
-        {"Sound", PrefKind::Float, 0, 1},
+        {Sound, PrefKind::Float, 0, 1},
     });
     return table;
 }

@@ -22,6 +22,8 @@ inline const std::array<std::string, 4> UnlockedWeapons = {"w1", "w2", "w3", "w4
 inline const std::string controlUsed = "controlUsed";
 // 0 plays the game's sound, any other value silences its own sources. First run: 0.
 inline const std::string isSound_Disable = "soundStatus";
+// The game's own sound volume, 0..1, kept by the audio manager. Never stored: 1.
+inline const std::string Sound = "Sound";
 // The rate-us prompt: the count the level end keeps (first run 0), and "yes" once rated
 // ("no" until then).
 inline const std::string rateus = "rateus";

@@ -3,8 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/ActionNames.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/keys/AnimatorParameters.h"
 #include "game/level/Level_Manager.h"
 
 namespace furrow {
@@ -14,7 +16,7 @@ void GateControl::OnCreate() {
 }
 
 void GateControl::OnUpdate() {
-    if (Time::timeScale <= 0 || IsOpen() || !Input::GetButtonDown("Mount")) {
+    if (Time::timeScale <= 0 || IsOpen() || !Input::GetButtonDown(ActionNames::Mount)) {
         return;
     }
     const Level_Manager* manager = level.Get();
@@ -31,7 +33,7 @@ void GateControl::OnUpdate() {
 
 void GateControl::Open() {
     if (Animator* anim = _anim.Get()) {
-        anim->SetBool("open", true);
+        anim->SetBool(AnimatorParameters::open, true);
     }
     if (BoxCollider* solid = blocker.Get()) {
         solid->SetEnabled(false);
@@ -40,7 +42,7 @@ void GateControl::Open() {
 
 bool GateControl::IsOpen() const {
     const Animator* anim = _anim.Get();
-    return anim && anim->GetBool("open");
+    return anim && anim->GetBool(AnimatorParameters::open);
 }
 
 }  // namespace furrow

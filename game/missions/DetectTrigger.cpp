@@ -1,6 +1,7 @@
 #include "game/missions/DetectTrigger.h"
 
 #include "engine/physics/Collider.h"
+#include "game/keys/Tags.h"
 #include "game/level/Level_Manager.h"
 #include "game/missions/ZoneGuidance.h"
 
@@ -11,7 +12,7 @@ void DetectTrigger::OnEnable() {
 }
 
 void DetectTrigger::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player") || done || !object().activeInHierarchy()) {
+    if (!other.CompareTag(Tags::Player) || done || !object().activeInHierarchy()) {
         return;
     }
     CompleteZone(*this, done, Elemental, HasDirection);

@@ -5,15 +5,10 @@
 namespace furrow {
 
 namespace {
-constexpr int kSteps = 3;
 constexpr int kCoins = 100;
 constexpr int kEndScore = 200;
 constexpr int kTractor = 0;
 }  // namespace
-
-ObjectiveScene L10_Script::Scene() {
-    return {"L10_Script", parent, Activities, Objectives_Text, _reported};
-}
 
 void L10_Script::OnStart() {
     ObjectiveScene scene = Scene();
@@ -29,7 +24,7 @@ void L10_Script::OnUpdate() {
         return;
     }
     ObjectiveScene scene = Scene();
-    switch (scene.OpenStep(Objectives, kSteps)) {
+    switch (scene.OpenStep(Objectives, kObjectiveCount)) {
         case 0: {
             const std::optional<MachineType> hitched = scene.MachineOf(kTractor);
             if (!hitched) {
@@ -75,10 +70,6 @@ void L10_Script::OnUpdate() {
         default:
             break;
     }
-}
-
-Routine L10_Script::Delayed_Objective(float time) {
-    return ObjectiveScene::WaitThenMark(time, delayedRunning, delayedDone);
 }
 
 }  // namespace furrow

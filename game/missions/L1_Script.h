@@ -3,46 +3,19 @@
 // the hitch and 100 at the end.
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <string_view>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "game/farming/CropStatus.h"
-#include "game/farming/Field_Manager.h"
 #include "game/farming/MachineType.h"
-#include "game/hud/MobileControlsUI.h"
-#include "game/level/Level_Manager.h"
-#include "game/missions/ObjectiveScene.h"
+#include "game/missions/ObjectiveScript.h"
 
 namespace furrow {
 
-class L1_Script : public Component {
+class L1_Script : public FieldScript {
 public:
-    Ref<Level_Manager> parent;
+    static constexpr std::string_view kName = "L1_Script";
+    static constexpr MachineHighlight kHighlight = MachineHighlight::ByScript;
 
-private:
-    bool levelComplete = false;
-
-public:
-    std::vector<bool> Objectives;
-    std::vector<Ref<SceneObject>> Activities;
-    std::vector<std::string> Objectives_Text;
-    std::vector<std::string> Messages;
-
-private:
-    bool delayedRunning = false;
-    bool delayedDone = false;
-    Ref<MobileControlsUI> mobileControls;
-
-public:
-    bool checkWheat = false;
-    CropStatus _wheatCropStatus = CropStatus::Plained;
-    Ref<Field_Manager> _wheatField;
-    bool checkCorn = false;
-    CropStatus _cornCropStatus = CropStatus::Plained;
-    Ref<Field_Manager> _cornField;
+    L1_Script() : FieldScript(kName) {}
 
 private:
     int32_t _score = 0;
@@ -50,19 +23,10 @@ private:
 public:
     MachineType _machineType = MachineType::Tractor;
 
-private:
-    ObjectiveScene::Reported _reported;
-
-public:
     void OnStart() override;
     void OnUpdate() override;
-    void InitializeFields();
 
-private:
-    ObjectiveScene Scene();
-    Routine Delayed_Objective(float time);
-
-    FURROW_CALLS(L1_Script, FURROW_CALL(InitializeFields), FURROW_ROUTINE(Delayed_Objective))
+    FURROW_CALLS_EXTEND(L1_Script, FieldScript, FURROW_CALL(InitializeFields))
 };
 
 }  // namespace furrow

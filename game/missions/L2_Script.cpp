@@ -5,15 +5,10 @@
 namespace furrow {
 
 namespace {
-constexpr int kSteps = 2;
 constexpr int kEndScore = 200;
 constexpr int kTractor = 0;
 constexpr int kZone = 1;
 }  // namespace
-
-ObjectiveScene L2_Script::Scene() {
-    return {"L2_Script", parent, Activities, Objectives_Text, _reported};
-}
 
 void L2_Script::OnStart() {
     ObjectiveScene scene = Scene();
@@ -25,7 +20,7 @@ void L2_Script::OnUpdate() {
         return;
     }
     ObjectiveScene scene = Scene();
-    const int step = scene.OpenStep(Objectives, kSteps);
+    const int step = scene.OpenStep(Objectives, kObjectiveCount);
     if (step == 0) {
         const std::optional<MachineType> hitched = scene.MachineOf(kTractor);
         if (!hitched) {
@@ -60,10 +55,6 @@ void L2_Script::OnUpdate() {
         }
         levelComplete = true;
     }
-}
-
-Routine L2_Script::Delayed_Objective(float time) {
-    return ObjectiveScene::WaitThenMark(time, delayedRunning, delayedDone);
 }
 
 }  // namespace furrow

@@ -1,12 +1,10 @@
 #include "game/missions/L7_Script.h"
 
 #include "engine/core/Log.h"
-#include "game/missions/FieldObjective.h"
 
 namespace furrow {
 
 namespace {
-constexpr int kSteps = 4;
 constexpr int kCoinStep = 100;
 constexpr int kEndScore = 200;
 constexpr int kParkedTrolley = 5;
@@ -15,12 +13,8 @@ constexpr int kFieldVehicle = 2;
 constexpr int kTractorVehicle = 0;
 }  // namespace
 
-ObjectiveScene L7_Script::Scene() {
-    return {"L7_Script", parent, Activities, Objectives_Text, _reported};
-}
-
 void L7_Script::OnStart() {
-    Invoke("InitializeFields", 0.5f);
+    InitializeFieldsSoon();
     ObjectiveScene scene = Scene();
     if (!scene.Guide(1, true)) {
         return;
@@ -36,11 +30,6 @@ void L7_Script::OnStart() {
     }
 }
 
-void L7_Script::InitializeFields() {
-    ObjectiveScene scene = Scene();
-    FieldObjective::SetUp(scene, _wheatField, _wheatCropStatus, _cornField, _cornCropStatus);
-}
-
 bool L7_Script::PayRising(ObjectiveScene& scene) {
     _score += kCoinStep;
     return scene.Pay(_score);
@@ -51,10 +40,9 @@ void L7_Script::OnUpdate() {
         return;
     }
     ObjectiveScene scene = Scene();
-    switch (scene.OpenStep(Objectives, kSteps)) {
+    switch (scene.OpenStep(Objectives, kObjectiveCount)) {
         case 0: {
-            const std::optional<bool> met = FieldObjective::Met(
-                scene, checkWheat, _wheatField, checkCorn, _cornField, FieldObjective::kThreshold);
+            const std::optional<bool> met = FieldsMet(scene, kFieldThreshold);
             if (!met) {
                 return;
             }
@@ -127,10 +115,6 @@ void L7_Script::OnUpdate() {
         default:
             break;
     }
-}
-
-Routine L7_Script::Delayed_Objective(float time) {
-    return ObjectiveScene::WaitThenMark(time, delayedRunning, delayedDone);
 }
 
 }  // namespace furrow

@@ -3,45 +3,20 @@
 // Each reward is 100 coins more than the one before: 100, 200, 300 and 400.
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "game/farming/CropStatus.h"
-#include "game/farming/Field_Manager.h"
-#include "game/hud/MobileControlsUI.h"
-#include "game/level/Level_Manager.h"
-#include "game/missions/ObjectiveScene.h"
+#include "game/missions/ObjectiveScript.h"
 
 namespace furrow {
 
-class L7_Script : public Component {
+class L7_Script : public FieldScript {
 public:
-    Ref<Level_Manager> parent;
+    static constexpr std::string_view kName = "L7_Script";
+    static constexpr int kObjectiveCount = 4;
+    static constexpr MachineHighlight kHighlight = MachineHighlight::ByScript;
 
-private:
-    bool levelComplete = false;
-
-public:
-    std::vector<bool> Objectives;
-    std::vector<Ref<SceneObject>> Activities;
-    std::vector<std::string> Objectives_Text;
-    std::vector<std::string> Messages;
-
-private:
-    bool delayedRunning = false;
-    bool delayedDone = false;
-    Ref<MobileControlsUI> mobileControls;
-
-public:
-    bool checkWheat = false;
-    CropStatus _wheatCropStatus = CropStatus::Plained;
-    Ref<Field_Manager> _wheatField;
-    bool checkCorn = false;
-    CropStatus _cornCropStatus = CropStatus::Plained;
-    Ref<Field_Manager> _cornField;
+    L7_Script() : FieldScript(kName) {}
 
 private:
     int32_t _score = 0;
@@ -55,20 +30,16 @@ public:
 
 private:
     int32_t count = 0;
-    ObjectiveScene::Reported _reported;
 
 public:
     void OnStart() override;
     void OnUpdate() override;
-    void InitializeFields();
 
 private:
-    ObjectiveScene Scene();
     // The next reward: 100 coins more than the last one.
     bool PayRising(ObjectiveScene& scene);
-    Routine Delayed_Objective(float time);
 
-    FURROW_CALLS(L7_Script, FURROW_CALL(InitializeFields), FURROW_ROUTINE(Delayed_Objective))
+    FURROW_CALLS_EXTEND(L7_Script, FieldScript, FURROW_CALL(InitializeFields))
 };
 
 }  // namespace furrow

@@ -8,6 +8,7 @@
 #include "game/farming/FarmingMachinery.h"
 #include "game/hud/CutsceneActivity.h"
 #include "game/hud/vHUDController.h"
+#include "game/keys/AnimatorParameters.h"
 #include "game/level/Level_Changer.h"
 #include "game/missions/DetectTriggerTag.h"
 
@@ -15,7 +16,7 @@ namespace furrow {
 
 namespace {
 
-constexpr const char* kGuideParameter = "ScaleInOut";
+constexpr std::string_view kGuideParameter = AnimatorParameters::ScaleInOut;
 
 std::string Indexed(std::string_view name, int index) {
     return std::string(name) + "[" + std::to_string(index) + "]";
@@ -116,9 +117,9 @@ bool ObjectiveScene::Guide(int index, bool on) {
         return false;
     }
     if (on) {
-        cutscene->SetBool(kGuideParameter);
+        cutscene->SetBool(std::string(kGuideParameter));
     } else {
-        cutscene->ResetBool(kGuideParameter);
+        cutscene->ResetBool(std::string(kGuideParameter));
     }
     return true;
 }

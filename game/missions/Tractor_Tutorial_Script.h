@@ -1,63 +1,28 @@
 #pragma once
-// Tractor_Tutorial_Script: hitch the required machine, then work every tile of each checked
-// field. Pays nothing during play.
+// Tractor_Tutorial_Script: hitch the required machine, then work the checked fields to the
+// last tile. The level lights the machine to fetch; no coins during play.
 
-#include <string>
-#include <vector>
+#include <string_view>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "game/farming/CropStatus.h"
-#include "game/farming/Field_Manager.h"
 #include "game/farming/MachineType.h"
-#include "game/hud/MobileControlsUI.h"
-#include "game/level/Level_Manager.h"
-#include "game/missions/ObjectiveScene.h"
+#include "game/missions/ObjectiveScript.h"
 
 namespace furrow {
 
-class Tractor_Tutorial_Script : public Component {
+class Tractor_Tutorial_Script : public FieldScript {
 public:
-    Ref<Level_Manager> parent;
+    static constexpr std::string_view kName = "Tractor_Tutorial_Script";
+    static constexpr float kFieldThreshold = FieldObjective::kEveryTile;
+    static constexpr MachineHighlight kHighlight = MachineHighlight::ByLevel;
 
-private:
-    bool levelComplete = false;
+    Tractor_Tutorial_Script() : FieldScript(kName) {}
 
-public:
-    std::vector<bool> Objectives;
-    std::vector<Ref<SceneObject>> Activities;
-    std::vector<std::string> Objectives_Text;
-    std::vector<std::string> Messages;
-
-private:
-    bool delayedRunning = false;
-    bool delayedDone = false;
-    Ref<MobileControlsUI> mobileControls;
-
-public:
-    bool checkWheat = false;
-    CropStatus _wheatCropStatus = CropStatus::Plained;
-    Ref<Field_Manager> _wheatField;
-    bool checkCorn = false;
-    CropStatus _cornCropStatus = CropStatus::Plained;
-    Ref<Field_Manager> _cornField;
     MachineType _machineType = MachineType::Tractor;
 
-private:
-    ObjectiveScene::Reported _reported;
-
-public:
     void OnStart() override;
     void OnUpdate() override;
-    void InitializeFields();
 
-private:
-    ObjectiveScene Scene();
-    Routine Delayed_Objective(float time);
-
-    FURROW_CALLS(Tractor_Tutorial_Script, FURROW_CALL(InitializeFields),
-                 FURROW_ROUTINE(Delayed_Objective))
+    FURROW_CALLS_EXTEND(Tractor_Tutorial_Script, FieldScript, FURROW_CALL(InitializeFields))
 };
 
 }  // namespace furrow

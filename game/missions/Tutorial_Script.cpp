@@ -1,7 +1,7 @@
 #include "game/missions/Tutorial_Script.h"
 
 #include "engine/core/Log.h"
-#include "game/missions/FieldObjective.h"
+#include "game/keys/AnimatorParameters.h"
 
 namespace furrow {
 
@@ -13,19 +13,10 @@ constexpr int kEndScore = 500;
 constexpr int kVehicle = 1;
 }  // namespace
 
-ObjectiveScene Tutorial_Script::Scene() {
-    return {"Tutorial_Script", parent, Activities, Objectives_Text, _reported};
-}
-
 void Tutorial_Script::OnStart() {
-    Invoke("InitializeFields", 0.5f);
+    InitializeFieldsSoon();
     ObjectiveScene scene = Scene();
     scene.Guide(1, true) && scene.ShowLine(0, 0);
-}
-
-void Tutorial_Script::InitializeFields() {
-    ObjectiveScene scene = Scene();
-    FieldObjective::SetUp(scene, _wheatField, _wheatCropStatus, _cornField, _cornCropStatus);
 }
 
 void Tutorial_Script::OnUpdate() {
@@ -42,8 +33,7 @@ void Tutorial_Script::OnUpdate() {
     if (!fieldsDone || *fieldsDone) {
         return;
     }
-    const std::optional<bool> met = FieldObjective::Met(scene, checkWheat, _wheatField, checkCorn,
-                                                        _cornField, FieldObjective::kThreshold);
+    const std::optional<bool> met = FieldsMet(scene, kFieldThreshold);
     if (!met) {
         return;
     }
@@ -62,7 +52,7 @@ bool Tutorial_Script::StepChain(ObjectiveScene& scene) {
     std::optional<bool> met;
     switch (step) {
         case 0:
-            met = scene.AnimatorBool(0, "open");
+            met = scene.AnimatorBool(0, AnimatorParameters::open);
             break;
         case 1:
             met = scene.Driving(kVehicle);
@@ -97,10 +87,6 @@ bool Tutorial_Script::StepChain(ObjectiveScene& scene) {
         default:
             return scene.ShowLine(4, 0) && scene.Pay(_score);
     }
-}
-
-Routine Tutorial_Script::Delayed_Objective(float time) {
-    return ObjectiveScene::WaitThenMark(time, delayedRunning, delayedDone);
 }
 
 }  // namespace furrow

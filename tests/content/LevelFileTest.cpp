@@ -16,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/level/SceneNames.h"
+#include "game/missions/FieldProgressCounter.h"
+#include "game/missions/MissionRegistry.h"
 #include "tests/content/FarmFixture.h"
 
 namespace furrow::content::test {
@@ -289,6 +291,176 @@ TEST_F(BrokenLevelTest, ANumberBeyondADoubleClosesOnlyThatLevel) {
     Step(2);
     EXPECT_NE(Level_Manager::instance(), nullptr);
     std::filesystem::remove_all(dir);
+}
+
+// A level file may write the game's own spellings or plain names; both read the same.
+TEST(LevelFileTest, PlainNamesReadAsTheGamesOwnSpellings) {
+    using J = nlohmann::json;
+    struct Case {
+        const char* what;
+        std::function<void(J&, const char*)> put;
+        std::function<int(const LevelDefinition&)> read;
+        const char* ownName;
+        const char* plainName;
+        int value;
+    };
+    const auto fieldStatus = [](J& j, const char* n) {
+        j["environment"]["fields"][0]["status"] = n;
+    };
+    const auto readFieldStatus = [](const LevelDefinition& d) {
+        return static_cast<int>(d.fields[0].status);
+    };
+    const auto missionMachine = [](J& j, const char* n) { j["mission"]["machine"] = n; };
+    const auto readMissionMachine = [](const LevelDefinition& d) {
+        return static_cast<int>(d.mission.machineType.value_or(MachineType::Tractor));
+    };
+    const Case cases[] = {
+        {"cleared field", fieldStatus, readFieldStatus, "Plained", "Plain",
+         int(CropStatus::Plained)},
+        {"sown field", fieldStatus, readFieldStatus, "SowedSeeds", "Sown",
+         int(CropStatus::SowedSeeds)},
+        {"watered field", fieldStatus, readFieldStatus, "Waterd", "Watered",
+         int(CropStatus::Waterd)},
+        {"sprayed field", fieldStatus, readFieldStatus, "Pesticide_Sprayed", "Sprayed",
+         int(CropStatus::Pesticide_Sprayed)},
+        {"ripe field", fieldStatus, readFieldStatus, "Riped", "Ripened", int(CropStatus::Riped)},
+        {"harvested field", fieldStatus, readFieldStatus, "Cultivated", "Harvested",
+         int(CropStatus::Cultivated)},
+        {"the wheat check's status",
+         [](J& j, const char* n) { j["mission"]["wheat"]["status"] = n; },
+         [](const LevelDefinition& d) { return static_cast<int>(d.mission.wheat->status); },
+         "Waterd", "Watered", int(CropStatus::Waterd)},
+        {"a zone's machine",
+         [](J& j, const char* n) { j["environment"]["zones"][0]["machine"] = n; },
+         [](const LevelDefinition& d) {
+             return static_cast<int>(d.zones[0].machineType.value_or(MachineType::Tractor));
+         },
+         "Trolly", "Trolley", int(MachineType::Trolly)},
+        {"clearer", missionMachine, readMissionMachine, "Plaining_Machine", "Clearer",
+         int(MachineType::Plaining_Machine)},
+        {"plough", missionMachine, readMissionMachine, "Plowing_Machine", "Plough",
+         int(MachineType::Plowing_Machine)},
+        {"seeder", missionMachine, readMissionMachine, "Seeding_Machine", "Seeder",
+         int(MachineType::Seeding_Machine)},
+        {"waterer", missionMachine, readMissionMachine, "Watering_Machine", "Waterer",
+         int(MachineType::Watering_Machine)},
+        {"sprayer", missionMachine, readMissionMachine, "Spraying_Machine", "Sprayer",
+         int(MachineType::Spraying_Machine)},
+        {"wheat harvester", missionMachine, readMissionMachine, "Harvestor_Wheat", "WheatHarvester",
+         int(MachineType::Harvestor_Wheat)},
+        {"corn harvester", missionMachine, readMissionMachine, "Harvestor_Corn", "CornHarvester",
+         int(MachineType::Harvestor_Corn)},
+        {"a parked machine",
+         [](J& j, const char* n) {
+             j["environment"]["parked"][n] = {{"at", {12, 34}}};
+         },
+         [](const LevelDefinition& d) {
+             const auto& pose = d.parked[static_cast<size_t>(ToolIndex(MachineType::Trolly))];
+             return pose ? static_cast<int>(pose->position.z) : -1;
+         },
+         "Trolly", "Trolley", 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        J own = SmallLevel();
+        c.put(own, c.ownName);
+        J plain = SmallLevel();
+        c.put(plain, c.plainName);
+        const LevelLoadResult a = ParseLevel(own.dump(), "own.json");
+        const LevelLoadResult b = ParseLevel(plain.dump(), "plain.json");
+        ASSERT_TRUE(a.level) << a.error;
+        ASSERT_TRUE(b.level) << b.error;
+        EXPECT_EQ(c.read(*a.level), c.value);
+        EXPECT_EQ(c.read(*b.level), c.value);
+    }
+}
+
+TEST(LevelFileTest, AParkedMachineGivenUnderBothItsNamesIsRefused) {
+    nlohmann::json j = SmallLevel();
+    j["environment"]["parked"]["Trolly"] = {{"at", {1, 2}}};
+    j["environment"]["parked"]["Trolley"] = {{"at", {3, 4}}};
+    const LevelLoadResult r = ParseLevel(j.dump(), "twice.json");
+    EXPECT_FALSE(r.level);
+    EXPECT_EQ(r.error, "twice.json: environment.parked.Trolley: the same machine as \"Trolly\"");
+}
+
+// Every objective script a level file may name is added, wired and counted as its registry
+// entry says, by the same builder the game uses.
+TEST(LevelFileTest, EachObjectiveScriptIsBuiltAsItsRegistryEntrySays) {
+    for (const MissionEntry& mission : kMissions) {
+        SCOPED_TRACE(std::string(mission.name));
+        nlohmann::json j = SmallLevel();
+        j["mission"]["script"] = mission.name;
+        const LevelLoadResult r = ParseLevel(j.dump(), "small.json");
+        ASSERT_TRUE(r.level) << r.error;
+        Scene scene("Small");
+        const LevelScene built = BuildLevelScene(scene, *r.level, 0);
+
+        auto* script = dynamic_cast<ObjectiveScript*>(built.script.Get());
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->Objectives,
+                  std::vector<bool>(static_cast<size_t>(mission.objectiveCount), false));
+        ASSERT_EQ(script->Activities.size(), 1u);
+        EXPECT_EQ(script->Activities[0].Get(), built.objects.at("Bay").Get());
+        EXPECT_EQ(script->Objectives_Text, (std::vector<std::string>{"Hitch", "Clear"}));
+        EXPECT_EQ(script->parent.Get(), built.farm.levelManager.Get());
+        EXPECT_NE(script->Calls().Find("Delayed_Objective"), nullptr);
+        if (auto* fields = dynamic_cast<FieldScript*>(script)) {
+            EXPECT_TRUE(fields->checkWheat);
+            EXPECT_EQ(fields->_wheatCropStatus, CropStatus::Cultivated);
+            EXPECT_EQ(fields->_wheatField.Get(), built.farm.Field("WheatField"));
+            EXPECT_FALSE(fields->checkCorn);
+        }
+
+        Transform* counter = built.environment->transform().Find("FieldCounter");
+        ASSERT_NE(counter, nullptr);
+        EXPECT_FLOAT_EQ(counter->object().GetComponent<FieldProgressCounter>()->threshold,
+                        mission.fieldThreshold);
+
+        const auto& clearer =
+            built.farm.parked[static_cast<size_t>(ToolIndex(MachineType::Plaining_Machine))];
+        ASSERT_TRUE(clearer && clearer->_particle.IsAlive());
+        EXPECT_EQ(clearer->_particle->activeSelf(), mission.highlight == MachineHighlight::ByLevel)
+            << "lit by the level before any script starts";
+    }
+}
+
+// What the seven scripts the levels use have always had: their flags, the share of a field
+// their task asks for, the machine the level lights for them, and the delayed call of the
+// ones that set their fields up. The reader lists them in this order.
+TEST(LevelFileTest, TheShippedScriptsKeepTheirFacts) {
+    struct Expected {
+        std::string_view name;
+        int objectives;
+        float threshold;
+        bool levelLightsMachine;
+        bool setsUpFields;  // answers "InitializeFields"
+    };
+    const Expected expected[] = {
+        {"Default_Script", 1, 71.2f, false, true},
+        {"Tutorial_Script", 5, 71.2f, false, true},
+        {"Tractor_Tutorial_Script", 2, 100.0f, true, true},
+        {"L1_Script", 2, 71.2f, false, true},
+        {"L2_Script", 2, 71.2f, false, false},
+        {"L7_Script", 4, 71.2f, false, true},
+        {"L10_Script", 3, 71.2f, false, false},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(std::string(e.name));
+        ASSERT_LT(i, kMissions.size());
+        const MissionEntry& mission = kMissions[i];
+        EXPECT_EQ(mission.name, e.name);
+        EXPECT_EQ(mission.objectiveCount, e.objectives);
+        EXPECT_FLOAT_EQ(mission.fieldThreshold, e.threshold);
+        EXPECT_EQ(mission.highlight == MachineHighlight::ByLevel, e.levelLightsMachine);
+        EXPECT_EQ(FindMission(e.name), &mission);
+
+        Scene scene("Facts");
+        ObjectiveScript& script = mission.add(scene.CreateObject("Objectives"), {});
+        EXPECT_EQ(script.Calls().Find("InitializeFields") != nullptr, e.setsUpFields);
+    }
+    EXPECT_EQ(FindMission("L3_Script"), nullptr);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/input/ActionNames.h"
+#include "engine/input/KeyBindings.h"
+#include "engine/input/PadBindings.h"
 #include "tests/engine/input/InputFixture.h"
 
 namespace furrow::test {
@@ -149,6 +153,33 @@ TEST(KeyNames, EveryNamedKeyParsesBackAndNamesAreUnique) {
     EXPECT_EQ(KeyName(static_cast<Key>(99)), "C");
     EXPECT_EQ(ParseKey("escape"), Key::Escape);
     EXPECT_EQ(ParseKey("Esc"), std::nullopt);
+}
+
+// The names the game reads are the names the default keys and pad buttons drive: a constant
+// spelled differently from its binding would leave the control dead.
+TEST(ActionNamesBindings, EveryActionTheControlsDriveIsBoundByDefault) {
+    const KeyBindings keys = KeyBindings::Defaults();
+    const PadBindings pad = PadBindings::Defaults();
+    const struct {
+        std::string_view name;
+        std::vector<float> axisDirections;  // empty for a button
+        bool onPad;
+    } actions[] = {
+        {ActionNames::Vertical, {1, -1}, false}, {ActionNames::Horizontal, {1, -1}, false},
+        {ActionNames::Brake, {}, true},          {ActionNames::Mount, {}, true},
+        {ActionNames::Start, {}, true},          {ActionNames::ChangeVehicle, {}, true},
+        {ActionNames::CameraMode, {}, true},     {ActionNames::Pause, {}, true},
+    };
+    for (const auto& a : actions) {
+        SCOPED_TRACE(std::string(a.name));
+        if (a.axisDirections.empty()) {
+            EXPECT_FALSE(keys.KeysOf(a.name).empty());
+        }
+        for (float direction : a.axisDirections) {
+            EXPECT_FALSE(keys.KeysOf(a.name, direction).empty()) << direction;
+        }
+        EXPECT_EQ(pad.ButtonOf(a.name).has_value(), a.onPad);
+    }
 }
 
 }  // namespace

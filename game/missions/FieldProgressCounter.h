@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/missions/FieldObjective.h"
 
 namespace furrow {
 class Field_Manager;
@@ -18,7 +19,7 @@ class FieldProgressCounter : public Component {
 public:
     std::vector<Ref<Field_Manager>> fields;
     // Percent of a field's tiles the objective asks for.
-    float threshold = 71.2f;
+    float threshold = FieldObjective::kThreshold;
 
     void OnUpdate() override;
 

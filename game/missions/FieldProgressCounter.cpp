@@ -1,4 +1,4 @@
-#include "game/farming/FieldProgressCounter.h"
+#include "game/missions/FieldProgressCounter.h"
 
 #include <algorithm>
 #include <cmath>
