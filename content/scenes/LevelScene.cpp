@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -289,6 +290,8 @@ LevelScene BuildLevelScene(Scene& scene, const LevelDefinition& level, int level
 }
 
 void BuildLevelErrorScene(Scene& scene, const std::string& error, const std::string& backScene) {
+    // Nothing holds the game here, whatever the level before left the clock at (a panel up).
+    Time::timeScale = 1;
     scene.CreateObject("ErrorCamera").AddComponent<Camera>().backgroundColor = {0.16f, 0.2f, 0.18f,
                                                                                 1};
     SceneObject& canvasObject = scene.CreateObject("ErrorCanvas");

@@ -232,64 +232,48 @@ TEST(LevelFileTest, EveryShippedLevelReadsAndBuilds) {
 class BrokenLevelTest : public FarmTest {};
 
 // A broken level opens a screen that says what is wrong, logs it once, and leaves the other
-// levels playable.
+// levels playable: a file cut short, and a number the JSON library cannot hold.
 TEST_F(BrokenLevelTest, ShowsTheErrorAndTheOtherLevelsStillOpen) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* shownStart;
+    };
+    const Case cases[] = {
+        {"cut short", R"({"level": 1, "timeLimit": 300, "environment": {"fields": [)",
+         "level01.json: (file): not valid JSON"},
+        {"a number beyond a double", R"({"level": 1, "timeLimit": 1e400})",
+         "level01.json: (file): not valid JSON: number overflow parsing '1e400'"},
+    };
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "furrow-broken";
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(LevelFilePath(kLevels, 0), dir / LevelFileName(0),
                                std::filesystem::copy_options::overwrite_existing);
-    {
-        std::ofstream broken(dir / LevelFileName(1));
-        broken << R"({"level": 1, "timeLimit": 300, "environment": {"fields": [)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream broken(dir / LevelFileName(1), std::ios::trunc);
+            broken << c.file;
+        }
+        RegisterScenes(engine.scenes(), {}, dir);
+
+        LogCapture log;
+        Level_Manager::levels = 1;
+        ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+        Step(2);
+        EXPECT_EQ(Level_Manager::instance(), nullptr);
+        EXPECT_GT(Time::timeScale, 0) << "nothing holds the game behind a panel that is not there";
+        SceneObject* text = engine.scenes().active().Find("ErrorCanvas/ErrorPanel/ErrorText");
+        ASSERT_NE(text, nullptr);
+        const std::string shown = text->GetComponent<Text>()->text;
+        EXPECT_EQ(shown.rfind(c.shownStart, 0), 0u) << shown;
+        EXPECT_EQ(log.Count("[level] level 1 cannot be played: " + shown), 1);
+
+        Level_Manager::levels = 0;
+        ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+        Step(2);
+        EXPECT_NE(Level_Manager::instance(), nullptr);
     }
-    RegisterScenes(engine.scenes(), {}, dir);
-
-    LogCapture log;
-    Level_Manager::levels = 1;
-    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
-    Step(2);
-    EXPECT_EQ(Level_Manager::instance(), nullptr);
-    EXPECT_GT(Time::timeScale, 0) << "nothing holds the game behind a panel that is not there";
-    SceneObject* text = engine.scenes().active().Find("ErrorCanvas/ErrorPanel/ErrorText");
-    ASSERT_NE(text, nullptr);
-    const std::string shown = text->GetComponent<Text>()->text;
-    EXPECT_EQ(shown.rfind("level01.json: (file): not valid JSON", 0), 0u) << shown;
-    EXPECT_EQ(log.Count("[level] level 1 cannot be played: " + shown), 1);
-
-    Level_Manager::levels = 0;
-    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
-    Step(2);
-    EXPECT_NE(Level_Manager::instance(), nullptr);
-    std::filesystem::remove_all(dir);
-}
-
-// The same for a number the JSON library cannot hold: the level says so, the game goes on.
-TEST_F(BrokenLevelTest, ANumberBeyondADoubleClosesOnlyThatLevel) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "furrow-huge";
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(LevelFilePath(kLevels, 0), dir / LevelFileName(0),
-                               std::filesystem::copy_options::overwrite_existing);
-    {
-        std::ofstream broken(dir / LevelFileName(1));
-        broken << R"({"level": 1, "timeLimit": 1e400})";
-    }
-    RegisterScenes(engine.scenes(), {}, dir);
-
-    LogCapture log;
-    Level_Manager::levels = 1;
-    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
-    Step(2);
-    EXPECT_EQ(Level_Manager::instance(), nullptr);
-    SceneObject* text = engine.scenes().active().Find("ErrorCanvas/ErrorPanel/ErrorText");
-    ASSERT_NE(text, nullptr);
-    const std::string shown = text->GetComponent<Text>()->text;
-    EXPECT_EQ(shown, "level01.json: (file): not valid JSON: number overflow parsing '1e400'");
-    EXPECT_EQ(log.Count("[level] level 1 cannot be played: " + shown), 1);
-
-    Level_Manager::levels = 0;
-    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
-    Step(2);
-    EXPECT_NE(Level_Manager::instance(), nullptr);
     std::filesystem::remove_all(dir);
 }
 
