@@ -66,6 +66,10 @@ private:
     ObjectiveScene Scene();
     // The next reward: 100 coins more than the last one.
     bool PayRising(ObjectiveScene& scene);
+    // Step 0: the fields worked, the guidance off once the player drives the field vehicle.
+    void FieldsStep(ObjectiveScene& scene);
+    // Step 1: the trolley hitched to the tractor.
+    void TrolleyStep(ObjectiveScene& scene);
     Routine Delayed_Objective(float time);
 
     FURROW_CALLS(L7_Script, FURROW_CALL(InitializeFields), FURROW_ROUTINE(Delayed_Objective))
