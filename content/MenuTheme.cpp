@@ -100,6 +100,30 @@ Shape Vehicle(bool harvester, bool corn) {
     };
 }
 
+// A speaker with its sound waves, or struck through.
+Shape Speaker(bool on) {
+    return [on](float u, float v) {
+        const bool speaker = InBox(u, v, 0.1f, 0.36f, 0.28f, 0.64f) ||
+                             InTriangle(u, v, {0.22f, 0.5f}, {0.52f, 0.16f}, {0.52f, 0.84f});
+        if (on) {
+            const bool waves = (InRing(u, v, 0.5f, 0.5f, 0.16f, 0.23f) ||
+                                InRing(u, v, 0.5f, 0.5f, 0.30f, 0.37f)) &&
+                               u > 0.6f;
+            return speaker || waves;
+        }
+        return speaker || InStroke(u, v, {0.62f, 0.34f}, {0.88f, 0.66f}, 0.05f) ||
+               InStroke(u, v, {0.62f, 0.66f}, {0.88f, 0.34f}, 0.05f);
+    };
+}
+
+Shape Padlock() {
+    return [](float u, float v) {
+        return InBox(u, v, 0.2f, 0.1f, 0.8f, 0.56f) ||
+               (InRing(u, v, 0.5f, 0.56f, 0.16f, 0.26f) && v >= 0.56f) ||
+               (InBox(u, v, 0.24f, 0.5f, 0.34f, 0.58f)) || (InBox(u, v, 0.66f, 0.5f, 0.76f, 0.58f));
+    };
+}
+
 Shape ShapeOf(IconId id) {
     switch (id) {
         case IconId::Coin:
@@ -110,29 +134,10 @@ Shape ShapeOf(IconId id) {
                         !InCircle(u, v, 0.5f, 0.5f, 0.14f));
             };
         case IconId::Lock:
-            return [](float u, float v) {
-                return InBox(u, v, 0.2f, 0.1f, 0.8f, 0.56f) ||
-                       (InRing(u, v, 0.5f, 0.56f, 0.16f, 0.26f) && v >= 0.56f) ||
-                       (InBox(u, v, 0.24f, 0.5f, 0.34f, 0.58f)) ||
-                       (InBox(u, v, 0.66f, 0.5f, 0.76f, 0.58f));
-            };
+            return Padlock();
         case IconId::SoundOn:
-        case IconId::SoundOff: {
-            const bool on = id == IconId::SoundOn;
-            return [on](float u, float v) {
-                const bool speaker =
-                    InBox(u, v, 0.1f, 0.36f, 0.28f, 0.64f) ||
-                    InTriangle(u, v, {0.22f, 0.5f}, {0.52f, 0.16f}, {0.52f, 0.84f});
-                if (on) {
-                    const bool waves = (InRing(u, v, 0.5f, 0.5f, 0.16f, 0.23f) ||
-                                        InRing(u, v, 0.5f, 0.5f, 0.30f, 0.37f)) &&
-                                       u > 0.6f;
-                    return speaker || waves;
-                }
-                return speaker || InStroke(u, v, {0.62f, 0.34f}, {0.88f, 0.66f}, 0.05f) ||
-                       InStroke(u, v, {0.62f, 0.66f}, {0.88f, 0.34f}, 0.05f);
-            };
-        }
+        case IconId::SoundOff:
+            return Speaker(id == IconId::SoundOn);
         case IconId::Settings:
             return [](float u, float v) {
                 const float a = std::atan2(v - 0.5f, u - 0.5f);
