@@ -337,7 +337,7 @@ struct Autoplay::LevelRun {
         const float tile = content::FarmAssets::kTileSize;
         const int columns = static_cast<int>(std::lround((maxX - minX) / tile)) + 1;
         // Columns per pass: as many as the zone covers with room to wander.
-        const int per = std::max(1, static_cast<int>((zone.width - 0.4f) / tile + 0.5f));
+        const int per = std::max(1, static_cast<int>(std::lround((zone.width - 0.4f) / tile)));
         const float extra = zone.depth * 0.5f + 2.0f;
         int index = 0;
         for (int c0 = 0; c0 < columns; c0 += per, ++index) {

@@ -89,7 +89,7 @@ void PendingCoins(Scene& s, SceneObject& bar, Level_Changer& changer) {
     changer.pendingText = &pending;
 }
 
-SceneObject& PanelButton(Scene& s, SceneObject& panel, std::string name, std::string caption,
+SceneObject& PanelButton(Scene& s, SceneObject& panel, const std::string& name, std::string caption,
                          Vec2 position, std::function<void()> onClick) {
     SceneObject& o = Element(s, name, panel, At({0.5f, 0.5f}, {0.5f, 0.5f}, position, {300, 64}));
     Rounded(Paint(o, kButton, true));
@@ -102,7 +102,7 @@ SceneObject& PanelButton(Scene& s, SceneObject& panel, std::string name, std::st
 
 // An on-screen control that holds a virtual button while touched. Its icon, when it has one,
 // is its first child (MobileControlsUI swaps the first child's sprite).
-SceneObject& TouchControl(Scene& s, SceneObject& parent, std::string name, std::string input,
+SceneObject& TouchControl(Scene& s, SceneObject& parent, const std::string& name, std::string input,
                           std::string caption, const Place& place, Vec4 colour,
                           SpritePtr icon = {}) {
     SceneObject& o = Element(s, name, parent, place);
@@ -118,7 +118,7 @@ SceneObject& TouchControl(Scene& s, SceneObject& parent, std::string name, std::
 }
 
 // A banner or counter slot: its root slides by the bool "Animate"; it starts hidden.
-Message Slot(Scene& s, SceneObject& parent, std::string name, const Place& place,
+Message Slot(Scene& s, SceneObject& parent, const std::string& name, const Place& place,
              const AnimatorControllerPtr& slide) {
     SceneObject& root = Element(s, name, parent, place);
     Rounded(Paint(root, kPanel));
@@ -296,7 +296,7 @@ SceneObject& BuildVehicleChange(Scene& s, SceneObject& root, vHUDController& hud
 
 // The HITCHED and WORKING indicators.
 void BuildMachineIndicators(Scene& s, SceneObject& root, vHUDController& hud) {
-    auto indicator = [&](std::string name, std::string caption, float y, Vec4 colour) {
+    auto indicator = [&](const std::string& name, std::string caption, float y, Vec4 colour) {
         SceneObject& o = Element(s, name, root, At({1, 0}, {1, 0}, {-380, y}, {130, 48}));
         Rounded(Paint(o, colour));
         HudLabel(s, o, name + "Label", std::move(caption), 20);
@@ -357,7 +357,7 @@ struct LevelFlowBuild {
         };
     }
     // A titled panel in the middle of the canvas, hidden until the frame shows it.
-    SceneObject& Panel(std::string name, std::string title, const Place& place) const {
+    SceneObject& Panel(const std::string& name, std::string title, const Place& place) const {
         SceneObject& p = Element(s, name, canvas, place);
         Rounded(Paint(p, kPanel, true));
         HudLabel(s, p, name + "Title", std::move(title), 34, TextAnchor::UpperCenter,
@@ -383,7 +383,7 @@ void BuildLevelBar(const LevelFlowBuild& b, Level_Manager& level, const FarmScen
     changer.scoreText = &HudLabel(s, bar, "Coins", "0000", 30, TextAnchor::MiddleCenter,
                                   At({1, 1}, {1, 1}, {-338, -20}, {130, 56}));
     PendingCoins(s, bar, changer);
-    auto barButton = [&](std::string name, std::string caption, float x,
+    auto barButton = [&](const std::string& name, std::string caption, float x,
                          std::function<void()> onClick) {
         SceneObject& o = Element(s, name, bar, At({1, 1}, {1, 1}, {x, -20}, {80, 56}));
         Rounded(Paint(o, kButton, true));
@@ -465,7 +465,7 @@ SceneObject& BuildCompletePanel(const LevelFlowBuild& b) {
     Scene& s = b.s;
     SceneObject& complete = b.Panel("CompletePanel", "LEVEL COMPLETE", kCentre);
     // Each figure with its name: what the level earned, its reward, and the new balance.
-    auto figure = [&](std::string name, std::string caption, float y) {
+    auto figure = [&](const std::string& name, std::string caption, float y) {
         SceneObject& row =
             Element(s, name + "Row", complete, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {400, 36}));
         HudLabel(s, row, name + "Caption", std::move(caption), 24, TextAnchor::MiddleLeft).color =
@@ -589,7 +589,7 @@ struct SettingsControls {
     Ref<SettingsPanel> sp;
 
     Ref<Text> operator()(const std::string& name, Vec2 at, float width,
-                         std::function<void(SettingsPanel&)> onClick) const {
+                         const std::function<void(SettingsPanel&)>& onClick) const {
         SceneObject& b = PanelButton(s, panel, name, "", at, [sp = sp, onClick] {
             if (SettingsPanel* p = sp.Get()) {
                 onClick(*p);
@@ -733,8 +733,10 @@ QuitConfirm& AddQuitQuestion(Scene& s, SceneObject& pausePanel) {
 void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings) {
     const Ref<SceneObject> shown = &settings;
     // A small row between the title and the panel's first button.
-    auto small = [&](std::string name, std::string caption, float x, std::function<void()> click) {
-        SceneObject& b = PanelButton(s, pausePanel, name, caption, {x, 128}, std::move(click));
+    auto small = [&](const std::string& name, std::string caption, float x,
+                     std::function<void()> click) {
+        SceneObject& b =
+            PanelButton(s, pausePanel, name, std::move(caption), {x, 128}, std::move(click));
         b.GetComponent<RectTransform>()->sizeDelta = {150, 42};
         b.transform().Find(name + "Label")->object().GetComponent<Text>()->fontSize = 20;
     };

@@ -73,8 +73,8 @@ public:
 };
 
 // A card with a title: the frame of every dialog.
-SceneObject& Card(Scene& s, SceneObject& parent, std::string name, std::string title, Vec2 size,
-                  Vec2 position = {}) {
+SceneObject& Card(Scene& s, SceneObject& parent, const std::string& name, std::string title,
+                  Vec2 size, Vec2 position = {}) {
     SceneObject& card = Element(s, name, parent, At({0.5f, 0.5f}, position, size));
     RoundedPanel(card, kSoil);
     if (!title.empty()) {
@@ -85,7 +85,7 @@ SceneObject& Card(Scene& s, SceneObject& parent, std::string name, std::string t
 }
 
 // A shaded dialog over the whole screen; hidden until shown.
-SceneObject& Dialog(Scene& s, SceneObject& canvas, std::string name, std::string title,
+SceneObject& Dialog(Scene& s, SceneObject& canvas, const std::string& name, std::string title,
                     std::string body, Vec2 size) {
     SceneObject& shade = Shade(s, name, canvas);
     SceneObject& card = Card(s, shade, name + "Card", std::move(title), size);
@@ -415,8 +415,10 @@ void BuildLevelTiles(const MenuBuild& build, SceneObject& levelCard) {
     auto& videos = levelCard.AddComponent<RewardedVideoManger>();
     const Ref<RewardedVideoManger> videoRef = &videos;
     for (int i = 0; i < Level_Manager::Total_Levels; ++i) {
-        const float x = 40 + 126.0f * static_cast<float>(i % 5);
-        const float y = -110 - 140.0f * static_cast<float>(i / 5);
+        // Five tiles a row.
+        const int column = i % 5, row = i / 5;
+        const float x = 40 + 126.0f * static_cast<float>(column);
+        const float y = -110 - 140.0f * static_cast<float>(row);
         SceneObject& tile = Element(s, "Level" + std::to_string(i), levelCard,
                                     At({0, 1}, {x, y}, {110, 118}, {0, 1}));
         RoundedPanel(tile, kBark);

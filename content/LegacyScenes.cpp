@@ -61,7 +61,7 @@ Text& Label(Scene& s, SceneObject& parent, std::string name, std::string text, f
     return t;
 }
 
-SceneObject& ButtonWith(Scene& s, SceneObject& parent, std::string name, std::string caption,
+SceneObject& ButtonWith(Scene& s, SceneObject& parent, const std::string& name, std::string caption,
                         Vec2 at, std::function<void()> action, Vec2 size = {280, 64}) {
     SceneObject& o = Element(s, name, parent, at, size);
     o.AddComponent<Image>().color = kOrange;

@@ -55,7 +55,7 @@ bool InStroke(float u, float v, Vec2 a, Vec2 b, float half) {
 }
 
 // White where the shape is, clear elsewhere; 4 x 4 samples a pixel keep the edges soft.
-SpritePtr Rasterise(std::string name, int size, const Shape& inside, Vec4 border = {}) {
+SpritePtr Rasterise(const std::string& name, int size, const Shape& inside, Vec4 border = {}) {
     auto texture = std::make_shared<Texture>(name, size, size, Vec4{1, 1, 1, 0});
     texture->Generate([&](int x, int y) {
         int hits = 0;
@@ -336,7 +336,7 @@ void StyleStates(Scene& s, Selectable& control) {
     focus.ring = &ring;
 }
 
-Button& MakeButton(Scene& s, SceneObject& parent, std::string name, std::string caption,
+Button& MakeButton(Scene& s, SceneObject& parent, const std::string& name, std::string caption,
                    const Place& p, const ButtonStyle& style, std::function<void()> onClick) {
     SceneObject& o = Element(s, name, parent, p);
     RoundedPanel(o, style.colour, true);
@@ -363,7 +363,7 @@ Button& MakeButton(Scene& s, SceneObject& parent, std::string name, std::string 
     return button;
 }
 
-ScrollRect& ScrollView(Scene& s, SceneObject& parent, std::string name, const Place& p) {
+ScrollRect& ScrollView(Scene& s, SceneObject& parent, const std::string& name, const Place& p) {
     constexpr float kBarWidth = 8;
     constexpr float kBarGap = 14;  // between the text and the bar
     constexpr float kRingGrowth = 14;
