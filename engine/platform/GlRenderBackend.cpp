@@ -213,6 +213,8 @@ struct GlRenderBackend::Impl {
     void Arrange();
     void RenderShadows(const Mat4& lightViewProjection);
     void RenderScene(const GlRenderSettings& s);
+    // The sky behind the opaque pass, from the camera's background colour.
+    void DrawSky(Vec4 bg);
 };
 
 bool GlRenderBackend::Impl::Init(GlProcLoader loader, std::shared_ptr<const FontFace> font,
@@ -735,18 +737,7 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     };
     drawPass(false);
 
-    // The sky fills only what no opaque surface covered.
-    gl.glDepthFunc(GL_LEQUAL);
-    gl.glDepthMask(GL_FALSE);
-    sky->Use();
-    Mat4 inverse = camera.viewProjection.Inverse();
-    gl.glUniformMatrix4fv(skyInverse, 1, GL_FALSE, inverse.m);
-    gl.glUniform3f(skyHorizon, bg.x, bg.y, bg.z);
-    gl.glUniform3f(skyZenith, bg.x * 0.55f, bg.y * 0.7f, std::min(bg.z * 1.1f, 1.0f));
-    gl.glUniform3f(skyGround, bg.x * 0.8f, bg.y * 0.8f, bg.z * 0.8f);
-    gl.glBindVertexArray(emptyVao);
-    gl.glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++current.drawCalls;
+    DrawSky(bg);
     inUse = sky.get();
 
     gl.glEnable(GL_BLEND);
@@ -759,6 +750,21 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     if (scaledFbo) {
         Upscale();
     }
+}
+
+void GlRenderBackend::Impl::DrawSky(Vec4 bg) {
+    // The sky fills only what no opaque surface covered.
+    gl.glDepthFunc(GL_LEQUAL);
+    gl.glDepthMask(GL_FALSE);
+    sky->Use();
+    Mat4 inverse = camera.viewProjection.Inverse();
+    gl.glUniformMatrix4fv(skyInverse, 1, GL_FALSE, inverse.m);
+    gl.glUniform3f(skyHorizon, bg.x, bg.y, bg.z);
+    gl.glUniform3f(skyZenith, bg.x * 0.55f, bg.y * 0.7f, std::min(bg.z * 1.1f, 1.0f));
+    gl.glUniform3f(skyGround, bg.x * 0.8f, bg.y * 0.8f, bg.z * 0.8f);
+    gl.glBindVertexArray(emptyVao);
+    gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++current.drawCalls;
 }
 
 GlTargetSize GlRenderBackend::SceneTargetSize(int width, int height, float renderScale) {
