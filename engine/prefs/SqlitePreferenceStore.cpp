@@ -562,6 +562,18 @@ struct SqlitePreferenceStore::Connection {
         return Setup(inMemory, name, before);
     }
 
+    // Opens a save that may have a journal to replay: before SQLite replays it into the file,
+    // note what the file is without it.
+    OpenResult OpenSave(const std::string& path, bool withJournal) {
+        Identity before;
+        bool known = false;
+        if (withJournal) {
+            Connection bare;
+            known = bare.IdentityWithoutJournal(path, before);
+        }
+        return Open(path, false, known ? &before : nullptr);
+    }
+
     // The identity of the file as it stands, its journal left out (an immutable open does not
     // read it). False when the file cannot be read so.
     bool IdentityWithoutJournal(const std::string& path, Identity& out) {
@@ -816,6 +828,23 @@ void SqlitePreferenceStore::LoadValues() {
 
 namespace {
 
+// Why the save was cut short, found before SQLite opens it (which would quietly start afresh
+// over it), or empty.
+std::string CutShort(const std::filesystem::path& path, bool exists, bool hasJournal) {
+    std::error_code ec;
+    const std::uintmax_t size = exists ? std::filesystem::file_size(path, ec) : 0;
+    if (exists && !ec && size < 100 && !hasJournal) {
+        // Every file SQLite writes starts with a 100-byte header; a shorter one was cut, and
+        // the progress it held is gone.
+        return "it is only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long";
+    }
+    if (std::string cut = CheckWholePages(path);
+        !cut.empty() && !(hasJournal && JournalRewritesLastPage(path))) {
+        return cut;
+    }
+    return {};
+}
+
 // The folder the save goes in, made when missing: the error, or empty.
 std::string MakeDataFolder(const std::filesystem::path& path) {
     if (!path.has_parent_path()) {
@@ -874,26 +903,12 @@ std::string SqlitePreferenceStore::OpenFile() {
 
     auto db = std::make_unique<Connection>();
     OpenResult r;
-    const std::uintmax_t size = exists ? fs::file_size(_path, ec) : 0;
-    if (exists && !ec && size < 100 && !hasJournal) {
-        // Every file SQLite writes starts with a 100-byte header; a shorter one was cut, and
-        // the progress it held is gone. SQLite would quietly start afresh over it.
-        r = {OpenOutcome::Unreadable,
-             "it is only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long"};
-    } else if (std::string cut = CheckWholePages(_path);
-               !cut.empty() && !(hasJournal && JournalRewritesLastPage(_path))) {
+    if (std::string cut = CutShort(_path, exists, hasJournal); !cut.empty()) {
         r = {OpenOutcome::Unreadable, std::move(cut)};
     } else if (exists && (!CanWrite(_path) || !CanWrite(folder))) {
         r = {OpenOutcome::ReadOnly, "cannot be written"};
     } else {
-        // Before SQLite replays a journal into the file, note what the file is without it.
-        Identity before;
-        bool known = false;
-        if (exists && hasJournal) {
-            Connection bare;
-            known = bare.IdentityWithoutJournal(_path.string(), before);
-        }
-        r = db->Open(_path.string(), false, known ? &before : nullptr);
+        r = db->OpenSave(_path.string(), exists && hasJournal);
     }
 
     // A journal left by another database replays its pages over this one. Before the whole
