@@ -215,6 +215,9 @@ struct GlRenderBackend::Impl {
     void RenderScene(const GlRenderSettings& s);
     // The sky behind the opaque pass, from the camera's background colour.
     void DrawSky(Vec4 bg);
+    // The shadow map drawn when the scene casts shadows (true), with the matrix from world
+    // to the map and the size of its texel in the world.
+    bool PrepareShadows(const GlRenderSettings& s, Mat4& shadowMatrix, float& texelWorld);
 };
 
 bool GlRenderBackend::Impl::Init(GlProcLoader loader, std::shared_ptr<const FontFace> font,
@@ -686,21 +689,9 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
                     instances.data(), GL_STREAM_DRAW);
     current.uploadedInstances += instances.size();
 
-    bool casters = std::any_of(queue.begin(), queue.end(),
-                               [](const Queued& q) { return q.lit && !q.transparent; });
-    bool shadows = hasLight && s.shadows && s.shadowMapSize > 0 && shadowStrength > 0 && casters;
     Mat4 shadowMatrix;
     float texelWorld = 0;
-    // Bound even when unused: a shadow sampler should never face an empty unit.
-    EnsureShadowMap(std::max(s.shadowMapSize, 1));
-    if (shadows) {
-        Mat4 lightVp = LightViewProjection(s, texelWorld);
-        RenderShadows(lightVp);
-        Mat4 bias;
-        bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
-        bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
-        shadowMatrix = bias * lightVp;
-    }
+    const bool shadows = PrepareShadows(s, shadowMatrix, texelWorld);
 
     gl.glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo ? scaledFbo : sceneFbo);
     gl.glViewport(0, 0, drawnSize.width, drawnSize.height);
@@ -750,6 +741,24 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     if (scaledFbo) {
         Upscale();
     }
+}
+
+bool GlRenderBackend::Impl::PrepareShadows(const GlRenderSettings& s, Mat4& shadowMatrix,
+                                           float& texelWorld) {
+    bool casters = std::any_of(queue.begin(), queue.end(),
+                               [](const Queued& q) { return q.lit && !q.transparent; });
+    bool shadows = hasLight && s.shadows && s.shadowMapSize > 0 && shadowStrength > 0 && casters;
+    // Bound even when unused: a shadow sampler should never face an empty unit.
+    EnsureShadowMap(std::max(s.shadowMapSize, 1));
+    if (shadows) {
+        Mat4 lightVp = LightViewProjection(s, texelWorld);
+        RenderShadows(lightVp);
+        Mat4 bias;
+        bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
+        bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+        shadowMatrix = bias * lightVp;
+    }
+    return shadows;
 }
 
 void GlRenderBackend::Impl::DrawSky(Vec4 bg) {
