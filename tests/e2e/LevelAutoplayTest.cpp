@@ -151,10 +151,11 @@ INSTANTIATE_TEST_SUITE_P(FieldAndLongLevels, SlowFrameAutoplayTest,
                          ::testing::Combine(::testing::Values(kExpected[0], kExpected[5],
                                                               kExpected[9]),
                                             ::testing::Values(0.34f, 0.5f, 1.0f)),
-                         [](const auto& info) {
-                             const int ms = static_cast<int>(std::get<1>(info.param) * 1000 + 0.5f);
-                             return "Level" + std::to_string(std::get<0>(info.param).level) + "At" +
-                                    std::to_string(ms) + "ms";
+                         [](const auto& tested) {
+                             const int ms =
+                                 static_cast<int>(std::get<1>(tested.param) * 1000 + 0.5f);
+                             return "Level" + std::to_string(std::get<0>(tested.param).level) +
+                                    "At" + std::to_string(ms) + "ms";
                          });
 
 class CityAutoplayTest : public HeadlessGame {};
