@@ -462,7 +462,7 @@ struct Autoplay::LevelRun {
         const float tile = content::FarmAssets::kTileSize;
         const int columns = static_cast<int>(std::lround((maxX - minX) / tile)) + 1;
         // Columns per pass: as many as the zone covers with room to wander.
-        const int per = std::max(1, static_cast<int>((zone.width - 0.4f) / tile + 0.5f));
+        const int per = std::max(1, static_cast<int>(std::lround((zone.width - 0.4f) / tile)));
         const float extra = zone.depth * 0.5f + 2.0f;
         int index = 0;
         for (int c0 = 0; c0 < columns; c0 += per, ++index) {
@@ -528,6 +528,238 @@ struct Autoplay::LevelRun {
         tapFrame = frames;
     }
 
+    // The objective panel's START, once the level holds behind it.
+    void StepConfirm(InputFeed& feed, Level_Changer* lc) {
+        if (lc && PanelShowing(*lc, kObjectivePanel)) {
+            if (Transform* ok = lc->panels[kObjectivePanel]->transform().Find("Ok")) {
+                Tap(feed, ok->object());
+                tapped = true;
+            }
+            return;
+        }
+        // The scene's first frame still runs before the level holds itself behind the
+        // panel; a level without a panel runs on its own after a moment.
+        if (Time::timeScale > 0 && (tapped || frames > 30)) {
+            confirmed = true;
+            startTime = Time::timeSinceLevelLoad;
+            Next();
+        }
+    }
+
+    // Changes vehicle until the wanted one is driven.
+    void StepSwitch(InputFeed& feed, const Task& task, VehicleController* v) {
+        Hold(feed);
+        if (Level_Manager::vehicle == task.vehicle) {
+            Next();
+        } else if (!v || std::fabs(v->speed()) < 0.5f) {
+            feed.PressButton("ChangeVehicle");
+            wait = 2;
+        }
+    }
+
+    // Drives to the parked machine and hitches it.
+    void StepHitch(InputFeed& feed, const Task& task, float dt, SceneObject* driven,
+                   VehicleController* v, FarmingMachinery* machinery) {
+        if (!v || !machinery) {
+            return;
+        }
+        if (machinery->_machineType == task.machine) {
+            Next();
+            return;
+        }
+        Level_Manager* lm = Manager();
+        const size_t slot = static_cast<size_t>(ToolIndex(task.machine));
+        SceneObject* parked =
+            lm && slot < lm->playerTools.size() ? lm->playerTools[slot].Get() : nullptr;
+        if (!parked) {
+            return;
+        }
+        // As a driver does it: forward to a spot a few metres ahead of the drawbar,
+        // facing as the machine does, then straight back until the hitches meet. The
+        // machine's body, behind its drawbar, is solid.
+        const GroundPose machine = PoseOf(*parked);
+        const float yaw = machine.yaw * kPi / 180;
+        const Vec2 along{std::sin(yaw), std::cos(yaw)};
+        const Vec2 hitched{machine.x + along.x * kHitchedAhead,
+                           machine.z + along.y * kHitchedAhead};
+        const GroundPose here = PoseOf(*driven);
+        const Vec2 d{here.x - hitched.x, here.z - hitched.y};
+        const float ahead = d.x * along.x + d.y * along.y;
+        const float side = d.x * along.y - d.y * along.x;  // + to the machine's right
+        const float turned = std::remainder(here.yaw - machine.yaw, 360.0f) * kPi / 180;
+        const bool lined = std::fabs(side) < 0.8f && std::fabs(turned) < 0.35f && ahead > -1.0f &&
+                           ahead < kLineUp + 2;
+        const auto* zone = parked->GetComponent<FarmingMachineryPart>();
+        if ((zone && zone->inTrigger) || (lined && ahead <= 0.4f)) {
+            // Hitch to hitch; whatever else was hitched is put down here.
+            Hold(feed);
+            if (std::fabs(v->speed()) < 0.3f) {
+                feed.PressButton("Mount");
+                ++attempts;
+                wait = 10;
+                if (attempts > 3) {
+                    pathSet = false;
+                    attempts = 0;
+                }
+            }
+        } else if (lined && (backing || follower.Arrived(*v, 1.0f))) {
+            backing = true;
+            // Back along the line: in reverse the steering works the other way.
+            const float steer = std::clamp(-0.6f * side + 2.0f * turned, -1.0f, 1.0f);
+            const float wanted = -std::clamp(ahead, 0.6f, 1.8f);
+            feed.SetAxis("Vertical", kSource,
+                         std::clamp((wanted - v->speed()) * 0.8f, -1.0f, 1.0f));
+            feed.SetAxis("Horizontal", kSource, steer);
+            feed.SetButton("Brake", kSource, false);
+        } else {
+            backing = false;
+            if (pathSet && follower.Arrived(*v, 1.0f)) {
+                // At the spot but not in line with the machine (a tight turn cut
+                // short): back off a little and come round again.
+                pathSet = false;
+                reverseFor = 1.0f;
+            }
+            if (!pathSet && reverseFor <= 0) {
+                const Vec2 lineUp{hitched.x + along.x * kLineUp, hitched.y + along.y * kLineUp};
+                if (ahead > 0 && std::fabs(side) < 3) {
+                    // In front of the machine: line up ahead of it to back on, the
+                    // last few metres straight so the tractor stands square to it.
+                    const Vec2 squareUp{lineUp.x - along.x * kSquareUp,
+                                        lineUp.y - along.y * kSquareUp};
+                    std::vector<Vec2> path = ShortestTurningPath(
+                        PoseOf(*driven), {squareUp.x, squareUp.y, machine.yaw}, TurnRadius(*v));
+                    AppendLine(path, squareUp, lineUp);
+                    follower.SetPath(std::move(path), Cruise(*v), TurnSpeed(*v), true);
+                    pathSet = true;
+                } else {
+                    // Elsewhere: straight into the machine's glowing zone in front
+                    // of its drawbar, where MOUNT hitches it from any side.
+                    const float toward =
+                        std::atan2(hitched.x - here.x, hitched.y - here.z) * 180 / kPi;
+                    PathTo(*v, {hitched.x, hitched.y, toward}, true);
+                }
+            }
+            Drive(feed, *v, dt);
+        }
+    }
+
+    // Starts the hitched machine, a few presses at most.
+    void StepStartMachine(InputFeed& feed, FarmingMachinery* machinery) {
+        Hold(feed);
+        if (machinery && machinery->isReady) {
+            Next();
+        } else if (attempts < 5) {
+            feed.PressButton("Start");
+            ++attempts;
+            wait = 6;
+        }
+    }
+
+    // Drives up to the gate and opens it.
+    void StepOpenGate(InputFeed& feed, const Task& task, float dt, SceneObject* driven,
+                      VehicleController* v) {
+        SceneObject* gate = Named(task.name);
+        auto* control = gate ? gate->GetComponent<GateControl>() : nullptr;
+        if (!control || !v) {
+            return;
+        }
+        if (control->IsOpen()) {
+            Hold(feed);
+            Next();
+            return;
+        }
+        if (!pathSet) {
+            // Up to the gate from the side the tractor is on, stopping short of it.
+            const GroundPose g = PoseOf(*gate);
+            const GroundPose here = PoseOf(*driven);
+            const float dx = here.x - g.x, dz = here.z - g.z;
+            const float d = std::max(std::hypot(dx, dz), 0.01f);
+            const GroundPose at{g.x + dx / d * 6, g.z + dz / d * 6,
+                                std::atan2(-dx, -dz) * 180 / kPi};
+            PathTo(*v, at, true);
+        }
+        if (follower.Arrived(*v, 2.5f)) {
+            Hold(feed);
+            feed.PressButton("Mount");
+            wait = 10;
+        } else {
+            Drive(feed, *v, dt);
+        }
+    }
+
+    // Works the field lane by lane until it reaches the threshold.
+    void StepMow(InputFeed& feed, const Task& task, float dt, SceneObject* driven,
+                 VehicleController* v) {
+        Field_Manager* field = FieldNamed(task.name);
+        if (!field || !v || !driven) {
+            return;
+        }
+        if (field->CurrentProgress >= task.threshold) {
+            Hold(feed);
+            Next();
+            return;
+        }
+        const std::optional<WorkZone> zone = WorkZoneOf(*driven);
+        if (!zone) {
+            return;
+        }
+        if (!pathSet || follower.Arrived(*v, 2.0f)) {
+            std::optional<Lane> lane = NextLane(*v, *field, *zone);
+            if (!lane) {
+                // Every lane driven and still short (a tile missed on a bend): drive
+                // them again.
+                lanesDone.clear();
+                lane = NextLane(*v, *field, *zone);
+            }
+            if (!lane) {
+                Hold(feed);
+                return;
+            }
+            lanesDone.insert({lane->index, lane->north ? 1 : 0});
+            std::vector<Vec2> path =
+                ShortestTurningPath(PoseOf(*driven), lane->start, TurnRadius(*v));
+            AppendLine(path, {lane->start.x, lane->start.z}, {lane->end.x, lane->end.z});
+            follower.SetPath(std::move(path), Cruise(*v), TurnSpeed(*v), false);
+            pathSet = true;
+        }
+        Drive(feed, *v, dt);
+    }
+
+    // Drives into the zone until it counts as reached.
+    void StepZone(InputFeed& feed, const Task& task, float dt, SceneObject* driven,
+                  VehicleController* v) {
+        SceneObject* zoneObject = Named(task.name);
+        if (!zoneObject || !v) {
+            return;
+        }
+        const auto* tagged = zoneObject->GetComponent<DetectTriggerTag>();
+        const auto* plain = zoneObject->GetComponent<DetectTrigger>();
+        if ((tagged && tagged->done) || (plain && plain->done)) {
+            Next();
+            return;
+        }
+        if (!zoneObject->activeInHierarchy()) {
+            Hold(feed);
+            return;
+        }
+        if (!pathSet) {
+            const GroundPose here = PoseOf(*driven);
+            const GroundPose z = PoseOf(*zoneObject);
+            if (!RoadTo(*v, {z.x, z.z})) {
+                const float yaw = std::atan2(z.x - here.x, z.z - here.z) * 180 / kPi;
+                PathTo(*v, {z.x, z.z, yaw}, true);
+            }
+        }
+        if (follower.Arrived(*v, 1.0f)) {
+            // In the zone and still not reached: come again from a little further.
+            Hold(feed);
+            pathSet = false;
+            reverseFor = 1.0f;
+        } else {
+            Drive(feed, *v, dt);
+        }
+    }
+
     // One frame of the current task. The level's end is watched by the caller.
     void Step(InputFeed& feed, float dt) {
         ++frames;
@@ -547,20 +779,7 @@ struct Autoplay::LevelRun {
         Level_Changer* lc = Level_Changer::instance();
         const Task& task = plan[step];
         if (task.kind == Kind::Confirm) {
-            if (lc && PanelShowing(*lc, kObjectivePanel)) {
-                if (Transform* ok = lc->panels[kObjectivePanel]->transform().Find("Ok")) {
-                    Tap(feed, ok->object());
-                    tapped = true;
-                }
-                return;
-            }
-            // The scene's first frame still runs before the level holds itself behind the
-            // panel; a level without a panel runs on its own after a moment.
-            if (Time::timeScale > 0 && (tapped || frames > 30)) {
-                confirmed = true;
-                startTime = Time::timeSinceLevelLoad;
-                Next();
-            }
+            StepConfirm(feed, lc);
             return;
         }
         if (Time::timeScale <= 0) {
@@ -573,209 +792,23 @@ struct Autoplay::LevelRun {
             case Kind::Confirm:
                 break;
             case Kind::Switch:
-                Hold(feed);
-                if (Level_Manager::vehicle == task.vehicle) {
-                    Next();
-                } else if (!v || std::fabs(v->speed()) < 0.5f) {
-                    feed.PressButton("ChangeVehicle");
-                    wait = 2;
-                }
+                StepSwitch(feed, task, v);
                 break;
-            case Kind::Hitch: {
-                if (!v || !machinery) {
-                    break;
-                }
-                if (machinery->_machineType == task.machine) {
-                    Next();
-                    break;
-                }
-                Level_Manager* lm = Manager();
-                const size_t slot = static_cast<size_t>(ToolIndex(task.machine));
-                SceneObject* parked =
-                    lm && slot < lm->playerTools.size() ? lm->playerTools[slot].Get() : nullptr;
-                if (!parked) {
-                    break;
-                }
-                // As a driver does it: forward to a spot a few metres ahead of the drawbar,
-                // facing as the machine does, then straight back until the hitches meet. The
-                // machine's body, behind its drawbar, is solid.
-                const GroundPose machine = PoseOf(*parked);
-                const float yaw = machine.yaw * kPi / 180;
-                const Vec2 along{std::sin(yaw), std::cos(yaw)};
-                const Vec2 hitched{machine.x + along.x * kHitchedAhead,
-                                   machine.z + along.y * kHitchedAhead};
-                const GroundPose here = PoseOf(*driven);
-                const Vec2 d{here.x - hitched.x, here.z - hitched.y};
-                const float ahead = d.x * along.x + d.y * along.y;
-                const float side = d.x * along.y - d.y * along.x;  // + to the machine's right
-                const float turned = std::remainder(here.yaw - machine.yaw, 360.0f) * kPi / 180;
-                const bool lined = std::fabs(side) < 0.8f && std::fabs(turned) < 0.35f &&
-                                   ahead > -1.0f && ahead < kLineUp + 2;
-                const auto* zone = parked->GetComponent<FarmingMachineryPart>();
-                if ((zone && zone->inTrigger) || (lined && ahead <= 0.4f)) {
-                    // Hitch to hitch; whatever else was hitched is put down here.
-                    Hold(feed);
-                    if (std::fabs(v->speed()) < 0.3f) {
-                        feed.PressButton("Mount");
-                        ++attempts;
-                        wait = 10;
-                        if (attempts > 3) {
-                            pathSet = false;
-                            attempts = 0;
-                        }
-                    }
-                } else if (lined && (backing || follower.Arrived(*v, 1.0f))) {
-                    backing = true;
-                    // Back along the line: in reverse the steering works the other way.
-                    const float steer = std::clamp(-0.6f * side + 2.0f * turned, -1.0f, 1.0f);
-                    const float wanted = -std::clamp(ahead, 0.6f, 1.8f);
-                    feed.SetAxis("Vertical", kSource,
-                                 std::clamp((wanted - v->speed()) * 0.8f, -1.0f, 1.0f));
-                    feed.SetAxis("Horizontal", kSource, steer);
-                    feed.SetButton("Brake", kSource, false);
-                } else {
-                    backing = false;
-                    if (pathSet && follower.Arrived(*v, 1.0f)) {
-                        // At the spot but not in line with the machine (a tight turn cut
-                        // short): back off a little and come round again.
-                        pathSet = false;
-                        reverseFor = 1.0f;
-                    }
-                    if (!pathSet && reverseFor <= 0) {
-                        const Vec2 lineUp{hitched.x + along.x * kLineUp,
-                                          hitched.y + along.y * kLineUp};
-                        if (ahead > 0 && std::fabs(side) < 3) {
-                            // In front of the machine: line up ahead of it to back on, the
-                            // last few metres straight so the tractor stands square to it.
-                            const Vec2 squareUp{lineUp.x - along.x * kSquareUp,
-                                                lineUp.y - along.y * kSquareUp};
-                            std::vector<Vec2> path = ShortestTurningPath(
-                                PoseOf(*driven), {squareUp.x, squareUp.y, machine.yaw},
-                                TurnRadius(*v));
-                            AppendLine(path, squareUp, lineUp);
-                            follower.SetPath(std::move(path), Cruise(*v), TurnSpeed(*v), true);
-                            pathSet = true;
-                        } else {
-                            // Elsewhere: straight into the machine's glowing zone in front
-                            // of its drawbar, where MOUNT hitches it from any side.
-                            const float toward =
-                                std::atan2(hitched.x - here.x, hitched.y - here.z) * 180 / kPi;
-                            PathTo(*v, {hitched.x, hitched.y, toward}, true);
-                        }
-                    }
-                    Drive(feed, *v, dt);
-                }
+            case Kind::Hitch:
+                StepHitch(feed, task, dt, driven, v, machinery);
                 break;
-            }
             case Kind::StartMachine:
-                Hold(feed);
-                if (machinery && machinery->isReady) {
-                    Next();
-                } else if (attempts < 5) {
-                    feed.PressButton("Start");
-                    ++attempts;
-                    wait = 6;
-                }
+                StepStartMachine(feed, machinery);
                 break;
-            case Kind::OpenGate: {
-                SceneObject* gate = Named(task.name);
-                auto* control = gate ? gate->GetComponent<GateControl>() : nullptr;
-                if (!control || !v) {
-                    break;
-                }
-                if (control->IsOpen()) {
-                    Hold(feed);
-                    Next();
-                    break;
-                }
-                if (!pathSet) {
-                    // Up to the gate from the side the tractor is on, stopping short of it.
-                    const GroundPose g = PoseOf(*gate);
-                    const GroundPose here = PoseOf(*driven);
-                    const float dx = here.x - g.x, dz = here.z - g.z;
-                    const float d = std::max(std::hypot(dx, dz), 0.01f);
-                    const GroundPose at{g.x + dx / d * 6, g.z + dz / d * 6,
-                                        std::atan2(-dx, -dz) * 180 / kPi};
-                    PathTo(*v, at, true);
-                }
-                if (follower.Arrived(*v, 2.5f)) {
-                    Hold(feed);
-                    feed.PressButton("Mount");
-                    wait = 10;
-                } else {
-                    Drive(feed, *v, dt);
-                }
+            case Kind::OpenGate:
+                StepOpenGate(feed, task, dt, driven, v);
                 break;
-            }
-            case Kind::Mow: {
-                Field_Manager* field = FieldNamed(task.name);
-                if (!field || !v || !driven) {
-                    break;
-                }
-                if (field->CurrentProgress >= task.threshold) {
-                    Hold(feed);
-                    Next();
-                    break;
-                }
-                const std::optional<WorkZone> zone = WorkZoneOf(*driven);
-                if (!zone) {
-                    break;
-                }
-                if (!pathSet || follower.Arrived(*v, 2.0f)) {
-                    std::optional<Lane> lane = NextLane(*v, *field, *zone);
-                    if (!lane) {
-                        // Every lane driven and still short (a tile missed on a bend): drive
-                        // them again.
-                        lanesDone.clear();
-                        lane = NextLane(*v, *field, *zone);
-                    }
-                    if (!lane) {
-                        Hold(feed);
-                        break;
-                    }
-                    lanesDone.insert({lane->index, lane->north ? 1 : 0});
-                    std::vector<Vec2> path =
-                        ShortestTurningPath(PoseOf(*driven), lane->start, TurnRadius(*v));
-                    AppendLine(path, {lane->start.x, lane->start.z}, {lane->end.x, lane->end.z});
-                    follower.SetPath(std::move(path), Cruise(*v), TurnSpeed(*v), false);
-                    pathSet = true;
-                }
-                Drive(feed, *v, dt);
+            case Kind::Mow:
+                StepMow(feed, task, dt, driven, v);
                 break;
-            }
-            case Kind::Zone: {
-                SceneObject* zoneObject = Named(task.name);
-                if (!zoneObject || !v) {
-                    break;
-                }
-                const auto* tagged = zoneObject->GetComponent<DetectTriggerTag>();
-                const auto* plain = zoneObject->GetComponent<DetectTrigger>();
-                if ((tagged && tagged->done) || (plain && plain->done)) {
-                    Next();
-                    break;
-                }
-                if (!zoneObject->activeInHierarchy()) {
-                    Hold(feed);
-                    break;
-                }
-                if (!pathSet) {
-                    const GroundPose here = PoseOf(*driven);
-                    const GroundPose z = PoseOf(*zoneObject);
-                    if (!RoadTo(*v, {z.x, z.z})) {
-                        const float yaw = std::atan2(z.x - here.x, z.z - here.z) * 180 / kPi;
-                        PathTo(*v, {z.x, z.z, yaw}, true);
-                    }
-                }
-                if (follower.Arrived(*v, 1.0f)) {
-                    // In the zone and still not reached: come again from a little further.
-                    Hold(feed);
-                    pathSet = false;
-                    reverseFor = 1.0f;
-                } else {
-                    Drive(feed, *v, dt);
-                }
+            case Kind::Zone:
+                StepZone(feed, task, dt, driven, v);
                 break;
-            }
             case Kind::WaitEnd:
                 Hold(feed);
                 break;
@@ -867,29 +900,97 @@ void Autoplay::Report(AutoplayReport r) {
     _reports.push_back(std::move(r));
 }
 
+bool Autoplay::RaceFrame(InputFeed& feed) {
+    // The legacy checkpoint race: its own driver, one race, one line.
+    if (!_race) {
+        _race = std::make_unique<RaceDriver>();
+    }
+    if (const std::optional<RaceDriver::Result> r = _race->Step(feed, _frame)) {
+        AutoplayReport report;
+        report.level = r->level;
+        report.completed = r->finished;
+        report.seconds = r->seconds;
+        report.frames = _frame;
+        if (!r->finished) {
+            report.problem = "the race failed: the clock ran out";
+        }
+        Report(std::move(report));
+        _finished = true;
+    }
+    return !_finished;
+}
+
+bool Autoplay::BeginRun(Level_Changer& lc) {
+    auto run = std::make_unique<LevelRun>();
+    run->level = Level_Manager::levels;
+    run->changer = &lc;
+    // The town scene has a layout of its own; every other level is "Gameplay".
+    const bool city = Engine::Current().scenes().active().name() == SceneNames::Gameplay_city;
+    content::LevelLoadResult loaded =
+        content::LoadLevelFile(city ? _levelsDir / content::kCityLevelFile
+                                    : content::LevelFilePath(_levelsDir, run->level));
+    if (!loaded.level) {
+        AutoplayReport r;
+        r.level = run->level;
+        r.problem = loaded.error;
+        Report(std::move(r));
+        _finished = true;
+        return false;
+    }
+    run->def = std::move(*loaded.level);
+    run->startCoins = Prefs::GetInt(Level_Manager::money, 0);
+    run->firstFrame = _frame;
+    run->Plan();
+    _run = std::move(run);
+    return true;
+}
+
+bool Autoplay::LevelEndFrame(InputFeed& feed, Level_Changer& lc, bool complete, bool failed,
+                             float elapsed) {
+    LevelRun& run = *_run;
+    run.Hold(feed);
+    if (run.step != std::numeric_limits<size_t>::max()) {
+        AutoplayReport r;
+        r.level = run.level;
+        r.completed = complete;
+        r.seconds = elapsed;
+        r.frames = _frame - run.firstFrame;
+        r.coins = Prefs::GetInt(Level_Manager::money, 0) - run.startCoins;
+        if (!complete) {
+            r.problem =
+                failed ? "the level failed: the clock ran out" : "the level did not end in time";
+        }
+        Report(std::move(r));
+        run.step = std::numeric_limits<size_t>::max();
+        const bool last = run.level + 1 >= Level_Manager::Total_Levels;
+        if (!complete || _onlyLevel || last || !Showing(lc.Next)) {
+            _finished = true;
+            return false;
+        }
+        run.wait = 30;
+        run.tapFrame = -1;
+    }
+    // On to the next level through the complete panel's button, once it has settled.
+    ++run.frames;
+    if (run.tapFrame >= 0 && run.frames > run.tapFrame) {
+        feed.EndTouch(kTouchId, run.tapAt);
+        run.tapFrame = -1;
+        run.wait = 120;
+    } else if (run.wait > 0) {
+        --run.wait;
+    } else if (Showing(lc.Next)) {
+        run.Tap(feed, *lc.Next);
+    }
+    return true;
+}
+
 bool Autoplay::BeforeFrame(InputFeed& feed, float dt) {
     if (_finished) {
         return false;
     }
     ++_frame;
     if (RaceDriver::InRaceScenes()) {
-        // The legacy checkpoint race: its own driver, one race, one line.
-        if (!_race) {
-            _race = std::make_unique<RaceDriver>();
-        }
-        if (const std::optional<RaceDriver::Result> r = _race->Step(feed, _frame)) {
-            AutoplayReport report;
-            report.level = r->level;
-            report.completed = r->finished;
-            report.seconds = r->seconds;
-            report.frames = _frame;
-            if (!r->finished) {
-                report.problem = "the race failed: the clock ran out";
-            }
-            Report(std::move(report));
-            _finished = true;
-        }
-        return !_finished;
+        return RaceFrame(feed);
     }
     Level_Changer* lc = Level_Changer::instance();
     Level_Manager* lm = Level_Manager::instance();
@@ -910,27 +1011,9 @@ bool Autoplay::BeforeFrame(InputFeed& feed, float dt) {
     _idleFrames = 0;
     if (!_run || _run->changer.Get() != lc) {
         // A level that just opened (or opened again): its plan comes from its file.
-        auto run = std::make_unique<LevelRun>();
-        run->level = Level_Manager::levels;
-        run->changer = lc;
-        // The town scene has a layout of its own; every other level is "Gameplay".
-        const bool city = Engine::Current().scenes().active().name() == SceneNames::Gameplay_city;
-        content::LevelLoadResult loaded =
-            content::LoadLevelFile(city ? _levelsDir / content::kCityLevelFile
-                                        : content::LevelFilePath(_levelsDir, run->level));
-        if (!loaded.level) {
-            AutoplayReport r;
-            r.level = run->level;
-            r.problem = loaded.error;
-            Report(std::move(r));
-            _finished = true;
+        if (!BeginRun(*lc)) {
             return false;
         }
-        run->def = std::move(*loaded.level);
-        run->startCoins = Prefs::GetInt(Level_Manager::money, 0);
-        run->firstFrame = _frame;
-        run->Plan();
-        _run = std::move(run);
     }
     LevelRun& run = *_run;
 
@@ -939,40 +1022,7 @@ bool Autoplay::BeforeFrame(InputFeed& feed, float dt) {
     const float elapsed = Time::timeSinceLevelLoad - run.startTime;
     const bool overTime = run.confirmed && elapsed > run.def.timeLimit + kGraceSeconds;
     if (complete || failed || overTime) {
-        run.Hold(feed);
-        if (run.step != std::numeric_limits<size_t>::max()) {
-            AutoplayReport r;
-            r.level = run.level;
-            r.completed = complete;
-            r.seconds = elapsed;
-            r.frames = _frame - run.firstFrame;
-            r.coins = Prefs::GetInt(Level_Manager::money, 0) - run.startCoins;
-            if (!complete) {
-                r.problem = failed ? "the level failed: the clock ran out"
-                                   : "the level did not end in time";
-            }
-            Report(std::move(r));
-            run.step = std::numeric_limits<size_t>::max();
-            const bool last = run.level + 1 >= Level_Manager::Total_Levels;
-            if (!complete || _onlyLevel || last || !Showing(lc->Next)) {
-                _finished = true;
-                return false;
-            }
-            run.wait = 30;
-            run.tapFrame = -1;
-        }
-        // On to the next level through the complete panel's button, once it has settled.
-        ++run.frames;
-        if (run.tapFrame >= 0 && run.frames > run.tapFrame) {
-            feed.EndTouch(kTouchId, run.tapAt);
-            run.tapFrame = -1;
-            run.wait = 120;
-        } else if (run.wait > 0) {
-            --run.wait;
-        } else if (Showing(lc->Next)) {
-            run.Tap(feed, *lc->Next);
-        }
-        return true;
+        return LevelEndFrame(feed, *lc, complete, failed, elapsed);
     }
     run.Step(feed, dt);
     return true;

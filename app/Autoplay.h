@@ -21,6 +21,7 @@
 namespace furrow {
 
 class InputFeed;
+class Level_Changer;
 class RaceDriver;
 
 struct AutoplayReport {
@@ -59,6 +60,15 @@ private:
     // One frame on the splash or the menu: taps the way to the level. False when there is
     // nothing to do there.
     bool FrontEnd(InputFeed& feed);
+    // One frame of the legacy checkpoint race. False once it has ended.
+    bool RaceFrame(InputFeed& feed);
+    // The run of the level that just opened, planned from its file. False when the file
+    // could not be used (reported).
+    bool BeginRun(Level_Changer& lc);
+    // One frame once the level has ended: the report, then on through the complete panel.
+    // False when the autoplay is done.
+    bool LevelEndFrame(InputFeed& feed, Level_Changer& lc, bool complete, bool failed,
+                       float elapsed);
     // Frames with nothing to do outside a level before the run gives up.
     static constexpr int kStuckFrames = 60 * 60;
     std::filesystem::path _levelsDir;

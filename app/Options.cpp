@@ -247,15 +247,10 @@ std::string ManPage(std::string_view date) {
     return m;
 }
 
-ParseResult ParseOptions(const std::vector<std::string>& args) {
-    ParseResult r;
-    Options& o = r.options;
+namespace {
 
-    CLI::App app("furrow", "furrow");
-    RawOptions raw;
-    AddOptions(app, o, raw);
-    auto& [frames, dt, level, ads, width, height, fullscreen, windowed] = raw;
-
+// Runs CLI11 over the arguments: the error to show, or empty.
+std::string RunParser(CLI::App& app, const std::vector<std::string>& args) {
     // CLI11 reads the last argument first; it gets them the way main has them.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -265,55 +260,49 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             const std::string name = a.substr(0, a.find('='));
             if (a.rfind("-", 0) != 0 ||
                 (!FindValueOption(name) && !app.get_option_no_throw(name))) {
-                r.error = "unknown option '" + a + "'";
-                return r;
+                return "unknown option '" + a + "'";
             }
         }
-        r.error = "unexpected argument";
-        return r;
+        return "unexpected argument";
     } catch (const CLI::ParseError& e) {
-        r.error = MissingValue(args);
-        if (r.error.empty()) {
-            r.error = e.what();
-        }
-        return r;
+        std::string error = MissingValue(args);
+        return error.empty() ? std::string(e.what()) : error;
     }
+    return {};
+}
 
+// The values given as text, read into `o`: the error to show, or empty.
+std::string ReadValues(const RawOptions& raw, Options& o) {
+    const auto& [frames, dt, level, ads, width, height, fullscreen, windowed] = raw;
     if (ads) {
         if (*ads != "none" && *ads != "demo") {
-            r.error = "--ads needs none or demo, not '" + *ads + "'";
-            return r;
+            return "--ads needs none or demo, not '" + *ads + "'";
         }
         o.ads = *ads;
     }
     if (level) {
         int n = 0;
         if (!ParseInt(*level, n) || n < 0 || n > 9) {
-            r.error = "--level needs a level number from 0 to 9, not '" + *level + "'";
-            return r;
+            return "--level needs a level number from 0 to 9, not '" + *level + "'";
         }
         o.level = n;
     }
     if (frames) {
         int n = 0;
         if (!ParseInt(*frames, n) || n < 0) {
-            r.error = "--frames needs a whole number of 0 or more, not '" + *frames + "'";
-            return r;
+            return "--frames needs a whole number of 0 or more, not '" + *frames + "'";
         }
         o.frames = n;
     }
     if (dt && (!ParseFloat(*dt, o.dt) || o.dt <= 0 || o.dt > 1)) {
-        r.error = "--dt needs seconds between 0 and 1, not '" + *dt + "'";
-        return r;
+        return "--dt needs seconds between 0 and 1, not '" + *dt + "'";
     }
     for (auto [text, target, name] :
          {std::tuple{&width, &o.width, "--width"}, std::tuple{&height, &o.height, "--height"}}) {
         if (*text) {
             int n = 0;
             if (!ParseInt(**text, n) || n < 160 || n > 16384) {
-                r.error =
-                    std::string(name) + " needs a size from 160 to 16384, not '" + **text + "'";
-                return r;
+                return std::string(name) + " needs a size from 160 to 16384, not '" + **text + "'";
             }
             *target = n;
         }
@@ -323,25 +312,46 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
           std::pair{&o.logFile, "--log-file"}, std::pair{&o.scene, "--scene"},
           std::pair{&o.screenshot, "--screenshot"}}) {
         if (*value && (*value)->empty()) {
-            r.error = std::string(name) + " needs a non-empty value";
-            return r;
+            return std::string(name) + " needs a non-empty value";
         }
     }
+    return {};
+}
+
+// Options that do not go together: the error to show, or empty.
+std::string CheckCombinations(const RawOptions& raw, Options& o) {
+    const bool fullscreen = raw.fullscreen, windowed = raw.windowed;
     if (fullscreen && windowed) {
-        r.error = "--fullscreen and --windowed: choose one";
-        return r;
+        return "--fullscreen and --windowed: choose one";
     }
     if (fullscreen || windowed) {
         o.fullscreen = fullscreen;
     }
     if (o.level && o.scene) {
-        r.error = "--level opens the gameplay scene: drop --scene";
-        return r;
+        return "--level opens the gameplay scene: drop --scene";
     }
     if (o.screenshot && o.headless) {
-        r.error =
-            "--screenshot needs the renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
-            "without a display)";
+        return "--screenshot needs the renderer: drop --headless "
+               "(SDL_VIDEODRIVER=offscreen renders without a display)";
+    }
+    return {};
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+
+    CLI::App app("furrow", "furrow");
+    RawOptions raw;
+    AddOptions(app, o, raw);
+    r.error = RunParser(app, args);
+    if (r.error.empty()) {
+        r.error = ReadValues(raw, o);
+    }
+    if (r.error.empty()) {
+        r.error = CheckCombinations(raw, o);
     }
     return r;
 }

@@ -30,6 +30,69 @@ bool Showing(const SceneObject* o) {
     return o && o->activeInHierarchy();
 }
 
+// The car the player drives: the one vehicle under control.
+VehicleController* ControlledVehicle() {
+    VehicleController* car = nullptr;
+    for (VehicleController* v : FindObjectsOfType<VehicleController>()) {
+        if (v->canControl) {
+            car = v;
+        }
+    }
+    return car;
+}
+
+// The gate to pass next, and the road around the track in driving order.
+struct TrackView {
+    SceneObject* gate = nullptr;
+    SceneObject* finish = nullptr;
+    std::vector<Vec2> road;
+};
+
+TrackView ReadTrack(SceneObject& content) {
+    TrackView track;
+    for (Transform* child : content.transform().children()) {
+        SceneObject& o = child->object();
+        if (auto* check = o.GetComponent<LegacyCheckpoint>()) {
+            track.finish = check->finishPanel.Get();
+            if (o.activeSelf()) {
+                track.gate = &o;
+            }
+        } else if (o.name().rfind("Road", 0) == 0) {
+            track.road.push_back({child->position().x, child->position().z});
+        }
+    }
+    return track;
+}
+
+size_t NearestOnRoad(const std::vector<Vec2>& road, float x, float z) {
+    size_t best = 0;
+    float bestD = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < road.size(); ++i) {
+        const float d = std::hypot(road[i].x - x, road[i].y - z);
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// Along the road from the point nearest the car to the road point at the gate, and a little
+// past it.
+std::vector<Vec2> RoadPath(const std::vector<Vec2>& road, Vec3 at, Vec3 g) {
+    const size_t from = NearestOnRoad(road, at.x, at.z);
+    const size_t to = NearestOnRoad(road, g.x, g.z);
+    std::vector<Vec2> path{{at.x, at.z}};
+    for (size_t i = from + 1;; ++i) {
+        const Vec2 p = road[i % road.size()];
+        AppendLine(path, path.back(), p);
+        if (i % road.size() == (to + 2) % road.size()) {
+            break;
+        }
+    }
+    return path;
+}
+
 }  // namespace
 
 bool RaceDriver::InRaceScenes() {
@@ -74,30 +137,14 @@ std::optional<RaceDriver::Result> RaceDriver::Step(InputFeed& feed, int frame) {
         &Level_Manager1::L5, &Level_Manager1::L6, &Level_Manager1::L7, &Level_Manager1::L8,
         &Level_Manager1::L9, &Level_Manager1::L10};
     SceneObject* content = level >= 1 && level <= 10 ? (race->*kTracks[level - 1]).Get() : nullptr;
-    VehicleController* car = nullptr;
-    for (VehicleController* v : FindObjectsOfType<VehicleController>()) {
-        if (v->canControl) {
-            car = v;
-        }
-    }
+    VehicleController* car = ControlledVehicle();
     if (!content || !car) {
         return std::nullopt;
     }
-    // The gate to pass next, and the road around the track in driving order.
-    SceneObject* gate = nullptr;
-    SceneObject* finish = nullptr;
-    std::vector<Vec2> road;
-    for (Transform* child : content->transform().children()) {
-        SceneObject& o = child->object();
-        if (auto* check = o.GetComponent<LegacyCheckpoint>()) {
-            finish = check->finishPanel.Get();
-            if (o.activeSelf()) {
-                gate = &o;
-            }
-        } else if (o.name().rfind("Road", 0) == 0) {
-            road.push_back({child->position().x, child->position().z});
-        }
-    }
+    const TrackView track = ReadTrack(*content);
+    SceneObject* gate = track.gate;
+    SceneObject* finish = track.finish;
+    const std::vector<Vec2>& road = track.road;
     if (Showing(finish) || Showing(race->Level_Fail.Get())) {
         feed.SetAxis(ActionNames::Vertical, kSource, 0);
         feed.SetButton(ActionNames::Brake, kSource, true);
@@ -107,32 +154,8 @@ std::optional<RaceDriver::Result> RaceDriver::Step(InputFeed& feed, int frame) {
         return std::nullopt;
     }
     if (!_follower.HasPath() || _gate != gate || _follower.Arrived(*car, 3.0f)) {
-        // Along the road from the point nearest the car to the road point at the gate, and a
-        // little past it.
-        const Vec3 at = car->object().transform().position();
-        const Vec3 g = gate->transform().position();
-        auto nearest = [&](float x, float z) {
-            size_t best = 0;
-            float bestD = std::numeric_limits<float>::max();
-            for (size_t i = 0; i < road.size(); ++i) {
-                const float d = std::hypot(road[i].x - x, road[i].y - z);
-                if (d < bestD) {
-                    bestD = d;
-                    best = i;
-                }
-            }
-            return best;
-        };
-        const size_t from = nearest(at.x, at.z);
-        const size_t to = nearest(g.x, g.z);
-        std::vector<Vec2> path{{at.x, at.z}};
-        for (size_t i = from + 1;; ++i) {
-            const Vec2 p = road[i % road.size()];
-            AppendLine(path, path.back(), p);
-            if (i % road.size() == (to + 2) % road.size()) {
-                break;
-            }
-        }
+        std::vector<Vec2> path =
+            RoadPath(road, car->object().transform().position(), gate->transform().position());
         _follower.SetPath(std::move(path), std::min(car->maxSpeed * 0.8f, 8.0f), 4, false);
         _gate = gate;
     }

@@ -154,7 +154,8 @@ std::vector<Vec2> ShortestTurningPath(GroundPose from, GroundPose to, float radi
         const int n = std::max(1, static_cast<int>(std::ceil(metres / step)));
         for (int k = 1; k <= n; ++k) {
             const PlanePose q =
-                Advance(p, word->turns[i], word->lengths[i] * static_cast<float>(k) / n, radius);
+                Advance(p, word->turns[i],
+                        word->lengths[i] * static_cast<float>(k) / static_cast<float>(n), radius);
             path.push_back({q.x, q.y});
         }
         p = Advance(p, word->turns[i], word->lengths[i], radius);
@@ -172,7 +173,7 @@ void AppendLine(std::vector<Vec2>& path, Vec2 a, Vec2 b, float step) {
     const float length = std::hypot(b.x - a.x, b.y - a.y);
     const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
     for (int k = path.empty() ? 0 : 1; k <= n; ++k) {
-        const float t = static_cast<float>(k) / n;
+        const float t = static_cast<float>(k) / static_cast<float>(n);
         path.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
     }
 }

@@ -92,6 +92,255 @@ void OpenRunLog(const std::filesystem::path& dir) {
 
 }  // namespace
 
+namespace furrow {
+namespace {
+
+// The asset folder found, or an error that names where it was looked for.
+bool AssetsFound(const AssetDirChoice& assetChoice) {
+    if (std::error_code ec; std::filesystem::is_directory(assetChoice.dir, ec)) {
+        return true;
+    }
+    std::string tried;
+    for (const std::filesystem::path& dir : assetChoice.tried) {
+        tried += (tried.empty() ? "" : ", ") + dir.string();
+    }
+    std::fprintf(stderr,
+                 "furrow: cannot find the game's assets (looked in %s); name their folder "
+                 "with --asset-dir or FURROW_ASSET_DIR\n",
+                 tried.c_str());
+    return false;
+}
+
+// The window with its GL renderer, and its settings applied as the player changes them;
+// null (and told) when there is no display.
+std::unique_ptr<Desktop> OpenDesktop(Engine& engine, const Options& opt,
+                                     const PlayerSettings& settings,
+                                     const std::filesystem::path& assets,
+                                     const std::filesystem::path& dataDir,
+                                     std::unique_ptr<DesktopSettings>& desktopSettings) {
+    std::string error;
+    DesktopOptions desktopOptions = DesktopFromSettings(settings);
+    // The game's own face, installed with its assets.
+    desktopOptions.fontDirs = {(assets / "fonts").string()};
+    // A frame drawn straight into the window cannot be read back once shown.
+    desktopOptions.uiFramesToWindow = !opt.screenshot;
+    std::unique_ptr<Desktop> desktop = Desktop::Create(engine, desktopOptions, error);
+    if (!desktop) {
+        std::fprintf(stderr,
+                     "furrow: %s\nfurrow: run with --headless, or with "
+                     "SDL_VIDEODRIVER=offscreen to render without a display\n",
+                     error.c_str());
+        return nullptr;
+    }
+    // On a software rasteriser the quality starts low unless the player chose one.
+    desktopSettings = std::make_unique<DesktopSettings>(
+        *desktop, ForRenderer(settings, desktop->renderer().glRenderer()));
+    // A pad mapping file in the data folder teaches SDL pads it does not know.
+    const std::filesystem::path mappings = dataDir / "gamecontrollerdb.txt";
+    std::error_code ec;
+    if (std::filesystem::exists(mappings, ec)) {
+        SdlInput::AddControllerMappingsFromFile(mappings.string());
+    }
+    PlayerSettings::applyToDesktop = [&desktopSettings](const PlayerSettings& s) {
+        desktopSettings->Apply(s);
+    };
+    return desktop;
+}
+
+// The scene the run opens with, or nullopt when the level asked for cannot be played
+// (told before anything opens).
+std::optional<std::string> FirstScene(const Options& opt, const std::filesystem::path& levels) {
+    // With no scene or level asked for, the game opens as a player meets it.
+    std::string first = opt.scene.value_or(std::string(content::kSplashScene));
+    // --autoplay alone goes in through the splash and the menu, as a player does; with
+    // --level it plays that level, with --scene that scene's (the town delivery, say).
+    if (opt.level) {
+        Level_Manager::levels = *opt.level;
+        first = std::string(SceneNames::Gameplay);
+        // A level that cannot be played says why before anything opens.
+        const content::LevelLoadResult check =
+            content::LoadLevelFile(content::LevelFilePath(levels, Level_Manager::levels));
+        if (!check.level && (opt.headless || opt.autoplay)) {
+            std::fprintf(stderr, "furrow: level %d cannot be played: %s\n", Level_Manager::levels,
+                         check.error.c_str());
+            return std::nullopt;
+        }
+    }
+    return first;
+}
+
+// The driver that plays the levels, printing a line per level.
+std::unique_ptr<Autoplay> MakeAutoplay(const Options& opt, const std::filesystem::path& levels) {
+    auto autoplay = std::make_unique<Autoplay>(
+        levels, opt.scene ? std::optional<int>(Level_Manager::levels) : opt.level);
+    autoplay->onReport = [](const AutoplayReport& r) {
+        if (r.completed) {
+            std::printf("level %d: completed in %.1f s of game time, %d frames, %d coins\n",
+                        r.level, static_cast<double>(r.seconds), r.frames, r.coins);
+        } else {
+            std::printf("level %d: not completed: %s\n", r.level, r.problem.c_str());
+        }
+        std::fflush(stdout);
+    };
+    return autoplay;
+}
+
+// The windowed loop: frames until the window closes, the frame count is reached or the
+// driver is done; F12 (and --screenshot at the end) keeps a picture. Returns the exit code.
+int RunWindowed(Engine& engine, Desktop& desktop, Autoplay* autoplay, const Options& opt,
+                const std::filesystem::path& dataDir, Stats* timing) {
+    int exitCode = 0;
+    // A scripted run (--frames) steps a fixed frame time, so it repeats exactly.
+    const float dt = opt.frames ? opt.dt : 0.0f;
+    bool driving = true;
+    if (autoplay) {
+        engine.beforeStep = [&](float step) {
+            driving =
+                autoplay->BeforeFrame(InputSystem::Current()->feed(), dt > 0 ? step : 1.0f / 60);
+            return driving;
+        };
+    }
+    bool screenshotWanted = false;
+    for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
+        if (g_interrupted || !driving) {
+            break;
+        }
+        Stats::FrameTimer frameTimer(timing);
+        // Pads come and go: the settings panel and tilt steering ask every frame.
+        UI_Handler::tiltSensorAvailable = desktop.input().hasTiltSensor();
+        if (!desktop.RunFrame(dt)) {
+            break;
+        }
+        if (Input::GetKeyDown(Key::F12)) {
+            screenshotWanted = true;
+            // A frame shown straight from the window cannot be read back: the next
+            // one is kept offscreen and taken instead (the splash looks the same).
+            if (desktop.renderer().lastFrameStats().inWindow) {
+                desktop.renderer().SetUiFramesToWindow(false);
+                continue;
+            }
+        }
+        if (screenshotWanted) {
+            screenshotWanted = false;
+            std::string path = ScreenshotPath(dataDir);
+            if (desktop.SaveScreenshot(path)) {
+                Log::Info("[app] screenshot saved to " + path);
+            }
+        }
+    }
+    if (opt.screenshot && !desktop.SaveScreenshot(*opt.screenshot)) {
+        std::fprintf(stderr, "furrow: could not write the screenshot '%s'\n",
+                     opt.screenshot->c_str());
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+// The headless loop. Without a frame count a headless run keeps real time, so it idles
+// politely until it is asked to quit; with one it runs as fast as the machine allows.
+void RunHeadless(Engine& engine, Autoplay* autoplay, const Options& opt, Stats* timing) {
+    const bool paced = !opt.frames && !autoplay;
+    FramePacer pacer(1.0 / static_cast<double>(opt.dt));
+    // The driver plays every step of the game, so a long frame, run as several steps,
+    // is played as the same number of short frames would be.
+    bool driving = true;
+    if (autoplay) {
+        engine.beforeStep = [&](float step) {
+            driving = autoplay->BeforeFrame(InputSystem::Current()->feed(), step);
+            return driving;
+        };
+    }
+    for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
+        if (g_interrupted || Application::QuitRequested() || !driving) {
+            break;
+        }
+        {
+            Stats::FrameTimer frameTimer(timing);
+            engine.Step(opt.dt);
+        }
+        if (paced) {
+            pacer.Wait();
+        }
+    }
+}
+
+// How the engine's run ended. `leaveNow`: it could not start, and the run ends at once as
+// the checks before it do (the saved state let go, nothing flushed).
+struct EngineRun {
+    int exitCode = 0;
+    bool leaveNow = false;
+};
+
+EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
+                    const std::filesystem::path& assets, const std::filesystem::path& dataDir,
+                    Stats& stats) {
+    Stats* timing = opt.stats ? &stats : nullptr;
+    int exitCode = 0;
+    Engine engine;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<DesktopSettings> desktopSettings;
+    stats.BeginPhase(opt.headless ? "headless services" : "window and GL");
+    if (!opt.headless) {
+        desktop = OpenDesktop(engine, opt, settings, assets, dataDir, desktopSettings);
+        if (!desktop) {
+            Prefs::SetStore(nullptr);
+            return {1, true};
+        }
+    }
+    InstallEngineServices(engine);
+    StartAdverts(engine, opt.ads == "demo" ? AdBackend::Demo : AdBackend::NoFill);
+    // Headless runs load them too: their recorded audio then names the clips a player
+    // would hear.
+    stats.BeginPhase("sounds");
+    const std::filesystem::path levels = assets / "levels";
+    content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(assets / "sounds"), levels);
+
+    std::unique_ptr<Autoplay> autoplay;
+    const std::optional<std::string> firstScene = FirstScene(opt, levels);
+    if (!firstScene) {
+        Prefs::SetStore(nullptr);
+        return {1, true};
+    }
+    const std::string& first = *firstScene;
+    if (opt.autoplay) {
+        autoplay = MakeAutoplay(opt, levels);
+    }
+
+    stats.BeginPhase("scene build");
+    // An unknown name is told once, below, not also by the scene manager's log line.
+    const bool opened =
+        engine.scenes().BuildIndexOf(first) >= 0 && engine.scenes().LoadSceneNow(first);
+    if (opened && desktop && !Camera::allCameras().empty()) {
+        // A first scene with a camera (a level) needs the 3D programs in its first frame
+        // anyway; the splash builds them behind its picture later.
+        stats.BeginPhase("3D programs");
+        desktop->renderer().PrepareScenePrograms();
+    }
+    stats.EndPhase();
+    if (!opened) {
+        std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());
+        exitCode = 2;
+    } else if (desktop) {
+        exitCode = RunWindowed(engine, *desktop, autoplay.get(), opt, dataDir, timing);
+    } else {
+        RunHeadless(engine, autoplay.get(), opt, timing);
+    }
+    engine.beforeStep = nullptr;
+    if (autoplay && !autoplay->Succeeded()) {
+        exitCode = 1;
+    }
+    if (desktop) {
+        RememberWindow(desktop->window());
+    }
+    PlayerSettings::applyToDesktop = nullptr;
+    desktopSettings.reset();
+    desktop.reset();
+    return {exitCode, false};
+}
+
+}  // namespace
+}  // namespace furrow
+
 int main(int argc, char** argv) {
     using namespace furrow;
     ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -115,7 +364,6 @@ int main(int argc, char** argv) {
     }
 
     Stats stats;
-    Stats* timing = opt.stats ? &stats : nullptr;
     stats.BeginPhase("saved state");
     std::filesystem::path dataDir = ResolveDataDir(opt.dataDir);
     // A dump only reads: a missing data folder is not made for it.
@@ -138,15 +386,7 @@ int main(int argc, char** argv) {
     Log::EchoToStderr(opt.verbose ? LogLevel::Info : LogLevel::Warning);
     const AssetDirChoice assetChoice =
         FindAssetDir(ExecutablePath(argv[0]), opt.assetDir, std::getenv("FURROW_ASSET_DIR"));
-    if (std::error_code ec; !std::filesystem::is_directory(assetChoice.dir, ec)) {
-        std::string tried;
-        for (const std::filesystem::path& dir : assetChoice.tried) {
-            tried += (tried.empty() ? "" : ", ") + dir.string();
-        }
-        std::fprintf(stderr,
-                     "furrow: cannot find the game's assets (looked in %s); name their folder "
-                     "with --asset-dir or FURROW_ASSET_DIR\n",
-                     tried.c_str());
+    if (!AssetsFound(assetChoice)) {
         Prefs::SetStore(nullptr);
         return 1;
     }
@@ -166,185 +406,15 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    int exitCode = 0;
-    {
-        Engine engine;
-        std::unique_ptr<Desktop> desktop;
-        std::unique_ptr<DesktopSettings> desktopSettings;
-        const std::filesystem::path& assets = assetChoice.dir;
-        stats.BeginPhase(opt.headless ? "headless services" : "window and GL");
-        if (!opt.headless) {
-            std::string error;
-            DesktopOptions desktopOptions = DesktopFromSettings(settings);
-            // The game's own face, installed with its assets.
-            desktopOptions.fontDirs = {(assets / "fonts").string()};
-            // A frame drawn straight into the window cannot be read back once shown.
-            desktopOptions.uiFramesToWindow = !opt.screenshot;
-            desktop = Desktop::Create(engine, desktopOptions, error);
-            if (!desktop) {
-                std::fprintf(stderr,
-                             "furrow: %s\nfurrow: run with --headless, or with "
-                             "SDL_VIDEODRIVER=offscreen to render without a display\n",
-                             error.c_str());
-                Prefs::SetStore(nullptr);
-                return 1;
-            }
-        }
-        if (desktop) {
-            settings = ForRenderer(settings, desktop->renderer().glRenderer());
-            desktopSettings = std::make_unique<DesktopSettings>(*desktop, settings);
-            // A pad mapping file in the data folder teaches SDL pads it does not know.
-            const std::filesystem::path mappings = dataDir / "gamecontrollerdb.txt";
-            std::error_code ec;
-            if (std::filesystem::exists(mappings, ec)) {
-                SdlInput::AddControllerMappingsFromFile(mappings.string());
-            }
-            PlayerSettings::applyToDesktop = [&desktopSettings](const PlayerSettings& s) {
-                desktopSettings->Apply(s);
-            };
-        }
-        InstallEngineServices(engine);
-        StartAdverts(engine, opt.ads == "demo" ? AdBackend::Demo : AdBackend::NoFill);
-        // Headless runs load them too: their recorded audio then names the clips a player
-        // would hear.
-        stats.BeginPhase("sounds");
-        const std::filesystem::path levels = assets / "levels";
-        content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(assets / "sounds"),
-                                levels);
-
-        std::unique_ptr<Autoplay> autoplay;
-        // With no scene or level asked for, the game opens as a player meets it.
-        std::string first = opt.scene.value_or(std::string(content::kSplashScene));
-        // --autoplay alone goes in through the splash and the menu, as a player does; with
-        // --level it plays that level, with --scene that scene's (the town delivery, say).
-        if (opt.level) {
-            Level_Manager::levels = *opt.level;
-            first = std::string(SceneNames::Gameplay);
-            // A level that cannot be played says why before anything opens.
-            const content::LevelLoadResult check =
-                content::LoadLevelFile(content::LevelFilePath(levels, Level_Manager::levels));
-            if (!check.level && (opt.headless || opt.autoplay)) {
-                std::fprintf(stderr, "furrow: level %d cannot be played: %s\n",
-                             Level_Manager::levels, check.error.c_str());
-                Prefs::SetStore(nullptr);
-                return 1;
-            }
-        }
-        if (opt.autoplay) {
-            autoplay = std::make_unique<Autoplay>(
-                levels, opt.scene ? std::optional<int>(Level_Manager::levels) : opt.level);
-            autoplay->onReport = [](const AutoplayReport& r) {
-                if (r.completed) {
-                    std::printf("level %d: completed in %.1f s of game time, %d frames, %d coins\n",
-                                r.level, static_cast<double>(r.seconds), r.frames, r.coins);
-                } else {
-                    std::printf("level %d: not completed: %s\n", r.level, r.problem.c_str());
-                }
-                std::fflush(stdout);
-            };
-        }
-
-        stats.BeginPhase("scene build");
-        // An unknown name is told once, below, not also by the scene manager's log line.
-        const bool opened =
-            engine.scenes().BuildIndexOf(first) >= 0 && engine.scenes().LoadSceneNow(first);
-        if (opened && desktop && !Camera::allCameras().empty()) {
-            // A first scene with a camera (a level) needs the 3D programs in its first frame
-            // anyway; the splash builds them behind its picture later.
-            stats.BeginPhase("3D programs");
-            desktop->renderer().PrepareScenePrograms();
-        }
-        stats.EndPhase();
-        if (!opened) {
-            std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());
-            exitCode = 2;
-        } else if (desktop) {
-            // A scripted run (--frames) steps a fixed frame time, so it repeats exactly.
-            const float dt = opt.frames ? opt.dt : 0.0f;
-            bool driving = true;
-            if (autoplay) {
-                engine.beforeStep = [&](float step) {
-                    driving = autoplay->BeforeFrame(InputSystem::Current()->feed(),
-                                                    dt > 0 ? step : 1.0f / 60);
-                    return driving;
-                };
-            }
-            bool screenshotWanted = false;
-            for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
-                if (g_interrupted || !driving) {
-                    break;
-                }
-                Stats::FrameTimer frameTimer(timing);
-                // Pads come and go: the settings panel and tilt steering ask every frame.
-                UI_Handler::tiltSensorAvailable = desktop->input().hasTiltSensor();
-                if (!desktop->RunFrame(dt)) {
-                    break;
-                }
-                if (Input::GetKeyDown(Key::F12)) {
-                    screenshotWanted = true;
-                    // A frame shown straight from the window cannot be read back: the next
-                    // one is kept offscreen and taken instead (the splash looks the same).
-                    if (desktop->renderer().lastFrameStats().inWindow) {
-                        desktop->renderer().SetUiFramesToWindow(false);
-                        continue;
-                    }
-                }
-                if (screenshotWanted) {
-                    screenshotWanted = false;
-                    std::string path = ScreenshotPath(dataDir);
-                    if (desktop->SaveScreenshot(path)) {
-                        Log::Info("[app] screenshot saved to " + path);
-                    }
-                }
-            }
-            if (opt.screenshot && !desktop->SaveScreenshot(*opt.screenshot)) {
-                std::fprintf(stderr, "furrow: could not write the screenshot '%s'\n",
-                             opt.screenshot->c_str());
-                exitCode = 1;
-            }
-        } else {
-            // Without a frame count a headless run keeps real time, so it idles politely
-            // until it is asked to quit; with one it runs as fast as the machine allows.
-            const bool paced = !opt.frames && !autoplay;
-            FramePacer pacer(1.0 / static_cast<double>(opt.dt));
-            // The driver plays every step of the game, so a long frame, run as several steps,
-            // is played as the same number of short frames would be.
-            bool driving = true;
-            if (autoplay) {
-                engine.beforeStep = [&](float step) {
-                    driving = autoplay->BeforeFrame(InputSystem::Current()->feed(), step);
-                    return driving;
-                };
-            }
-            for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
-                if (g_interrupted || Application::QuitRequested() || !driving) {
-                    break;
-                }
-                {
-                    Stats::FrameTimer frameTimer(timing);
-                    engine.Step(opt.dt);
-                }
-                if (paced) {
-                    pacer.Wait();
-                }
-            }
-        }
-        engine.beforeStep = nullptr;
-        if (autoplay && !autoplay->Succeeded()) {
-            exitCode = 1;
-        }
-        if (desktop) {
-            RememberWindow(desktop->window());
-        }
-        PlayerSettings::applyToDesktop = nullptr;
-        desktopSettings.reset();
-        desktop.reset();
+    const EngineRun run = RunEngine(opt, settings, assetChoice.dir, dataDir, stats);
+    if (run.leaveNow) {
+        return run.exitCode;
     }
     store->Flush();
     Prefs::SetStore(nullptr);
     Log::CloseFile();
-    if (timing) {
+    if (opt.stats) {
         std::fputs(stats.Report().c_str(), stdout);
     }
-    return exitCode;
+    return run.exitCode;
 }

@@ -11,6 +11,11 @@ from a game folder must go to a layer below its own and to a folder its library 
 game never includes device headers (SDL, OpenGL, OpenAL, Bullet, SQLite): it sees the
 engine's own types only.
 
+The engine modules: each engine/<module>/CMakeLists.txt declares its library with
+furrow_module(<name> SOURCES ... DEPS ... PRIVATE_DEPS ...), DEPS linked PUBLIC. An include of
+another engine module must go to a module the library links (in DEPS when a header
+includes it), and the links between the engine's own modules form no cycle.
+
 With --dot, the graph `cmake --graphviz=FILE` wrote of the build is checked as well: the
 game libraries' arrows form no cycle and every one of them goes down a layer.
 
@@ -65,6 +70,72 @@ class GameLayout:
 
     def links(self, folder):
         return self.public.get(folder, set()) | self.private.get(folder, set())
+
+
+class EngineLayout:
+    """The engine modules and their declared links, as engine/*/CMakeLists.txt have them."""
+
+    def __init__(self, root):
+        self.name = {}  # folder -> library
+        self.public = {}  # library -> the libraries it links PUBLIC (DEPS)
+        self.private = {}  # library -> the libraries it links PRIVATE (PRIVATE_DEPS)
+        engine = os.path.join(root, "engine")
+        if not os.path.isdir(engine):
+            return
+        for folder in sorted(os.listdir(engine)):
+            path = os.path.join(engine, folder, "CMakeLists.txt")
+            if not os.path.isfile(path):
+                continue
+            with open(path, encoding="utf-8") as f:
+                text = re.sub(r"#[^\n]*", "", f.read())
+            for args in re.findall(r"\bfurrow_module\(([^)]*)\)", text):
+                words = args.split()
+                library, mode = words[0], None
+                self.name[folder] = library
+                self.public[library], self.private[library] = set(), set()
+                for word in words[1:]:
+                    if word in ("SOURCES", "DEPS", "PRIVATE_DEPS"):
+                        mode = word
+                    elif mode == "DEPS":
+                        self.public[library].add(word)
+                    elif mode == "PRIVATE_DEPS":
+                        self.private[library].add(word)
+
+    def links(self, library):
+        return self.public.get(library, set()) | self.private.get(library, set())
+
+
+def check_engine(root, engine):
+    faults = []
+    for path in source_files(root, "engine"):
+        parts = path.split("/")
+        if len(parts) < 3:
+            continue
+        folder = parts[1]
+        library = engine.name.get(folder)
+        if library is None:
+            continue  # a folder of no module (tests of its own, data) links nothing
+        is_header = not path.endswith((".cpp", ".cc", ".in"))
+        for bracket, target in includes(root, path):
+            target_parts = target.split("/")
+            if bracket != '"' or len(target_parts) < 3 or target_parts[0] != "engine":
+                continue
+            other = engine.name.get(target_parts[1])
+            if other is None or other == library:
+                continue
+            if other not in engine.links(library):
+                faults.append(f"{path} includes {target}: {library} does not link {other}")
+            elif is_header and other not in engine.public.get(library, set()):
+                faults.append(
+                    f"{path} includes {target}: a header, so {library} links {other} "
+                    f"PUBLIC (DEPS)"
+                )
+    modules = set(engine.public)
+    graph = {m: engine.links(m) & modules for m in modules}
+    cycle = find_cycle(graph)
+    if cycle:
+        faults.append(f"engine/: the engine modules link in a cycle: {' -> '.join(cycle)}")
+    return faults
 
 
 def tree_of(path):
@@ -232,8 +303,11 @@ def main():
     args = parser.parse_args()
 
     layout = GameLayout(args.root)
-    faults = check_sources(args.root, layout)
+    engine = EngineLayout(args.root)
+    faults = check_sources(args.root, layout) + check_engine(args.root, engine)
     summary = f"{len(layout.public)} game folders in {max(layout.layer.values()) + 1} layers"
+    if engine.public:
+        summary += f", {len(engine.public)} engine modules"
     if args.dot:
         graph_faults, arrows = check_graph(args.dot, layout)
         faults += graph_faults

@@ -31,7 +31,7 @@ std::shared_ptr<Material> Painted(std::string name, Vec4 colour = {1, 1, 1, 1}) 
     return m;
 }
 
-SpritePtr Icon(std::string name, Vec4 colour) {
+SpritePtr Icon(const std::string& name, Vec4 colour) {
     return Sprite::Create(name, Texture::Solid(name, colour, 16));
 }
 

@@ -83,7 +83,9 @@ std::shared_ptr<Mesh> ImplementModel(Implement kind) {
             DrawbarAndFrame(m, 0.4f, 1.6f);
             m.Box({0.25f, 0.25f, 2.2f}, {0.3f, 0.85f, -1.6f}, kRed, Quat::Euler(0, 25, 0));
             for (int i = 0; i < 3; ++i) {
-                m.Box({0.12f, 0.6f, 0.12f}, {-0.1f + 0.45f * i, 0.55f, -1.0f - 0.55f * i},
+                m.Box({0.12f, 0.6f, 0.12f},
+                      {-0.1f + 0.45f * static_cast<float>(i), 0.55f,
+                       -1.0f - 0.55f * static_cast<float>(i)},
                       kDarkSteel);
             }
             return m.Build("Plough");
@@ -92,8 +94,8 @@ std::shared_ptr<Mesh> ImplementModel(Implement kind) {
             m.Box({2.4f, 0.8f, 0.9f}, {0, 1.25f, -1.5f}, kGreen);
             m.Wedge({2.4f, 0.4f, 0.9f}, {0, 0.65f, -1.5f}, kGreen, Quat::Euler(180, 0, 0));
             for (int i = 0; i < 6; ++i) {
-                m.Cylinder(0.25f, 0.05f, {-1.0f + 0.4f * i, 0.3f, -1.95f}, kSteel,
-                           Quat::Euler(0, 0, 90), 10);
+                m.Cylinder(0.25f, 0.05f, {-1.0f + 0.4f * static_cast<float>(i), 0.3f, -1.95f},
+                           kSteel, Quat::Euler(0, 0, 90), 10);
             }
             return m.Build("Seeder");
         case Implement::Waterer:  // a water tank on two wheels with a spray boom
@@ -133,7 +135,10 @@ std::shared_ptr<Mesh> ImplementWorkingPart(Implement kind) {
             break;
         case Implement::Plough:
             for (int i = 0; i < 3; ++i) {
-                m.Wedge({0.5f, 0.3f, 0.6f}, {-0.1f + 0.45f * i, 0.15f, -1.0f - 0.55f * i}, kSteel);
+                m.Wedge({0.5f, 0.3f, 0.6f},
+                        {-0.1f + 0.45f * static_cast<float>(i), 0.15f,
+                         -1.0f - 0.55f * static_cast<float>(i)},
+                        kSteel);
             }
             break;
         case Implement::Seeder:
@@ -141,12 +146,13 @@ std::shared_ptr<Mesh> ImplementWorkingPart(Implement kind) {
             break;
         case Implement::Waterer:
             for (int i = 0; i < 8; ++i) {
-                m.Box({0.12f, 0.7f, 0.12f}, {-1.75f + 0.5f * i, 0.5f, -2.7f}, mist);
+                m.Box({0.12f, 0.7f, 0.12f}, {-1.75f + 0.5f * static_cast<float>(i), 0.5f, -2.7f},
+                      mist);
             }
             break;
         case Implement::Sprayer:
             for (int i = 0; i < 10; ++i) {
-                m.Box({0.15f, 0.8f, 0.15f}, {-2.5f + 0.55f * i, 0.55f, -2.5f},
+                m.Box({0.15f, 0.8f, 0.15f}, {-2.5f + 0.55f * static_cast<float>(i), 0.55f, -2.5f},
                       {0.85f, 0.95f, 0.8f, 1});
             }
             break;
@@ -179,14 +185,15 @@ std::shared_ptr<Mesh> HarvesterHeader(bool corn) {
     MeshComposer m;
     if (corn) {  // snouts that part the rows
         for (int i = 0; i < 6; ++i) {
-            m.Wedge({0.45f, 0.4f, 1.0f}, {-1.6f + 0.64f * i, 0.35f, 3.2f}, kYellow,
-                    Quat::Euler(0, 180, 0));
+            m.Wedge({0.45f, 0.4f, 1.0f}, {-1.6f + 0.64f * static_cast<float>(i), 0.35f, 3.2f},
+                    kYellow, Quat::Euler(0, 180, 0));
         }
     } else {  // the turning reel
         m.Cylinder(0.45f, 3.8f, {0, 1.3f, 2.7f}, kRed, Quat::Euler(0, 0, 90), 8);
         for (int i = 0; i < 4; ++i) {
             m.Box({3.8f, 0.06f, 0.06f},
-                  {0, 1.3f + 0.45f * std::sin(i * 1.57f), 2.7f + 0.45f * std::cos(i * 1.57f)},
+                  {0, 1.3f + 0.45f * std::sin(static_cast<float>(i) * 1.57f),
+                   2.7f + 0.45f * std::cos(static_cast<float>(i) * 1.57f)},
                   kDarkSteel);
         }
     }
@@ -214,7 +221,7 @@ std::shared_ptr<Mesh> FenceModel(float length) {
     MeshComposer m;
     int posts = std::max(2, static_cast<int>(length / 2.5f) + 1);
     for (int i = 0; i < posts; ++i) {
-        float x = -length / 2 + length * i / (posts - 1);
+        float x = -length / 2 + length * static_cast<float>(i) / static_cast<float>(posts - 1);
         m.Box({0.15f, 1.2f, 0.15f}, {x, 0.6f, 0}, kWood);
     }
     m.Box({length, 0.1f, 0.06f}, {0, 0.9f, 0}, kWhite);
@@ -342,11 +349,13 @@ std::shared_ptr<Mesh> GateBarModel(float width) {
 
 std::shared_ptr<Mesh> TreeModel(int variant) {
     MeshComposer m;
-    const float h = 2.0f + (variant % 3) * 0.6f;
+    const float h = 2.0f + static_cast<float>(variant % 3) * 0.6f;
     m.Cylinder(0.22f, h, {0, h / 2, 0}, kWood, {}, 8);
-    const Vec4 leaf = Mix({0.18f, 0.45f, 0.16f, 1}, {0.3f, 0.6f, 0.2f, 1}, (variant % 4) / 3.0f);
+    const Vec4 leaf = Mix({0.18f, 0.45f, 0.16f, 1}, {0.3f, 0.6f, 0.2f, 1},
+                          static_cast<float>(variant % 4) / 3.0f);
     if (variant % 2 == 0) {
-        m.Box({2.2f, 2.2f, 2.2f}, {0, h + 0.8f, 0}, leaf, Quat::Euler(0, 20.0f * variant, 0));
+        m.Box({2.2f, 2.2f, 2.2f}, {0, h + 0.8f, 0}, leaf,
+              Quat::Euler(0, 20.0f * static_cast<float>(variant), 0));
         m.Box({1.4f, 1.4f, 1.4f}, {0, h + 2.1f, 0}, Mix(leaf, {1, 1, 1, 1}, 0.1f),
               Quat::Euler(0, 45, 0));
     } else {
@@ -421,8 +430,8 @@ std::shared_ptr<Mesh> PlantModel(GroundStage stage) {
     // Four rows of plants across a 2 × 2 tile.
     for (int row = 0; row < 4; ++row) {
         for (int k = 0; k < 4; ++k) {
-            float x = -0.75f + 0.5f * row + 0.08f * (Hash(row, k) - 0.5f);
-            float z = -0.75f + 0.5f * k + 0.08f * (Hash(k, row) - 0.5f);
+            float x = -0.75f + 0.5f * static_cast<float>(row) + 0.08f * (Hash(row, k) - 0.5f);
+            float z = -0.75f + 0.5f * static_cast<float>(k) + 0.08f * (Hash(k, row) - 0.5f);
             float j = Hash(row * 7 + k, 3);
             switch (stage) {
                 case GroundStage::Sown:
@@ -465,7 +474,8 @@ std::shared_ptr<Texture> GroundTexture(GroundStage stage) {
     auto tex = std::make_shared<Texture>("Ground", kSize, kSize);
     tex->Generate([&](int x, int y) {
         float grain = Hash(x, y) * 0.08f - 0.04f;
-        float furrow = 0.5f + 0.5f * std::sin(y * 6.2831853f / 8.0f);  // eight rows a tile
+        float furrow =
+            0.5f + 0.5f * std::sin(static_cast<float>(y) * 6.2831853f / 8.0f);  // eight rows a tile
         Vec4 c = soil;
         switch (stage) {
             case GroundStage::Cleared:

@@ -18,7 +18,7 @@ namespace {
 using Json = nlohmann::json;
 
 // A level file's largest size: far beyond any real level, small enough to refuse junk.
-constexpr std::size_t kMaxLevelFileBytes = 1024 * 1024;
+constexpr std::size_t kMaxLevelFileBytes = std::size_t{1024} * 1024;
 
 // Thrown inside this file only, with the entry and the reason; ParseLevel turns it into the
 // one error text.
@@ -169,7 +169,7 @@ public:
     std::string Text(const char* key) { return TextOf(Need(key), Sub(key)); }
     std::string Text(const char* key, std::string fallback) {
         const Json* v = Maybe(key);
-        return v ? TextOf(*v, Sub(key)) : fallback;
+        return v ? TextOf(*v, Sub(key)) : std::move(fallback);
     }
     bool Flag(const char* key, bool fallback) {
         const Json* v = Maybe(key);

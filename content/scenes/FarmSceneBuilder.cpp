@@ -400,8 +400,10 @@ private:
         cells.Reserve(layout.tilesX * layout.tilesZ);
         for (int ix = 0; ix < layout.tilesX; ++ix) {
             for (int iz = 0; iz < layout.tilesZ; ++iz) {
-                const Vec3 local{(static_cast<float>(ix) - (layout.tilesX - 1) * 0.5f) * size, 0,
-                                 (static_cast<float>(iz) - (layout.tilesZ - 1) * 0.5f) * size};
+                const Vec3 local{
+                    (static_cast<float>(ix) - static_cast<float>(layout.tilesX - 1) * 0.5f) * size,
+                    0,
+                    (static_cast<float>(iz) - static_cast<float>(layout.tilesZ - 1) * 0.5f) * size};
                 SceneObject& tile = Place(
                     s, "Tile_" + std::to_string(ix) + "_" + std::to_string(iz), local, 0, &obj);
                 tile.AddComponent<Crop_Entity>();

@@ -73,8 +73,8 @@ public:
 };
 
 // A card with a title: the frame of every dialog.
-SceneObject& Card(Scene& s, SceneObject& parent, std::string name, std::string title, Vec2 size,
-                  Vec2 position = {}) {
+SceneObject& Card(Scene& s, SceneObject& parent, const std::string& name, std::string title,
+                  Vec2 size, Vec2 position = {}) {
     SceneObject& card = Element(s, name, parent, At({0.5f, 0.5f}, position, size));
     RoundedPanel(card, kSoil);
     if (!title.empty()) {
@@ -85,7 +85,7 @@ SceneObject& Card(Scene& s, SceneObject& parent, std::string name, std::string t
 }
 
 // A shaded dialog over the whole screen; hidden until shown.
-SceneObject& Dialog(Scene& s, SceneObject& canvas, std::string name, std::string title,
+SceneObject& Dialog(Scene& s, SceneObject& canvas, const std::string& name, std::string title,
                     std::string body, Vec2 size) {
     SceneObject& shade = Shade(s, name, canvas);
     SceneObject& card = Card(s, shade, name + "Card", std::move(title), size);
@@ -260,10 +260,10 @@ void BuildSplashScene(Scene& s, const FarmSounds& sounds) {
     root.SetActive(true);
 }
 
-void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
-    const FarmAssets& assets = FarmAssets::Get();
+namespace {
 
-    // The showroom: a yard with one stand per vehicle, lit by the afternoon sun.
+// The showroom: a yard with one stand per vehicle, lit by the afternoon sun.
+std::vector<Ref<SceneObject>> BuildShowroom(Scene& s, const FarmAssets& assets) {
     SceneObject& sun = s.CreateObject("Sun");
     sun.transform().SetRotation(Quat::Euler(45, -30, 0));
     sun.AddComponent<Light>();
@@ -288,6 +288,11 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
         r.SetSharedMaterial(assets.painted);
         stands.emplace_back(&stand);
     }
+    return stands;
+}
+
+// The menu's camera orbits the stand of the vehicle on show.
+SceneObject& BuildMenuCamera(Scene& s, SceneObject* firstStand) {
     SceneObject& camObj = s.CreateObject("MenuCamera");
     camObj.SetTag("MainCamera");
     camObj.transform().SetPosition({6, 4, -8});
@@ -304,37 +309,55 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     orbit.orbitSettings.minVerticalAngle = 8;
     orbit.orbitSettings.maxVerticalAngle = 40;
     orbit.changeCameraKey = Key::None;
-    orbit.target = stands[0].Get();
+    orbit.target = firstStand;
+    return camObj;
+}
 
-    SceneObject& canvas = MakeCanvas(s, "MenuCanvas", 0);
-    SceneObject& root = s.CreateObject("Menu");
-    root.SetActive(false);
-    auto& menu = root.AddComponent<UI_Handler>();
-    const Ref<UI_Handler> m = &menu;
-    auto call = [m](void (UI_Handler::*op)()) {
-        return [m, op] {
+// What the menu's panels share while they are built.
+struct MenuBuild {
+    Scene& s;
+    SceneObject& canvas;
+    UI_Handler& menu;
+    Ref<UI_Handler> m;
+
+    // A button's action on the menu, while the menu lives.
+    std::function<void()> Call(void (UI_Handler::*op)()) const {
+        return [m = m, op] {
             if (UI_Handler* h = m.Get()) {
                 (h->*op)();
             }
         };
-    };
-    menu.cameraTransform = &camObj;
-    menu.shipsPositions = stands;
-    std::vector<Ref<Button>> cancels;
-
-    // Coins stay in the corner of every panel.
-    Text* coins = nullptr;
-    CoinPill(s, canvas, At({1, 1}, {-24, -24}, {210, 64}, {1, 1}), coins);
-    menu.moneyText.emplace_back(coins);
-
-    auto panel = [&](std::string name) -> SceneObject& {
+    }
+    // A panel over the whole canvas; hidden until the menu shows it.
+    SceneObject& Panel(std::string name) const {
         SceneObject& p = Element(s, std::move(name), canvas, Fill());
         p.SetActive(false);
         return p;
-    };
+    }
+};
 
-    // 0: home.
-    SceneObject& home = panel("Home");
+// The controls the keys start on or cancel with, gathered from the panels.
+struct MenuKeys {
+    Button* play = nullptr;
+    Button* quit = nullptr;
+    Button* startLevel = nullptr;
+    Button* levelBack = nullptr;
+    Button* select = nullptr;
+    Button* buy = nullptr;
+    Button* vehicleBack = nullptr;
+    Button* settingsBack = nullptr;
+    Button* stay = nullptr;
+    Button* lockOk = nullptr;
+    Button* carLockOk = nullptr;
+    Button* poorOk = nullptr;
+    Button* buyNo = nullptr;
+};
+
+// 0: home.
+SceneObject& BuildHomePanel(const MenuBuild& b, MenuKeys& keys) {
+    Scene& s = b.s;
+    const Ref<UI_Handler> m = b.m;
+    SceneObject& home = b.Panel("Home");
     home.SetActive(true);
     // The outside pages this build has addresses for, side by side; none leaves no gap.
     struct OutsidePage {
@@ -364,35 +387,38 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
                                   }
                               });
     MakeButton(s, homeCard, "Vehicles", "VEHICLES", At({0.5f, 1}, {0, -296}, {360, 72}),
-               Go(IconId::Tractor), call(&UI_Handler::OnShipNavigation));
+               Go(IconId::Tractor), b.Call(&UI_Handler::OnShipNavigation));
     MakeButton(s, homeCard, "Settings", "SETTINGS", At({0.5f, 1}, {0, -382}, {360, 72}),
-               Info(IconId::Settings), call(&UI_Handler::OnSettingOpen));
+               Info(IconId::Settings), b.Call(&UI_Handler::OnSettingOpen));
     for (size_t i = 0; i < pages.size(); ++i) {
         const bool pair = pages.size() == 2;
         const float x = pair ? (i == 0 ? -92.0f : 92.0f) : 0.0f;
         MakeButton(s, homeCard, pages[i].name, pages[i].caption,
                    At({0.5f, 1}, {x, -468}, {pair ? 176.0f : 360.0f, 60}),
-                   {kStone, kCream, kSmallSize, IconId::Count}, call(pages[i].open));
+                   {kStone, kCream, kSmallSize, IconId::Count}, b.Call(pages[i].open));
     }
     const float quitY = pages.empty() ? -472.0f : -560.0f;
-    Button& quit = MakeButton(s, homeCard, "Quit", "QUIT", At({0.5f, 1}, {0, quitY}, {360, 64}),
-                              Danger(IconId::Close), call(&UI_Handler::OnExitClick));
+    keys.play = &play;
+    keys.quit = &MakeButton(s, homeCard, "Quit", "QUIT", At({0.5f, 1}, {0, quitY}, {360, 64}),
+                            Danger(IconId::Close), b.Call(&UI_Handler::OnExitClick));
+    return home;
+}
 
-    // 1: level selection.
-    SceneObject& levels = panel("LevelSelection");
-    SceneObject& levelCard =
-        Element(s, "LevelCard", levels, At({0.5f, 0.5f}, {0, -44}, {1180, 600}));
-    RoundedPanel(levelCard, kInk);
-    Label(s, levelCard, "Heading", "CHOOSE A FIELD", kHeadingSize, TextAnchor::MiddleLeft,
-          At({0, 1}, {40, -46}, {600, 56}, {0, 0.5f}), kWheat);
+// The tiles of the ten fields, each with its lock and its rewarded button.
+void BuildLevelTiles(const MenuBuild& build, SceneObject& levelCard) {
+    Scene& s = build.s;
+    const Ref<UI_Handler> m = build.m;
+    UI_Handler& menu = build.menu;
     auto& levelLocks = levelCard.AddComponent<LockHandler>();
     levelLocks.type = LockHandler::UI_Type::Level_Selection;
     // A video opens the first locked field: its button sits on that field's tile.
     auto& videos = levelCard.AddComponent<RewardedVideoManger>();
     const Ref<RewardedVideoManger> videoRef = &videos;
     for (int i = 0; i < Level_Manager::Total_Levels; ++i) {
-        const float x = 40 + 126.0f * static_cast<float>(i % 5);
-        const float y = -110 - 140.0f * static_cast<float>(i / 5);
+        // Five tiles a row.
+        const int column = i % 5, row = i / 5;
+        const float x = 40 + 126.0f * static_cast<float>(column);
+        const float y = -110 - 140.0f * static_cast<float>(row);
         SceneObject& tile = Element(s, "Level" + std::to_string(i), levelCard,
                                     At({0, 1}, {x, y}, {110, 118}, {0, 1}));
         RoundedPanel(tile, kBark);
@@ -423,7 +449,11 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
         video.object().SetActive(false);
         videos.RewardedVideoObjects.emplace_back(&video.object());
     }
-    // The preview of the chosen field: its task and what completing it pays in all.
+}
+
+// The preview of the chosen field: its task and what completing it pays in all.
+void BuildLevelPreviews(const MenuBuild& b, SceneObject& levelCard) {
+    Scene& s = b.s;
     for (int i = 0; i < Level_Manager::Total_Levels; ++i) {
         SceneObject& preview = Element(s, "Preview" + std::to_string(i), levelCard,
                                        At({1, 1}, {-40, -110}, {460, 260}, {1, 1}));
@@ -438,8 +468,22 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
               "REWARD " + Padded(MissionDescription::paysInAll[static_cast<size_t>(i)], 4),
               kBodySize, TextAnchor::MiddleLeft, At({0, 0}, {74, 36}, {340, 40}, {0, 0.5f}));
         preview.SetActive(i == 0);
-        menu.LevelImages.emplace_back(&preview);
+        b.menu.LevelImages.emplace_back(&preview);
     }
+}
+
+// 1: level selection.
+SceneObject& BuildLevelPanel(const MenuBuild& b, MenuKeys& keys) {
+    Scene& s = b.s;
+    const Ref<UI_Handler> m = b.m;
+    SceneObject& levels = b.Panel("LevelSelection");
+    SceneObject& levelCard =
+        Element(s, "LevelCard", levels, At({0.5f, 0.5f}, {0, -44}, {1180, 600}));
+    RoundedPanel(levelCard, kInk);
+    Label(s, levelCard, "Heading", "CHOOSE A FIELD", kHeadingSize, TextAnchor::MiddleLeft,
+          At({0, 1}, {40, -46}, {600, 56}, {0, 0.5f}), kWheat);
+    BuildLevelTiles(b, levelCard);
+    BuildLevelPreviews(b, levelCard);
     MakeButton(s, levelCard, "PrevLevel", "", At({1, 1}, {-440, -400}, {72, 72}, {0, 1}),
                Secondary(IconId::Back), [m] {
                    if (UI_Handler* h = m.Get()) {
@@ -452,23 +496,18 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
                        h->Level_Next(1);
                    }
                });
-    Button& startLevel =
-        MakeButton(s, levelCard, "StartLevel", "START", At({1, 0}, {-40, 40}, {300, 82}, {1, 0}),
-                   Primary(IconId::Play), call(&UI_Handler::Onlevel_select));
-    Button& levelBack =
-        MakeButton(s, levelCard, "Back", "BACK", At({0, 0}, {40, 40}, {220, 72}, {0, 0}),
-                   Secondary(IconId::Back), call(&UI_Handler::OnBackLevelClicked));
+    keys.startLevel =
+        &MakeButton(s, levelCard, "StartLevel", "START", At({1, 0}, {-40, 40}, {300, 82}, {1, 0}),
+                    Primary(IconId::Play), b.Call(&UI_Handler::Onlevel_select));
+    keys.levelBack =
+        &MakeButton(s, levelCard, "Back", "BACK", At({0, 0}, {40, 40}, {220, 72}, {0, 0}),
+                    Secondary(IconId::Back), b.Call(&UI_Handler::OnBackLevelClicked));
+    return levels;
+}
 
-    // 2: vehicle selection, the camera flying over the stands behind it.
-    SceneObject& vehicles = panel("VehicleSelection");
-    SceneObject& vehicleCard =
-        Element(s, "VehicleCard", vehicles, At({0, 0.5f}, {40, -20}, {440, 600}, {0, 0.5f}));
-    RoundedPanel(vehicleCard, kInk);
-    Label(s, vehicleCard, "Heading", "VEHICLES", kHeadingSize, TextAnchor::MiddleCenter,
-          At({0.5f, 1}, {0, -46}, {400, 56}), kWheat);
-    auto& caption = vehicleCard.AddComponent<VehicleCaption>();
-    caption.text = &Label(s, vehicleCard, "Name", kVehicleNames[0], kButtonSize,
-                          TextAnchor::MiddleCenter, At({0.5f, 1}, {0, -104}, {400, 44}));
+// The stats card: each vehicle's four figures as bars.
+void BuildVehicleStats(Scene& s, SceneObject& vehicleCard,
+                       const std::vector<Ref<SceneObject>>& stands) {
     auto& stats = vehicleCard.AddComponent<WeaponSelection>();
     for (int i = 0; i < kVehicles; ++i) {
         const auto& st = kVehicleStats[static_cast<size_t>(i)];
@@ -491,6 +530,22 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
         bar.fillRect = fill.GetComponent<RectTransform>();
         stats.details.emplace_back(&bar);
     }
+}
+
+// 2: vehicle selection, the camera flying over the stands behind it.
+SceneObject& BuildVehiclePanel(const MenuBuild& b, const std::vector<Ref<SceneObject>>& stands,
+                               MenuKeys& keys, LockHandler*& shopOut) {
+    Scene& s = b.s;
+    SceneObject& vehicles = b.Panel("VehicleSelection");
+    SceneObject& vehicleCard =
+        Element(s, "VehicleCard", vehicles, At({0, 0.5f}, {40, -20}, {440, 600}, {0, 0.5f}));
+    RoundedPanel(vehicleCard, kInk);
+    Label(s, vehicleCard, "Heading", "VEHICLES", kHeadingSize, TextAnchor::MiddleCenter,
+          At({0.5f, 1}, {0, -46}, {400, 56}), kWheat);
+    auto& caption = vehicleCard.AddComponent<VehicleCaption>();
+    caption.text = &Label(s, vehicleCard, "Name", kVehicleNames[0], kButtonSize,
+                          TextAnchor::MiddleCenter, At({0.5f, 1}, {0, -104}, {400, 44}));
+    BuildVehicleStats(s, vehicleCard, stands);
     auto& shop = vehicleCard.AddComponent<LockHandler>();
     shop.type = LockHandler::UI_Type::Character_Selection;
     shop.value.assign(std::begin(kVehiclePrices), std::end(kVehiclePrices));
@@ -500,12 +555,12 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     shop.price = &Label(s, vehicleCard, "Price", "", kBodySize, TextAnchor::MiddleLeft,
                         At({0.5f, 0}, {-80, 196}, {260, 44}, {0, 0.5f}), kWheat);
     MakeButton(s, vehicleCard, "PrevVehicle", "", At({0, 0}, {32, 114}, {72, 72}, {0, 0.5f}),
-               Secondary(IconId::Back), call(&UI_Handler::PrevShip));
+               Secondary(IconId::Back), b.Call(&UI_Handler::PrevShip));
     MakeButton(s, vehicleCard, "NextVehicle", "", At({1, 0}, {-32, 114}, {72, 72}, {1, 0.5f}),
-               Secondary(IconId::Next), call(&UI_Handler::NextShip));
+               Secondary(IconId::Next), b.Call(&UI_Handler::NextShip));
     Button& select =
         MakeButton(s, vehicleCard, "Select", "SELECT", At({0.5f, 0}, {0, 114}, {220, 72}), Go(),
-                   call(&UI_Handler::OnShipSelect));
+                   b.Call(&UI_Handler::OnShipSelect));
     const Ref<LockHandler> shopRef = &shop;
     Button& buy = MakeButton(s, vehicleCard, "Buy", "BUY", At({0.5f, 0}, {0, 114}, {220, 72}),
                              Primary(IconId::Coin), [shopRef] {
@@ -518,23 +573,27 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     shop.Buy = &buy.object();
     Button& vehicleBack =
         MakeButton(s, vehicleCard, "Back", "BACK", At({0.5f, 0}, {0, 36}, {220, 60}),
-                   Secondary(IconId::Back), call(&UI_Handler::OnBack_Character_Clicked));
-    menu.soldierCharacter = &s.CreateObject("ShowroomStands");
+                   Secondary(IconId::Back), b.Call(&UI_Handler::OnBack_Character_Clicked));
+    b.menu.soldierCharacter = &s.CreateObject("ShowroomStands");
 
-    // 3: the older weapon step, 4: unused. Neither is reached from this menu.
-    SceneObject& weapons = panel("WeaponSelection");
-    SceneObject& spare = panel("Spare");
-    menu.soldierWeapon = &s.CreateObject("WeaponShowcase");
-    menu.soldierWeapon->SetActive(false);
+    keys.select = &select;
+    keys.buy = &buy;
+    keys.vehicleBack = &vehicleBack;
+    shopOut = &shop;
+    return vehicles;
+}
 
-    // 5: settings.
-    SceneObject& settings = panel("Settings");
+// 5: settings.
+SceneObject& BuildMenuSettingsPanel(const MenuBuild& b, MenuKeys& keys) {
+    Scene& s = b.s;
+    UI_Handler& menu = b.menu;
+    SceneObject& settings = b.Panel("Settings");
     SceneObject& setCard = Card(s, settings, "SettingsCard", "SETTINGS", {720, 560}, {0, -20});
     Label(s, setCard, "SoundLabel", "SOUND", kButtonSize, TextAnchor::MiddleLeft,
           At({0, 1}, {48, -130}, {200, 50}, {0, 0.5f}));
     Button& soundToggle =
         MakeButton(s, setCard, "SoundToggle", "", At({1, 1}, {-48, -130}, {96, 72}, {1, 0.5f}),
-                   Info(), call(&UI_Handler::ToggleSound));
+                   Info(), b.Call(&UI_Handler::ToggleSound));
     menu.soundOn = &IconImage(s, soundToggle.object(), "On", IconId::SoundOn, Fill(14)).object();
     menu.soundOff = &IconImage(s, soundToggle.object(), "Off", IconId::SoundOff, Fill(14)).object();
     SceneObject& volumeTrack = Element(s, "Volume", setCard, At({0.5f, 1}, {20, -130}, {220, 16}));
@@ -554,10 +613,10 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     menu.TiltOff = RoundedRing();
     Button& drag =
         MakeButton(s, setCard, "Drag", "DRAG", At({1, 1}, {-240, -230}, {180, 68}, {1, 0.5f}),
-                   {kLeaf, kCream, kButtonSize, IconId::Count}, call(&UI_Handler::ToggleDrag));
+                   {kLeaf, kCream, kButtonSize, IconId::Count}, b.Call(&UI_Handler::ToggleDrag));
     Button& tilt =
         MakeButton(s, setCard, "Tilt", "TILT", At({1, 1}, {-48, -230}, {180, 68}, {1, 0.5f}),
-                   {kLeaf, kCream, kButtonSize, IconId::Count}, call(&UI_Handler::ToggleTilt));
+                   {kLeaf, kCream, kButtonSize, IconId::Count}, b.Call(&UI_Handler::ToggleTilt));
     menu.Drag = drag.GetComponent<Image>();
     menu.Tilt = tilt.GetComponent<Image>();
     Text& noSensor =
@@ -567,14 +626,21 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     menu.tiltUnavailable = &noSensor.object();
     if (!UI_Handler::privacyPolicyURL.empty()) {
         MakeButton(s, setCard, "PrivacyPolicy", "PRIVACY POLICY",
-                   At({0.5f, 0}, {0, 130}, {360, 64}), Secondary(), call(&UI_Handler::OnPrivicy));
+                   At({0.5f, 0}, {0, 130}, {360, 64}), Secondary(), b.Call(&UI_Handler::OnPrivicy));
     }
-    Button& settingsBack = MakeButton(s, setCard, "Back", "BACK", At({0.5f, 0}, {0, 50}, {220, 64}),
-                                      Secondary(IconId::Back), call(&UI_Handler::OnSettingBack));
+    keys.settingsBack = &MakeButton(s, setCard, "Back", "BACK", At({0.5f, 0}, {0, 50}, {220, 64}),
+                                    Secondary(IconId::Back), b.Call(&UI_Handler::OnSettingBack));
+    return settings;
+}
 
-    menu.UI = {&home, &levels, &vehicles, &weapons, &spare, &settings};
-
-    // Dialogs, over every panel.
+// The dialogs over every panel: locked field, locked vehicle, too few coins, the purchase and
+// leaving. Each starts on its safe answer.
+void BuildMenuDialogs(const MenuBuild& b, LockHandler& shop, MenuKeys& keys) {
+    Scene& s = b.s;
+    SceneObject& canvas = b.canvas;
+    UI_Handler& menu = b.menu;
+    const Ref<UI_Handler> m = b.m;
+    const Ref<LockHandler> shopRef = &shop;
     auto ok = [&](SceneObject& dialog, std::function<void()> onClick) -> Button& {
         return MakeButton(s, CardOf(dialog), "Ok", "OK", At({0.5f, 0}, {0, 56}, {220, 68}),
                           Primary(), std::move(onClick));
@@ -636,14 +702,23 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     SceneObject& exit = Dialog(s, canvas, "ExitDialog", "LEAVE THE FARM?",
                                "Your coins and fields are saved.", {620, 340});
     MakeButton(s, CardOf(exit), "Yes", "QUIT", At({0.5f, 0}, {130, 56}, {220, 68}), Danger(),
-               call(&UI_Handler::OnYes));
+               b.Call(&UI_Handler::OnYes));
     Button& stay = MakeButton(s, CardOf(exit), "No", "STAY", At({0.5f, 0}, {-130, 56}, {220, 68}),
-                              Go(), call(&UI_Handler::OnNo));
+                              Go(), b.Call(&UI_Handler::OnNo));
     menu.exitDialog = &exit;
 
-    // The privacy panel, shown until accepted once. The policy scrolls by wheel, finger, keys
-    // and pad; its link opens the full text, and so does the button under it.
-    SceneObject& privacy = Shade(s, "PrivacyPanel", canvas);
+    keys.stay = &stay;
+    keys.lockOk = &lockOk;
+    keys.carLockOk = &carLockOk;
+    keys.poorOk = &poorOk;
+    keys.buyNo = &buyNo;
+}
+
+// The privacy panel, shown until accepted once. The policy scrolls by wheel, finger, keys and
+// pad; its link opens the full text, and so does the button under it.
+void BuildMenuPrivacyPanel(const MenuBuild& b) {
+    Scene& s = b.s;
+    SceneObject& privacy = Shade(s, "PrivacyPanel", b.canvas);
     SceneObject& privacyCard = Card(s, privacy, "PrivacyCard", "YOUR PRIVACY", {860, 580});
     ScrollRect& policyView = ScrollView(s, privacyCard, "PolicyView",
                                         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 22}, {-80, -236}});
@@ -659,15 +734,18 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
         {"policy", UI_Handler::privacyPolicyURL}};
     if (!UI_Handler::privacyPolicyURL.empty()) {
         MakeButton(s, policyObj, "FullPolicy", "READ THE FULL POLICY",
-                   At({0.5f, 0}, {0, 50}, {380, 64}), Secondary(), call(&UI_Handler::OnPrivicy));
+                   At({0.5f, 0}, {0, 50}, {380, 64}), Secondary(), b.Call(&UI_Handler::OnPrivicy));
     }
-    Button& accept =
-        MakeButton(s, privacyCard, "Accept", "ACCEPT", At({0.5f, 0}, {0, 64}, {300, 76}), Go(),
-                   call(&UI_Handler::AcceptPrivicy));
-    menu.Privicy_penal = &privacy;
+    MakeButton(s, privacyCard, "Accept", "ACCEPT", At({0.5f, 0}, {0, 64}, {300, 76}), Go(),
+               b.Call(&UI_Handler::AcceptPrivicy));
+    b.menu.Privicy_penal = &privacy;
+}
 
-    // Loading: the bar fills over ten seconds while the field is prepared behind it.
-    SceneObject& loading = Element(s, "LoadingScreen", canvas, Fill());
+// Loading: the bar fills over ten seconds while the field is prepared behind it.
+void BuildMenuLoadingScreen(const MenuBuild& b) {
+    Scene& s = b.s;
+    UI_Handler& menu = b.menu;
+    SceneObject& loading = Element(s, "LoadingScreen", b.canvas, Fill());
     loading.AddComponent<Image>().color = kSoil;
     IconImage(s, loading, "Tractor", IconId::Tractor, At({0.5f, 0.5f}, {0, 120}, {200, 200}),
               kBarn);
@@ -686,20 +764,58 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     menu.loadingCounter = &Label(s, loading, "Percent", "0", kButtonSize, TextAnchor::MiddleCenter,
                                  At({0.5f, 0}, {0, 70}, {200, 40}), kCream);
     menu.loadingImage = &loading;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
+    const std::vector<Ref<SceneObject>> stands = BuildShowroom(s, FarmAssets::Get());
+    SceneObject& camObj = BuildMenuCamera(s, stands[0].Get());
+
+    SceneObject& canvas = MakeCanvas(s, "MenuCanvas", 0);
+    SceneObject& root = s.CreateObject("Menu");
+    root.SetActive(false);
+    auto& menu = root.AddComponent<UI_Handler>();
+    const MenuBuild b{s, canvas, menu, &menu};
+    menu.cameraTransform = &camObj;
+    menu.shipsPositions = stands;
+
+    // Coins stay in the corner of every panel.
+    Text* coins = nullptr;
+    CoinPill(s, canvas, At({1, 1}, {-24, -24}, {210, 64}, {1, 1}), coins);
+    menu.moneyText.emplace_back(coins);
+
+    MenuKeys keys;
+    LockHandler* shop = nullptr;
+    SceneObject& home = BuildHomePanel(b, keys);
+    SceneObject& levels = BuildLevelPanel(b, keys);
+    SceneObject& vehicles = BuildVehiclePanel(b, stands, keys, shop);
+    // 3: the older weapon step, 4: unused. Neither is reached from this menu.
+    SceneObject& weapons = b.Panel("WeaponSelection");
+    SceneObject& spare = b.Panel("Spare");
+    menu.soldierWeapon = &s.CreateObject("WeaponShowcase");
+    menu.soldierWeapon->SetActive(false);
+    SceneObject& settings = BuildMenuSettingsPanel(b, keys);
+    menu.UI = {&home, &levels, &vehicles, &weapons, &spare, &settings};
+
+    BuildMenuDialogs(b, *shop, keys);
+    BuildMenuPrivacyPanel(b);
+    BuildMenuLoadingScreen(b);
 
     NoticeBanner::Build(s);
 
     ClickThrough(canvas, FrontendAudio(s, sounds, true));
 
     auto& nav = root.AddComponent<UiNavigator>();
-    nav.firstFocus = &play;
+    nav.firstFocus = keys.play;
     // A dialog starts on its safe answer: Enter on the exit dialog stays in the game, on the
     // purchase keeps the coins. The privacy panel starts on its text, which the keys scroll
     // down to the answer. Then each panel's own way on: START, SELECT (or BUY).
-    nav.dialogFocus = {&stay, &lockOk, &carLockOk, &poorOk, &buyNo, &startLevel, &select, &buy};
-    (void)accept;
-    nav.cancelButtons = {&stay,      &lockOk,      &carLockOk,    &poorOk, &buyNo,
-                         &levelBack, &vehicleBack, &settingsBack, &quit};
+    nav.dialogFocus = {keys.stay,  keys.lockOk,     keys.carLockOk, keys.poorOk,
+                       keys.buyNo, keys.startLevel, keys.select,    keys.buy};
+    nav.cancelButtons = {keys.stay,        keys.lockOk,       keys.carLockOk,
+                         keys.poorOk,      keys.buyNo,        keys.levelBack,
+                         keys.vehicleBack, keys.settingsBack, keys.quit};
     root.SetActive(true);
 }
 

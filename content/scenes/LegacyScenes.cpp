@@ -61,7 +61,7 @@ Text& Label(Scene& s, SceneObject& parent, std::string name, std::string text, f
     return t;
 }
 
-SceneObject& ButtonWith(Scene& s, SceneObject& parent, std::string name, std::string caption,
+SceneObject& ButtonWith(Scene& s, SceneObject& parent, const std::string& name, std::string caption,
                         Vec2 at, std::function<void()> action, Vec2 size = {280, 64}) {
     SceneObject& o = Element(s, name, parent, at, size);
     o.AddComponent<Image>().color = kOrange;
@@ -201,18 +201,11 @@ void BuildLegacyMenuScene(Scene& s) {
     menu.dialogexit = &dialog;
 }
 
-LegacyRace BuildLegacyRaceScene(Scene& s) {
+namespace {
+
+// The forest: every level drives through it; trees stop vehicles.
+void BuildForest(Scene& s, Level_Manager1& chooser) {
     const FarmAssets& assets = FarmAssets::Get();
-    LegacyRace out;
-    Sun(s);
-    Ground(s, 320);
-
-    SceneObject& managerObject = s.CreateObject("Level_Manager1");
-    auto& chooser = managerObject.AddComponent<Level_Manager1>();
-    chooser.time = 90;
-    out.chooser = &chooser;
-
-    // The forest: every level drives through it; trees stop vehicles.
     SceneObject& forest = s.CreateObject("ForestEnvirnment");
     int tree = 0;
     auto plant = [&](Vec3 at) {
@@ -233,8 +226,11 @@ LegacyRace BuildLegacyRaceScene(Scene& s) {
     }
     forest.SetActive(false);
     chooser.ForestEnvirnment = &forest;
+}
 
-    // HUD and panels.
+// The race's HUD and panels: the timer and gates left, the hurry warning, and the fail and
+// finish panels. Returns the finish panel.
+SceneObject& BuildRaceHud(Scene& s, Level_Manager1& chooser, LegacyRace& out) {
     SceneObject& canvas = Canvas1280(s, "RaceCanvas");
     SceneObject& bar = Element(s, "TopBar", canvas, {0, -40}, {640, 64}, {0.5f, 1});
     bar.AddComponent<Image>().color = kPanel;
@@ -271,7 +267,50 @@ LegacyRace BuildLegacyRaceScene(Scene& s) {
     finish.SetActive(false);
     out.finishPanel = &finish;
 
-    // The ten levels: a road round each oval, the gates along it, the start at its south end.
+    return finish;
+}
+
+// Level n's oval of road and its gates, the first of them shown. Returns the level's object.
+SceneObject& BuildRaceTrack(Scene& s, int n, Level_Manager1& chooser, SceneObject& finish,
+                            LegacyRace& out) {
+    const FarmAssets& assets = FarmAssets::Get();
+    const size_t i = static_cast<size_t>(n - 1);
+    const Track track = TrackOf(n);
+    SceneObject& level = s.CreateObject(std::string("L").append(std::to_string(n)));
+    constexpr int kSegments = 56;
+    for (int k = 0; k < kSegments; ++k) {
+        const float t0 = static_cast<float>(k) / kSegments;
+        const float t1 = static_cast<float>(k + 1) / kSegments;
+        const Vec3 a = track.At(t0), b = track.At(t1);
+        SceneObject& road = Place(s, "Road" + std::to_string(k), (a + b) * 0.5f + Vec3{0, 0.01f, 0},
+                                  track.Heading((t0 + t1) * 0.5f), &level);
+        road.transform().SetLocalScale({9, 1, Distance(a, b) + 0.6f});
+        Show(road, assets.roadStrip, assets.road);
+    }
+    const int gates = Level_Manager1::kTable[i].checkpoints;
+    for (int g = gates; g >= 1; --g) {
+        const float t = static_cast<float>(g) / static_cast<float>(gates);
+        SceneObject& gate =
+            Place(s, "Checkpoint" + std::to_string(g), track.At(t), track.Heading(t), &level);
+        Show(gate, assets.gatePosts, assets.painted);
+        SceneObject& gateBar = Place(s, "Bar", {}, 0, &gate);
+        gateBar.transform().SetLocalPosition({-FarmAssets::kGateWidth / 2, 3.2f, 0});
+        Show(gateBar, assets.gateBar, assets.painted);
+        gate.AddComponent<BoxCollider>(Vec3{0, 2, 0}, Vec3{FarmAssets::kGateWidth, 4, 2}, true);
+        auto& check = gate.AddComponent<LegacyCheckpoint>();
+        check.race = &chooser;
+        check.finishPanel = &finish;
+        if (!out.checkpoints[i].empty()) {
+            check.next = out.checkpoints[i].front();
+        }
+        out.checkpoints[i].insert(out.checkpoints[i].begin(), Ref<SceneObject>(&gate));
+        gate.SetActive(g == 1);
+    }
+    return level;
+}
+
+// The ten levels: a road round each oval, the gates along it, the start at its south end.
+void BuildRaceLevels(Scene& s, Level_Manager1& chooser, SceneObject& finish, LegacyRace& out) {
     std::array<Ref<SceneObject>*, Level_Manager1::kLevels> levels = {
         &chooser.L1, &chooser.L2, &chooser.L3, &chooser.L4, &chooser.L5,
         &chooser.L6, &chooser.L7, &chooser.L8, &chooser.L9, &chooser.L10};
@@ -281,45 +320,18 @@ LegacyRace BuildLegacyRaceScene(Scene& s) {
     for (int n = 1; n <= Level_Manager1::kLevels; ++n) {
         const size_t i = static_cast<size_t>(n - 1);
         const Track track = TrackOf(n);
-        SceneObject& level = s.CreateObject(std::string("L").append(std::to_string(n)));
-        constexpr int kSegments = 56;
-        for (int k = 0; k < kSegments; ++k) {
-            const float t0 = static_cast<float>(k) / kSegments;
-            const float t1 = static_cast<float>(k + 1) / kSegments;
-            const Vec3 a = track.At(t0), b = track.At(t1);
-            SceneObject& road =
-                Place(s, "Road" + std::to_string(k), (a + b) * 0.5f + Vec3{0, 0.01f, 0},
-                      track.Heading((t0 + t1) * 0.5f), &level);
-            road.transform().SetLocalScale({9, 1, Distance(a, b) + 0.6f});
-            Show(road, assets.roadStrip, assets.road);
-        }
-        const int gates = Level_Manager1::kTable[i].checkpoints;
-        for (int g = gates; g >= 1; --g) {
-            const float t = static_cast<float>(g) / static_cast<float>(gates);
-            SceneObject& gate =
-                Place(s, "Checkpoint" + std::to_string(g), track.At(t), track.Heading(t), &level);
-            Show(gate, assets.gatePosts, assets.painted);
-            SceneObject& gateBar = Place(s, "Bar", {}, 0, &gate);
-            gateBar.transform().SetLocalPosition({-FarmAssets::kGateWidth / 2, 3.2f, 0});
-            Show(gateBar, assets.gateBar, assets.painted);
-            gate.AddComponent<BoxCollider>(Vec3{0, 2, 0}, Vec3{FarmAssets::kGateWidth, 4, 2}, true);
-            auto& check = gate.AddComponent<LegacyCheckpoint>();
-            check.race = &chooser;
-            check.finishPanel = &finish;
-            if (!out.checkpoints[i].empty()) {
-                check.next = out.checkpoints[i].front();
-            }
-            out.checkpoints[i].insert(out.checkpoints[i].begin(), Ref<SceneObject>(&gate));
-            gate.SetActive(g == 1);
-        }
+        SceneObject& level = BuildRaceTrack(s, n, chooser, finish, out);
         level.SetActive(false);
         *levels[i] = &level;
         SceneObject& pose =
             Place(s, std::string("RL").append(std::to_string(n)), track.At(0), track.Heading(0));
         *poses[i] = &pose;
     }
+}
 
-    // The vehicles wait in the middle of the forest until one is put on the start.
+// The vehicles wait in the middle of the forest until one is put on the start.
+void BuildRaceVehicles(Scene& s, Level_Manager1& chooser, LegacyRace& out) {
+    const FarmAssets& assets = FarmAssets::Get();
     const int selected = std::clamp(Prefs::GetInt("SelectedCar"), 0, kVehicleCount - 1);
     struct Model {
         const char* name;
@@ -345,7 +357,9 @@ LegacyRace BuildLegacyRaceScene(Scene& s) {
         out.vehicles.emplace_back(&controller);
     }
     out.driven = out.vehicles[static_cast<size_t>(selected)];
+}
 
+void BuildRaceCamera(Scene& s, const LegacyRace& out) {
     SceneObject& cam = Place(s, "PlayerCamera", {0, 6, -20}, 0);
     cam.SetTag("MainCamera");
     auto& lens = cam.AddComponent<Camera>();
@@ -356,6 +370,26 @@ LegacyRace BuildLegacyRaceScene(Scene& s) {
     follow.distance = 10;
     follow.height = 4.5f;
     follow.SetTarget(out.driven.Get());
+}
+
+}  // namespace
+
+LegacyRace BuildLegacyRaceScene(Scene& s) {
+    LegacyRace out;
+    Sun(s);
+    Ground(s, 320);
+
+    SceneObject& managerObject = s.CreateObject("Level_Manager1");
+    auto& chooser = managerObject.AddComponent<Level_Manager1>();
+    chooser.time = 90;
+    out.chooser = &chooser;
+
+    BuildForest(s, chooser);
+    // HUD and panels.
+    SceneObject& finish = BuildRaceHud(s, chooser, out);
+    BuildRaceLevels(s, chooser, finish, out);
+    BuildRaceVehicles(s, chooser, out);
+    BuildRaceCamera(s, out);
     return out;
 }
 

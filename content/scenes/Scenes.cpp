@@ -117,7 +117,8 @@ std::filesystem::path LevelFilePath(const std::filesystem::path& levelsDir, int 
     return levelsDir / LevelFileName(PlayableLevel(level));
 }
 
-void RegisterScenes(SceneManager& scenes, FarmSounds sounds, std::filesystem::path levelsDir) {
+void RegisterScenes(SceneManager& scenes, const FarmSounds& sounds,
+                    const std::filesystem::path& levelsDir) {
     auto sandbox = [sounds](Scene& scene) {
         FarmSceneOptions options = SandboxOptions();
         options.sounds = sounds;

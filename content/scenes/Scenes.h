@@ -44,7 +44,7 @@ std::filesystem::path LevelFilePath(const std::filesystem::path& levelsDir, int 
 // folder beside `levelsDir`, <assets>/pages. A level whose
 // file cannot be used opens a screen that names the file, the entry and the reason, with a
 // way back; the error is logged once. Every farm scene plays `sounds`.
-void RegisterScenes(SceneManager& scenes, FarmSounds sounds = {},
-                    std::filesystem::path levelsDir = {});
+void RegisterScenes(SceneManager& scenes, const FarmSounds& sounds = {},
+                    const std::filesystem::path& levelsDir = {});
 
 }  // namespace furrow::content

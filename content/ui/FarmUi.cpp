@@ -89,7 +89,7 @@ void PendingCoins(Scene& s, SceneObject& bar, Level_Changer& changer) {
     changer.pendingText = &pending;
 }
 
-SceneObject& PanelButton(Scene& s, SceneObject& panel, std::string name, std::string caption,
+SceneObject& PanelButton(Scene& s, SceneObject& panel, const std::string& name, std::string caption,
                          Vec2 position, std::function<void()> onClick) {
     SceneObject& o = Element(s, name, panel, At({0.5f, 0.5f}, {0.5f, 0.5f}, position, {300, 64}));
     Rounded(Paint(o, kButton, true));
@@ -102,7 +102,7 @@ SceneObject& PanelButton(Scene& s, SceneObject& panel, std::string name, std::st
 
 // An on-screen control that holds a virtual button while touched. Its icon, when it has one,
 // is its first child (MobileControlsUI swaps the first child's sprite).
-SceneObject& TouchControl(Scene& s, SceneObject& parent, std::string name, std::string input,
+SceneObject& TouchControl(Scene& s, SceneObject& parent, const std::string& name, std::string input,
                           std::string caption, const Place& place, Vec4 colour,
                           SpritePtr icon = {}) {
     SceneObject& o = Element(s, name, parent, place);
@@ -118,7 +118,7 @@ SceneObject& TouchControl(Scene& s, SceneObject& parent, std::string name, std::
 }
 
 // A banner or counter slot: its root slides by the bool "Animate"; it starts hidden.
-Message Slot(Scene& s, SceneObject& parent, std::string name, const Place& place,
+Message Slot(Scene& s, SceneObject& parent, const std::string& name, const Place& place,
              const AnimatorControllerPtr& slide) {
     SceneObject& root = Element(s, name, parent, place);
     Rounded(Paint(root, kPanel));
@@ -188,14 +188,12 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
     level.hitpoint_Canvas = &number;
 }
 
-void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
-    const FarmAssets& assets = FarmAssets::Get();
-    SceneObject& root = Element(s, "HUD", *level.playerUI[0], Fill());
-    auto& group = root.AddComponent<CanvasGroup>();
-    auto& hud = root.AddComponent<vHUDController>();
-    hud.hudCanvasGroup = &group;
+namespace {
 
-    // The controls come first so that the read-outs drawn over them never take their touches.
+// The touch controls: stick, pad, MOUNT, START and BRAKE. Fills `touch` but for the vehicle
+// button.
+void BuildTouchControls(Scene& s, SceneObject& root, Level_Manager& level,
+                        FarmTouchControls& touch) {
     SceneObject& controls = Element(s, "TouchControls", root, Fill());
     auto& mobile = controls.AddComponent<MobileControlsUI>();
     controls.AddComponent<TiltSteering>();
@@ -230,12 +228,12 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     mobile.attacksIcons = {{"Mount", theme::Icon(theme::IconId::Hitch)},
                            {"Start", theme::Icon(theme::IconId::Start)}};
     level.playerMobileControls = &mobile;
+    touch = {&mobile, &stick, &pad, &mount, &start, &brake, nullptr};
+}
 
-    SceneObject& flash = Element(s, "DamageFlash", root, Fill());
-    Image& flashImage = Paint(flash, kClear);
-    flashImage.SetEnabled(false);
-    hud.damageImage = &flashImage;
-
+// The banner slots down the left and the counter slots under the coins.
+void BuildHudSlots(Scene& s, SceneObject& root, Level_Manager& level, vHUDController& hud) {
+    const FarmAssets& assets = FarmAssets::Get();
     for (int i = 0; i < 2; ++i) {
         const float y = -20.0f - 74.0f * static_cast<float>(i);
         hud.banners.push_back(Slot(s, root, "Banner" + std::to_string(i),
@@ -258,14 +256,20 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
         }
         clearance->AddGroup(std::move(column));
     }
+}
 
+// The black bars of a cut scene.
+void BuildCinematicBorder(Scene& s, SceneObject& root, vHUDController& hud) {
     SceneObject& border = Element(s, "CinematicBorder", root, Fill());
     auto& borderAnim = border.AddComponent<Animator>();
-    borderAnim.controller = assets.borderSlide;
+    borderAnim.controller = FarmAssets::Get().borderSlide;
     Paint(Element(s, "Top", border, {{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 0}}), {0, 0, 0, 1});
     Paint(Element(s, "Bottom", border, {{0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 0}}), {0, 0, 0, 1});
     hud.cinematicsBorder = &borderAnim;
+}
 
+// The next-vehicle button with a mark per vehicle, the one driven lit.
+SceneObject& BuildVehicleChange(Scene& s, SceneObject& root, vHUDController& hud) {
     // The button's own image is the icon of the vehicle driven (the HUD swaps it), so its
     // rounded body is a separate element drawn first.
     const Place changePlace = At({1, 0.5f}, {1, 0.5f}, {-24, 120}, {126, 96});
@@ -287,7 +291,12 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
         hud.vehicleSprites.push_back(theme::Icon(kIcons[static_cast<size_t>(i) % 3]));
     }
 
-    auto indicator = [&](std::string name, std::string caption, float y, Vec4 colour) {
+    return change;
+}
+
+// The HITCHED and WORKING indicators.
+void BuildMachineIndicators(Scene& s, SceneObject& root, vHUDController& hud) {
+    auto indicator = [&](const std::string& name, std::string caption, float y, Vec4 colour) {
         SceneObject& o = Element(s, name, root, At({1, 0}, {1, 0}, {-380, y}, {130, 48}));
         Rounded(Paint(o, colour));
         HudLabel(s, o, name + "Label", std::move(caption), 20);
@@ -296,32 +305,76 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     };
     hud.machineMounted = indicator("MachineMounted", "HITCHED", 60, {0.9f, 0.55f, 0.1f, 0.9f});
     hud.machineReady = indicator("MachineReady", "WORKING", 120, {0.25f, 0.7f, 0.3f, 0.9f});
-
-    out.hud = &hud;
-    out.touch = {&mobile, &stick, &pad, &mount, &start, &brake, &change};
 }
 
-void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
-    SceneObject& canvas = MakeCanvas(s, "LevelCanvas", 20);
-    SceneObject& frame = s.CreateObject("LevelFlow");
-    auto& changer = frame.AddComponent<Level_Changer>();
-    const Ref<Level_Changer> lc = &changer;
-    auto call = [lc](void (Level_Changer::*op)()) {
-        return [lc, op] {
+}  // namespace
+
+void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
+    SceneObject& root = Element(s, "HUD", *level.playerUI[0], Fill());
+    auto& group = root.AddComponent<CanvasGroup>();
+    auto& hud = root.AddComponent<vHUDController>();
+    hud.hudCanvasGroup = &group;
+
+    // The controls come first so that the read-outs drawn over them never take their touches.
+    BuildTouchControls(s, root, level, out.touch);
+    SceneObject& flash = Element(s, "DamageFlash", root, Fill());
+    Image& flashImage = Paint(flash, kClear);
+    flashImage.SetEnabled(false);
+    hud.damageImage = &flashImage;
+
+    BuildHudSlots(s, root, level, hud);
+    BuildCinematicBorder(s, root, hud);
+    SceneObject& change = BuildVehicleChange(s, root, hud);
+    BuildMachineIndicators(s, root, hud);
+
+    out.hud = &hud;
+    out.touch.changeVehicle = &change;
+}
+
+namespace {
+
+// What the level frame's parts share while they are built.
+struct LevelFlowBuild {
+    Scene& s;
+    SceneObject& canvas;
+    Level_Changer& changer;
+    Ref<Level_Changer> lc;
+
+    // A button's action on the level frame, while it lives.
+    std::function<void()> Call(void (Level_Changer::*op)()) const {
+        return [lc = lc, op] {
             if (Level_Changer* c = lc.Get()) {
                 (c->*op)();
             }
         };
-    };
-    auto callWithAd = [lc](void (Level_Changer::*op)(bool)) {
-        return [lc, op] {
+    }
+    // The same for the actions that may show an advert on the way.
+    std::function<void()> CallWithAd(void (Level_Changer::*op)(bool)) const {
+        return [lc = lc, op] {
             if (Level_Changer* c = lc.Get()) {
                 (c->*op)(true);
             }
         };
-    };
+    }
+    // A titled panel in the middle of the canvas, hidden until the frame shows it.
+    SceneObject& Panel(const std::string& name, std::string title, const Place& place) const {
+        SceneObject& p = Element(s, name, canvas, place);
+        Rounded(Paint(p, kPanel, true));
+        HudLabel(s, p, name + "Title", std::move(title), 34, TextAnchor::UpperCenter,
+                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
+        p.SetActive(false);
+        return p;
+    }
+};
 
-    // Clock, coins, pause and help sit over the HUD on the game canvas.
+// One panel at a time in the middle of the screen. Later panels draw over earlier ones:
+// help and pause open over the objective panel, pause over help.
+const Place kCentre = At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 460});
+
+// Clock, coins, pause and help over the HUD, kept clear of the advert banner's slot.
+void BuildLevelBar(const LevelFlowBuild& b, Level_Manager& level, const FarmScene& out) {
+    Scene& s = b.s;
+    Level_Changer& changer = b.changer;
     SceneObject& bar = Element(s, "LevelBar", *level.playerUI[0], Fill());
     // From the right: pause, help, the clock, the coins. On a narrow window the coins, the
     // furthest in, step down below the advert banner's slot.
@@ -330,7 +383,7 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     changer.scoreText = &HudLabel(s, bar, "Coins", "0000", 30, TextAnchor::MiddleCenter,
                                   At({1, 1}, {1, 1}, {-338, -20}, {130, 56}));
     PendingCoins(s, bar, changer);
-    auto barButton = [&](std::string name, std::string caption, float x,
+    auto barButton = [&](const std::string& name, std::string caption, float x,
                          std::function<void()> onClick) {
         SceneObject& o = Element(s, name, bar, At({1, 1}, {1, 1}, {x, -20}, {80, 56}));
         Rounded(Paint(o, kButton, true));
@@ -339,8 +392,8 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
         HudLabel(s, o, name + "Label", std::move(caption), 26).color = theme::kDarkText;
         theme::StyleStates(s, button);
     };
-    barButton("PauseButton", "II", -24, call(&Level_Changer::OnPauseClick));
-    barButton("HelpButton", "?", -112, call(&Level_Changer::OnHelpClick));
+    barButton("PauseButton", "II", -24, b.Call(&Level_Changer::OnPauseClick));
+    barButton("HelpButton", "?", -112, b.Call(&Level_Changer::OnHelpClick));
     if (auto* clearance = level.playerUI[0]->GetComponent<AdSlotClearance>()) {
         // The coins and the counters below them step down together.
         std::vector<AdSlotClearance::Member> coinColumn = {
@@ -360,25 +413,13 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
         }
         clearance->AddGroup(std::move(coinColumn));
     }
+}
 
-    // Shown from the start: it dims the farm behind the objective panel.
-    SceneObject& mask = Element(s, "Mask", canvas, Fill());
-    Paint(mask, {0, 0, 0, 0.6f}, true);
-    changer.mask = &mask;
-
-    auto panel = [&](std::string name, std::string title, const Place& place) -> SceneObject& {
-        SceneObject& p = Element(s, name, canvas, place);
-        Rounded(Paint(p, kPanel, true));
-        HudLabel(s, p, name + "Title", std::move(title), 34, TextAnchor::UpperCenter,
-                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
-        p.SetActive(false);
-        return p;
-    };
-    // One panel at a time in the middle of the screen. Later panels draw over earlier ones:
-    // help and pause open over the objective panel, pause over help.
-    const Place centre = At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 460});
-
-    SceneObject& objective = panel("ObjectivePanel", "OBJECTIVE", centre);
+SceneObject& BuildObjectivePanel(const LevelFlowBuild& b) {
+    Scene& s = b.s;
+    Level_Changer& changer = b.changer;
+    const Ref<Level_Changer> lc = b.lc;
+    SceneObject& objective = b.Panel("ObjectivePanel", "OBJECTIVE", kCentre);
     changer.objectiveText =
         &HudLabel(s, objective, "ObjectiveLine", "", 28, TextAnchor::MiddleCenter,
                   At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {500, 120}));
@@ -397,7 +438,12 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     changer.objectiveTexts.assign(MissionDescription::Objective_Text.begin(),
                                   MissionDescription::Objective_Text.end());
 
-    SceneObject& failed = panel("FailedPanel", "LEVEL FAILED", centre);
+    return objective;
+}
+
+SceneObject& BuildFailedPanel(const LevelFlowBuild& b) {
+    Scene& s = b.s;
+    SceneObject& failed = b.Panel("FailedPanel", "LEVEL FAILED", kCentre);
     // Entry 1 is the clock running out; entry 0 any other end without success.
     const char* reasons[] = {"The task was not finished", "Time is up!"};
     for (int i = 0; i < 2; ++i) {
@@ -405,46 +451,62 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
                                       At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {500, 50}));
         HudLabel(s, reason, "FailReasonText", reasons[i], 28);
         reason.SetActive(false);
-        changer.LevelFailedScenerios.emplace_back(&reason);
+        b.changer.LevelFailedScenerios.emplace_back(&reason);
     }
     PanelButton(s, failed, "Restart", "RESTART", {0, -20},
-                callWithAd(&Level_Changer::OnRestartClick));
+                b.CallWithAd(&Level_Changer::OnRestartClick));
     PanelButton(s, failed, "MainMenu", "MAIN MENU", {0, -100},
-                callWithAd(&Level_Changer::OnMainMenuClick));
+                b.CallWithAd(&Level_Changer::OnMainMenuClick));
 
-    SceneObject& complete = panel("CompletePanel", "LEVEL COMPLETE", centre);
+    return failed;
+}
+
+SceneObject& BuildCompletePanel(const LevelFlowBuild& b) {
+    Scene& s = b.s;
+    SceneObject& complete = b.Panel("CompletePanel", "LEVEL COMPLETE", kCentre);
     // Each figure with its name: what the level earned, its reward, and the new balance.
-    auto figure = [&](std::string name, std::string caption, float y) {
+    auto figure = [&](const std::string& name, std::string caption, float y) {
         SceneObject& row =
             Element(s, name + "Row", complete, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {400, 36}));
         HudLabel(s, row, name + "Caption", std::move(caption), 24, TextAnchor::MiddleLeft).color =
             theme::kDimText;
         return &HudLabel(s, row, name, "0000", 28, TextAnchor::MiddleRight);
     };
-    changer.earnedText = figure("Earned", "EARNED", 128);
-    changer.rewardText = figure("RewardWon", "REWARD", 90);
-    changer.coinsText = figure("Balance", "BALANCE", 52);
-    changer.Next = &PanelButton(s, complete, "Next", "NEXT LEVEL", {0, -20},
-                                call(&Level_Changer::OnNextCLilck));
+    b.changer.earnedText = figure("Earned", "EARNED", 128);
+    b.changer.rewardText = figure("RewardWon", "REWARD", 90);
+    b.changer.coinsText = figure("Balance", "BALANCE", 52);
+    b.changer.Next = &PanelButton(s, complete, "Next", "NEXT LEVEL", {0, -20},
+                                  b.Call(&Level_Changer::OnNextCLilck));
     PanelButton(s, complete, "Restart", "RESTART", {0, -96},
-                callWithAd(&Level_Changer::OnRestartClick));
+                b.CallWithAd(&Level_Changer::OnRestartClick));
     PanelButton(s, complete, "MainMenu", "MAIN MENU", {0, -172},
-                callWithAd(&Level_Changer::OnMainMenuClick));
+                b.CallWithAd(&Level_Changer::OnMainMenuClick));
 
-    SceneObject& help = panel("HelpPanel", "HOW TO PLAY", centre);
+    return complete;
+}
+
+SceneObject& BuildHelpPanel(const LevelFlowBuild& b) {
+    Scene& s = b.s;
+    SceneObject& help = b.Panel("HelpPanel", "HOW TO PLAY", kCentre);
     HudLabel(s, help, "HelpText",
              "Drive into a parked machine and press MOUNT to hitch it.\n"
              "Press START over a field to lower it and work the crop.\n"
              "Press MOUNT again to put the machine down.",
              22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {480, 260}));
-    PanelButton(s, help, "Close", "CLOSE", {0, -170}, call(&Level_Changer::OnHelpClick));
+    PanelButton(s, help, "Close", "CLOSE", {0, -170}, b.Call(&Level_Changer::OnHelpClick));
 
-    SceneObject& pause = panel("PausePanel", "PAUSED", centre);
-    PanelButton(s, pause, "Resume", "RESUME", {0, 60}, call(&Level_Changer::OnResumeClick));
+    return help;
+}
+
+// Pause, with the sound toggle when the level has its audio.
+SceneObject& BuildPausePanel(const LevelFlowBuild& b, Level_Manager& level) {
+    Scene& s = b.s;
+    SceneObject& pause = b.Panel("PausePanel", "PAUSED", kCentre);
+    PanelButton(s, pause, "Resume", "RESUME", {0, 60}, b.Call(&Level_Changer::OnResumeClick));
     PanelButton(s, pause, "Restart", "RESTART", {0, -20},
-                callWithAd(&Level_Changer::OnRestartClick));
+                b.CallWithAd(&Level_Changer::OnRestartClick));
     PanelButton(s, pause, "MainMenu", "MAIN MENU", {0, -100},
-                callWithAd(&Level_Changer::OnMainMenuClick));
+                b.CallWithAd(&Level_Changer::OnMainMenuClick));
     if (AudioManager* audio = level.audio.Get()) {
         const Ref<AudioManager> sound = audio;
         SceneObject& toggle = PanelButton(s, pause, "Sound", "", {0, -180}, [sound] {
@@ -465,10 +527,12 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
         audio->soundText = label;
     }
 
-    AddSettingsAndQuit(s, pause, BuildSettingsPanel(s));
-    changer.panels = {&pause, &failed, &complete, &objective, &help};
+    return pause;
+}
 
-    SceneObject& loading = Element(s, "LoadingScreen", canvas, Fill());
+void BuildLevelLoading(const LevelFlowBuild& b) {
+    Scene& s = b.s;
+    SceneObject& loading = Element(s, "LoadingScreen", b.canvas, Fill());
     Paint(loading, {0.05f, 0.06f, 0.05f, 1}, true);
     HudLabel(s, loading, "LoadingText", "LOADING...", 40);
     SceneObject& track =
@@ -481,26 +545,52 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     slider.maxValue = 100;
     slider.interactable = false;
     slider.fillRect = fill.GetComponent<RectTransform>();
-    changer.loadingImage = &loading;
-    changer.loadingSlider = {&slider};
+    b.changer.loadingImage = &loading;
+    b.changer.loadingSlider = {&slider};
     loading.SetActive(false);
+}
+
+}  // namespace
+
+void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
+    SceneObject& canvas = MakeCanvas(s, "LevelCanvas", 20);
+    SceneObject& frame = s.CreateObject("LevelFlow");
+    auto& changer = frame.AddComponent<Level_Changer>();
+    const LevelFlowBuild b{s, canvas, changer, &changer};
+
+    // Clock, coins, pause and help sit over the HUD on the game canvas.
+    BuildLevelBar(b, level, out);
+
+    // Shown from the start: it dims the farm behind the objective panel.
+    SceneObject& mask = Element(s, "Mask", canvas, Fill());
+    Paint(mask, {0, 0, 0, 0.6f}, true);
+    changer.mask = &mask;
+
+    SceneObject& objective = BuildObjectivePanel(b);
+    SceneObject& failed = BuildFailedPanel(b);
+    SceneObject& complete = BuildCompletePanel(b);
+    SceneObject& help = BuildHelpPanel(b);
+    SceneObject& pause = BuildPausePanel(b, level);
+
+    AddSettingsAndQuit(s, pause, BuildSettingsPanel(s));
+    changer.panels = {&pause, &failed, &complete, &objective, &help};
+
+    BuildLevelLoading(b);
 
     out.levelChanger = &changer;
 }
 
-SceneObject& BuildSettingsPanel(Scene& s) {
-    SceneObject& canvas = MakeCanvas(s, "SettingsCanvas", 40);
-    SceneObject& panel =
-        Element(s, "SettingsPanel", canvas, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1120, 660}));
-    Rounded(Paint(panel, kPanel, true));
-    HudLabel(s, panel, "SettingsTitle", "SETTINGS", 34, TextAnchor::UpperCenter,
-             {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 56}});
-    auto& settings = panel.AddComponent<SettingsPanel>();
-    const Ref<SettingsPanel> sp = &settings;
-    // A small button whose label the panel rewrites.
-    auto control = [&](std::string name, Vec2 at, float width,
-                       std::function<void(SettingsPanel&)> onClick) -> Ref<Text> {
-        SceneObject& b = PanelButton(s, panel, name, "", at, [sp, onClick] {
+namespace {
+
+// A small button of the settings panel whose label the panel rewrites.
+struct SettingsControls {
+    Scene& s;
+    SceneObject& panel;
+    Ref<SettingsPanel> sp;
+
+    Ref<Text> operator()(const std::string& name, Vec2 at, float width,
+                         const std::function<void(SettingsPanel&)>& onClick) const {
+        SceneObject& b = PanelButton(s, panel, name, "", at, [sp = sp, onClick] {
             if (SettingsPanel* p = sp.Get()) {
                 onClick(*p);
             }
@@ -509,10 +599,15 @@ SceneObject& BuildSettingsPanel(Scene& s) {
         Text* label = b.transform().Find(name + "Label")->object().GetComponent<Text>();
         label->fontSize = 20;
         return label;
-    };
-    // Graphics, sound and look on the left; the keys, and the pad buttons beside them, on the
-    // right.
-    const float left = -300, right = 160, pad = 430;
+    }
+};
+
+// Graphics, sound and look on the left; the keys, and the pad buttons beside them, on the
+// right.
+constexpr float kSettingsLeft = -300, kSettingsRight = 160, kSettingsPad = 430;
+
+void BuildGraphicsAndSoundColumn(const SettingsControls& control, SettingsPanel& settings) {
+    const float left = kSettingsLeft;
     settings.quality = control("Quality", {left, 220}, 440, [](auto& p) { p.CycleQuality(); });
     settings.window = control("Window", {left, 164}, 440, [](auto& p) { p.ToggleFullscreen(); });
     control("WindowSize", {left, 108}, 440, [](auto& p) { p.CycleWindowSize(); }).Get()->text =
@@ -538,7 +633,10 @@ SceneObject& BuildSettingsPanel(Scene& s) {
         control("InvertY", {left + 112, -116}, 215, [](auto& p) { p.ToggleInvertY(); });
     control("ResetControls", {left, -172}, 440, [](auto& p) { p.ResetControls(); }).Get()->text =
         "RESET CONTROLS";
+}
 
+void BuildKeysColumn(const SettingsControls& control, SettingsPanel& settings) {
+    const float right = kSettingsRight, pad = kSettingsPad;
     struct Action {
         const char* name;
         float direction;
@@ -565,9 +663,24 @@ SceneObject& BuildSettingsPanel(Scene& s) {
                                      [i](auto& p) { p.BeginPadRemap(i); });
         settings.remaps.push_back({a.name, a.direction, a.caption, label, padLabel});
     }
+}
+
+}  // namespace
+
+SceneObject& BuildSettingsPanel(Scene& s) {
+    SceneObject& canvas = MakeCanvas(s, "SettingsCanvas", 40);
+    SceneObject& panel =
+        Element(s, "SettingsPanel", canvas, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1120, 660}));
+    Rounded(Paint(panel, kPanel, true));
+    HudLabel(s, panel, "SettingsTitle", "SETTINGS", 34, TextAnchor::UpperCenter,
+             {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 56}});
+    auto& settings = panel.AddComponent<SettingsPanel>();
+    const SettingsControls control{s, panel, &settings};
+    BuildGraphicsAndSoundColumn(control, settings);
+    BuildKeysColumn(control, settings);
     // Under the left column, beside the end of the key list.
     settings.status = &HudLabel(s, panel, "SettingsStatus", "", 20, TextAnchor::MiddleCenter,
-                                At({0.5f, 0.5f}, {0.5f, 0.5f}, {left, -230}, {460, 40}));
+                                At({0.5f, 0.5f}, {0.5f, 0.5f}, {kSettingsLeft, -230}, {460, 40}));
     const Ref<SceneObject> self = &canvas;
     PanelButton(s, panel, "Back", "BACK", {0, -280}, [self] {
         if (SceneObject* c = self.Get()) {
@@ -620,8 +733,10 @@ QuitConfirm& AddQuitQuestion(Scene& s, SceneObject& pausePanel) {
 void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings) {
     const Ref<SceneObject> shown = &settings;
     // A small row between the title and the panel's first button.
-    auto small = [&](std::string name, std::string caption, float x, std::function<void()> click) {
-        SceneObject& b = PanelButton(s, pausePanel, name, caption, {x, 128}, std::move(click));
+    auto small = [&](const std::string& name, std::string caption, float x,
+                     std::function<void()> click) {
+        SceneObject& b =
+            PanelButton(s, pausePanel, name, std::move(caption), {x, 128}, std::move(click));
         b.GetComponent<RectTransform>()->sizeDelta = {150, 42};
         b.transform().Find(name + "Label")->object().GetComponent<Text>()->fontSize = 20;
     };

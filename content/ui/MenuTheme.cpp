@@ -56,7 +56,7 @@ bool InStroke(float u, float v, Vec2 a, Vec2 b, float half) {
 }
 
 // White where the shape is, clear elsewhere; 4 x 4 samples a pixel keep the edges soft.
-SpritePtr Rasterise(std::string name, int size, const Shape& inside, Vec4 border = {}) {
+SpritePtr Rasterise(const std::string& name, int size, const Shape& inside, Vec4 border = {}) {
     auto texture = std::make_shared<Texture>(name, size, size, Vec4{1, 1, 1, 0});
     texture->Generate([&](int x, int y) {
         int hits = 0;
@@ -101,6 +101,30 @@ Shape Vehicle(bool harvester, bool corn) {
     };
 }
 
+// A speaker with its sound waves, or struck through.
+Shape Speaker(bool on) {
+    return [on](float u, float v) {
+        const bool speaker = InBox(u, v, 0.1f, 0.36f, 0.28f, 0.64f) ||
+                             InTriangle(u, v, {0.22f, 0.5f}, {0.52f, 0.16f}, {0.52f, 0.84f});
+        if (on) {
+            const bool waves = (InRing(u, v, 0.5f, 0.5f, 0.16f, 0.23f) ||
+                                InRing(u, v, 0.5f, 0.5f, 0.30f, 0.37f)) &&
+                               u > 0.6f;
+            return speaker || waves;
+        }
+        return speaker || InStroke(u, v, {0.62f, 0.34f}, {0.88f, 0.66f}, 0.05f) ||
+               InStroke(u, v, {0.62f, 0.66f}, {0.88f, 0.34f}, 0.05f);
+    };
+}
+
+Shape Padlock() {
+    return [](float u, float v) {
+        return InBox(u, v, 0.2f, 0.1f, 0.8f, 0.56f) ||
+               (InRing(u, v, 0.5f, 0.56f, 0.16f, 0.26f) && v >= 0.56f) ||
+               (InBox(u, v, 0.24f, 0.5f, 0.34f, 0.58f)) || (InBox(u, v, 0.66f, 0.5f, 0.76f, 0.58f));
+    };
+}
+
 Shape ShapeOf(IconId id) {
     switch (id) {
         case IconId::Coin:
@@ -111,29 +135,10 @@ Shape ShapeOf(IconId id) {
                         !InCircle(u, v, 0.5f, 0.5f, 0.14f));
             };
         case IconId::Lock:
-            return [](float u, float v) {
-                return InBox(u, v, 0.2f, 0.1f, 0.8f, 0.56f) ||
-                       (InRing(u, v, 0.5f, 0.56f, 0.16f, 0.26f) && v >= 0.56f) ||
-                       (InBox(u, v, 0.24f, 0.5f, 0.34f, 0.58f)) ||
-                       (InBox(u, v, 0.66f, 0.5f, 0.76f, 0.58f));
-            };
+            return Padlock();
         case IconId::SoundOn:
-        case IconId::SoundOff: {
-            const bool on = id == IconId::SoundOn;
-            return [on](float u, float v) {
-                const bool speaker =
-                    InBox(u, v, 0.1f, 0.36f, 0.28f, 0.64f) ||
-                    InTriangle(u, v, {0.22f, 0.5f}, {0.52f, 0.16f}, {0.52f, 0.84f});
-                if (on) {
-                    const bool waves = (InRing(u, v, 0.5f, 0.5f, 0.16f, 0.23f) ||
-                                        InRing(u, v, 0.5f, 0.5f, 0.30f, 0.37f)) &&
-                                       u > 0.6f;
-                    return speaker || waves;
-                }
-                return speaker || InStroke(u, v, {0.62f, 0.34f}, {0.88f, 0.66f}, 0.05f) ||
-                       InStroke(u, v, {0.62f, 0.66f}, {0.88f, 0.34f}, 0.05f);
-            };
-        }
+        case IconId::SoundOff:
+            return Speaker(id == IconId::SoundOn);
         case IconId::Settings:
             return [](float u, float v) {
                 const float a = std::atan2(v - 0.5f, u - 0.5f);
@@ -332,7 +337,7 @@ void StyleStates(Scene& s, Selectable& control) {
     focus.ring = &ring;
 }
 
-Button& MakeButton(Scene& s, SceneObject& parent, std::string name, std::string caption,
+Button& MakeButton(Scene& s, SceneObject& parent, const std::string& name, std::string caption,
                    const Place& p, const ButtonStyle& style, std::function<void()> onClick) {
     SceneObject& o = Element(s, name, parent, p);
     RoundedPanel(o, style.colour, true);
@@ -359,7 +364,7 @@ Button& MakeButton(Scene& s, SceneObject& parent, std::string name, std::string 
     return button;
 }
 
-ScrollRect& ScrollView(Scene& s, SceneObject& parent, std::string name, const Place& p) {
+ScrollRect& ScrollView(Scene& s, SceneObject& parent, const std::string& name, const Place& p) {
     constexpr float kBarWidth = 8;
     constexpr float kBarGap = 14;  // between the text and the bar
     constexpr float kRingGrowth = 14;

@@ -124,7 +124,7 @@ inline ButtonStyle Info(IconId icon = IconId::Count) {
 }
 
 // A rounded button with its caption and icon, its state tints and its focus ring.
-Button& MakeButton(Scene& s, SceneObject& parent, std::string name, std::string caption,
+Button& MakeButton(Scene& s, SceneObject& parent, const std::string& name, std::string caption,
                    const Place& p, const ButtonStyle& style, std::function<void()> onClick);
 // Gives an existing control the theme's state tints and a focus ring.
 void StyleStates(Scene& s, Selectable& control);
@@ -132,6 +132,6 @@ void StyleStates(Scene& s, Selectable& control);
 // A scroll view: a faint well that clips what it holds, a thin scroll bar at its right
 // edge and a focus ring around it. Its content (view.content) comes back empty, as wide as
 // the well less the bar, hanging from the top; fill it and the view scrolls it.
-ScrollRect& ScrollView(Scene& s, SceneObject& parent, std::string name, const Place& p);
+ScrollRect& ScrollView(Scene& s, SceneObject& parent, const std::string& name, const Place& p);
 
 }  // namespace furrow::content::theme

@@ -128,4 +128,9 @@ private:
     unsigned _routineCount = 0;  // routines started and not yet swept
 };
 
+// A field of thousands of tiles carries one of these per tile component. A change that grows it
+// should be a choice, so the build stops here (64-bit only).
+static_assert(sizeof(void*) != 8 || sizeof(Component) <= 40,
+              "Component grew past 40 bytes; shrink it back or raise this ceiling knowingly");
+
 }  // namespace furrow

@@ -105,4 +105,10 @@ private:
     LifePtr _life;
 };
 
+// Every tile holds several of these: a Ref stays one pointer wide (64-bit only; the probe
+// type stands in for any target, the layout never depends on it).
+struct RefSizeProbe;
+static_assert(sizeof(void*) != 8 || sizeof(Ref<RefSizeProbe>) <= 8,
+              "Ref grew past 8 bytes; shrink it back or raise this ceiling knowingly");
+
 }  // namespace furrow

@@ -160,6 +160,11 @@ private:
     LifePtr _life;
 };
 
+// A field has one object per tile, so their size is the field's memory. A change that grows it
+// should be a choice, so the build stops here (64-bit only).
+static_assert(sizeof(void*) != 8 || sizeof(SceneObject) <= 200,
+              "SceneObject grew past 200 bytes; shrink it back or raise this ceiling knowingly");
+
 template <class T>
 T* Component::GetComponent() const {
     return _object->GetComponent<T>();

@@ -115,4 +115,9 @@ private:
     uint32_t _revision = 0;
 };
 
+// Every object holds one inline, and a field has one object per tile. A change that grows it should
+// be a choice, so the build stops here (64-bit only).
+static_assert(sizeof(void*) != 8 || sizeof(Transform) <= 112,
+              "Transform grew past 112 bytes; shrink it back or raise this ceiling knowingly");
+
 }  // namespace furrow

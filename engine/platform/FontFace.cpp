@@ -266,12 +266,11 @@ constexpr float kMaxGlyphEms = 8;
 // stb_truetype takes no length and follows every offset it finds, so a cut or damaged file
 // makes it read past the end of the buffer. Everything it reads while opening a face and
 // looking up glyphs is checked here against the file's real size first.
-std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& faceOffset) {
+namespace {
+
+// Where the first font of the file starts: past a collection's header, or at 0.
+std::string FindFirstFace(const std::vector<unsigned char>& d, uint64_t& face) {
     const uint64_t size = d.size();
-    if (size < 12) {
-        return "too short for a font (" + std::to_string(size) + " bytes)";
-    }
-    uint64_t face = 0;
     if (d[0] == 't' && d[1] == 't' && d[2] == 'c' && d[3] == 'f') {
         const uint64_t fonts = U32(d, 8);
         if (fonts == 0 || 12 + 4 * fonts > size) {
@@ -289,6 +288,20 @@ std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& fa
     } else if (stbtt_GetFontOffsetForIndex(d.data(), 0) != 0) {
         return "not a TrueType or OpenType font";
     }
+    return {};
+}
+
+// The tables the rasteriser reads.
+struct FontTables {
+    TableSpan head, hhea, maxp, hmtx, cmap, loca, glyf;
+};
+
+// The table directory of the font at `face`: every table inside the file, the first of each
+// tag the one kept.
+std::string ReadTableDirectory(const std::vector<unsigned char>& d, uint64_t face,
+                               FontTables& tables) {
+    const uint64_t size = d.size();
+    auto& [head, hhea, maxp, hmtx, cmap, loca, glyf] = tables;
     if (face + 12 > size) {
         return "its first font starts past the end of the file";
     }
@@ -298,7 +311,6 @@ std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& fa
         return "its table directory (" + std::to_string(tableCount) +
                " tables) runs past the end of the file (" + std::to_string(size) + " bytes)";
     }
-    TableSpan head, hhea, maxp, hmtx, cmap, loca, glyf;
     for (uint64_t rec = face + 12; rec < directoryEnd; rec += 16) {
         std::string tag(reinterpret_cast<const char*>(&d[rec]), 4);
         for (char& c : tag) {
@@ -330,6 +342,25 @@ std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& fa
             *known = t;
         }
     }
+    return {};
+}
+
+}  // namespace
+
+std::string FontFace::CheckFontData(const std::vector<unsigned char>& d, int& faceOffset) {
+    const uint64_t size = d.size();
+    if (size < 12) {
+        return "too short for a font (" + std::to_string(size) + " bytes)";
+    }
+    uint64_t face = 0;
+    if (std::string fault = FindFirstFace(d, face); !fault.empty()) {
+        return fault;
+    }
+    FontTables tables;
+    if (std::string fault = ReadTableDirectory(d, face, tables); !fault.empty()) {
+        return fault;
+    }
+    const auto& [head, hhea, maxp, hmtx, cmap, loca, glyf] = tables;
     const std::pair<const TableSpan*, const char*> required[] = {
         {&head, "head"}, {&hhea, "hhea"}, {&maxp, "maxp"}, {&hmtx, "hmtx"}, {&cmap, "cmap"}};
     for (const auto& [t, tag] : required) {

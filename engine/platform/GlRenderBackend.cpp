@@ -256,6 +256,11 @@ struct GlRenderBackend::Impl {
     void Arrange();
     void RenderShadows(const Mat4& lightViewProjection);
     void RenderScene(const GlRenderSettings& s);
+    // The sky behind the opaque pass, from the camera's background colour.
+    void DrawSky(Vec4 bg);
+    // The shadow map drawn when the scene casts shadows (true), with the matrix from world
+    // to the map and the size of its texel in the world.
+    bool PrepareShadows(const GlRenderSettings& s, Mat4& shadowMatrix, float& texelWorld);
 };
 
 bool GlRenderBackend::Impl::Init(GlProcLoader loader, std::shared_ptr<const FontFace> font,
@@ -777,21 +782,9 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
                     instances.data(), GL_STREAM_DRAW);
     current.uploadedInstances += instances.size();
 
-    bool casters = std::any_of(queue.begin(), queue.end(),
-                               [](const Queued& q) { return q.lit && !q.transparent; });
-    bool shadows = hasLight && s.shadows && s.shadowMapSize > 0 && shadowStrength > 0 && casters;
     Mat4 shadowMatrix;
     float texelWorld = 0;
-    // Bound even when unused: a shadow sampler should never face an empty unit.
-    EnsureShadowMap(std::max(s.shadowMapSize, 1));
-    if (shadows) {
-        Mat4 lightVp = LightViewProjection(s, texelWorld);
-        RenderShadows(lightVp);
-        Mat4 bias;
-        bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
-        bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
-        shadowMatrix = bias * lightVp;
-    }
+    const bool shadows = PrepareShadows(s, shadowMatrix, texelWorld);
 
     gl.glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo ? scaledFbo : sceneFbo);
     gl.glViewport(0, 0, drawnSize.width, drawnSize.height);
@@ -828,18 +821,7 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     };
     drawPass(false);
 
-    // The sky fills only what no opaque surface covered.
-    gl.glDepthFunc(GL_LEQUAL);
-    gl.glDepthMask(GL_FALSE);
-    sky->Use();
-    Mat4 inverse = camera.viewProjection.Inverse();
-    gl.glUniformMatrix4fv(skyInverse, 1, GL_FALSE, inverse.m);
-    gl.glUniform3f(skyHorizon, bg.x, bg.y, bg.z);
-    gl.glUniform3f(skyZenith, bg.x * 0.55f, bg.y * 0.7f, std::min(bg.z * 1.1f, 1.0f));
-    gl.glUniform3f(skyGround, bg.x * 0.8f, bg.y * 0.8f, bg.z * 0.8f);
-    gl.glBindVertexArray(emptyVao);
-    gl.glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++current.drawCalls;
+    DrawSky(bg);
     inUse = sky.get();
 
     gl.glEnable(GL_BLEND);
@@ -867,6 +849,39 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
         d.valid = true;
         Upscale();
     }
+}
+
+bool GlRenderBackend::Impl::PrepareShadows(const GlRenderSettings& s, Mat4& shadowMatrix,
+                                           float& texelWorld) {
+    bool casters = std::any_of(queue.begin(), queue.end(),
+                               [](const Queued& q) { return q.lit && !q.transparent; });
+    bool shadows = hasLight && s.shadows && s.shadowMapSize > 0 && shadowStrength > 0 && casters;
+    // Bound even when unused: a shadow sampler should never face an empty unit.
+    EnsureShadowMap(std::max(s.shadowMapSize, 1));
+    if (shadows) {
+        Mat4 lightVp = LightViewProjection(s, texelWorld);
+        RenderShadows(lightVp);
+        Mat4 bias;
+        bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
+        bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+        shadowMatrix = bias * lightVp;
+    }
+    return shadows;
+}
+
+void GlRenderBackend::Impl::DrawSky(Vec4 bg) {
+    // The sky fills only what no opaque surface covered.
+    gl.glDepthFunc(GL_LEQUAL);
+    gl.glDepthMask(GL_FALSE);
+    sky->Use();
+    Mat4 inverse = camera.viewProjection.Inverse();
+    gl.glUniformMatrix4fv(skyInverse, 1, GL_FALSE, inverse.m);
+    gl.glUniform3f(skyHorizon, bg.x, bg.y, bg.z);
+    gl.glUniform3f(skyZenith, bg.x * 0.55f, bg.y * 0.7f, std::min(bg.z * 1.1f, 1.0f));
+    gl.glUniform3f(skyGround, bg.x * 0.8f, bg.y * 0.8f, bg.z * 0.8f);
+    gl.glBindVertexArray(emptyVao);
+    gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++current.drawCalls;
 }
 
 GlTargetSize GlRenderBackend::SceneTargetSize(int width, int height, float renderScale) {

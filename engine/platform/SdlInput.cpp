@@ -275,18 +275,8 @@ int SdlInput::FingerFor(int64_t finger, bool create) {
     return id;
 }
 
-void SdlInput::HandleEvent(const SDL_Event& e) {
+void SdlInput::HandleMouseEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat != 0) {
-                break;
-            }
-            if (auto key = KeyFromScancode(e.key.keysym.scancode)) {
-                _feed.SetKey(*key, e.type == SDL_KEYDOWN);
-            }
-            break;
-        }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) {
                 break;
@@ -339,6 +329,13 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             _feed.AddScroll(notches);
             break;
         }
+        default:
+            break;
+    }
+}
+
+void SdlInput::HandleFingerEvent(const SDL_Event& e) {
+    switch (e.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -366,6 +363,13 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             }
             break;
         }
+        default:
+            break;
+    }
+}
+
+void SdlInput::HandleDeviceEvent(const SDL_Event& e) {
+    switch (e.type) {
         case SDL_SENSORUPDATE:
             // Held sideways (landscape), the device turns about its screen's normal: gravity
             // moves along its long axis.
@@ -404,6 +408,43 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             }
             break;
         }
+        default:
+            break;
+    }
+}
+
+void SdlInput::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat != 0) {
+                break;
+            }
+            if (auto key = KeyFromScancode(e.key.keysym.scancode)) {
+                _feed.SetKey(*key, e.type == SDL_KEYDOWN);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            HandleMouseEvent(e);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleFingerEvent(e);
+            break;
+        case SDL_SENSORUPDATE:
+        case SDL_CONTROLLERSENSORUPDATE:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandleDeviceEvent(e);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 ReleaseAll();

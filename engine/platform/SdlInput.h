@@ -91,6 +91,11 @@ private:
     void Removed(int32_t instance);
     void WriteAxes(const Pad& pad);
     int FingerFor(int64_t finger, bool create);
+    // HandleEvent's parts: the mouse (not the mouse SDL makes of a finger), fingers, and
+    // pads and tilt sensors.
+    void HandleMouseEvent(const SDL_Event& e);
+    void HandleFingerEvent(const SDL_Event& e);
+    void HandleDeviceEvent(const SDL_Event& e);
 
     InputFeed& _feed;
     UiEventSystem* _ui = nullptr;

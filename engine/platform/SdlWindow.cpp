@@ -62,9 +62,9 @@ void SetIcon(SDL_Window* window) {
     }
 }
 
-}  // namespace
-
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
+// Starts SDL's video on the driver asked for (or its own choice, when that is a real
+// display); false with the error when there is none. `chosen` names the driver it runs on.
+bool StartVideo(const WindowOptions& options, std::string& chosen, std::string& error) {
     if (!options.videoDriver.empty()) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str(),
                                 SDL_HINT_OVERRIDE);
@@ -81,16 +81,26 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     }
     if (failed != 0) {
         error = std::string("cannot open a display: ") + SDL_GetError();
-        return nullptr;
+        return false;
     }
     // Without a display SDL quietly falls back to a window nobody can see; a player who
     // did not ask for that gets told there is no display instead.
-    const std::string chosen = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    chosen = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool invisible = chosen == "offscreen" || chosen == "dummy";
     if (invisible && options.videoDriver.empty() && !(asked && chosen == asked)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         error = "cannot open a display (no window system is running)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
+    std::string chosen;
+    if (!StartVideo(options, chosen, error)) {
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());

@@ -562,6 +562,18 @@ struct SqlitePreferenceStore::Connection {
         return Setup(inMemory, name, before);
     }
 
+    // Opens a save that may have a journal to replay: before SQLite replays it into the file,
+    // note what the file is without it.
+    OpenResult OpenSave(const std::string& path, bool withJournal) {
+        Identity before;
+        bool known = false;
+        if (withJournal) {
+            Connection bare;
+            known = bare.IdentityWithoutJournal(path, before);
+        }
+        return Open(path, false, known ? &before : nullptr);
+    }
+
     // The identity of the file as it stands, its journal left out (an immutable open does not
     // read it). False when the file cannot be read so.
     bool IdentityWithoutJournal(const std::string& path, Identity& out) {
@@ -814,19 +826,74 @@ void SqlitePreferenceStore::LoadValues() {
     sqlite3_reset(s);
 }
 
+namespace {
+
+// Why the save was cut short, found before SQLite opens it (which would quietly start afresh
+// over it), or empty.
+std::string CutShort(const std::filesystem::path& path, bool exists, bool hasJournal) {
+    std::error_code ec;
+    const std::uintmax_t size = exists ? std::filesystem::file_size(path, ec) : 0;
+    if (exists && !ec && size < 100 && !hasJournal) {
+        // Every file SQLite writes starts with a 100-byte header; a shorter one was cut, and
+        // the progress it held is gone.
+        return "it is only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long";
+    }
+    if (std::string cut = CheckWholePages(path);
+        !cut.empty() && !(hasJournal && JournalRewritesLastPage(path))) {
+        return cut;
+    }
+    return {};
+}
+
+// The folder the save goes in, made when missing: the error, or empty.
+std::string MakeDataFolder(const std::filesystem::path& path) {
+    if (!path.has_parent_path()) {
+        return {};
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        return "cannot create the data folder " + Quoted(path.parent_path().string()) + " (" +
+               ec.message() + ")";
+    }
+    return {};
+}
+
+void TellStrayJournalMoved(const std::filesystem::path& path, const std::string& wal,
+                           const std::string& reason, const std::filesystem::path& strayAt) {
+    Log::Warning("[prefs] " + Quoted(wal) + " does not belong to " + Quoted(path.string()) + " (" +
+                 reason + "); moved it to " + Quoted(strayAt.string()) +
+                 " and kept the saved values");
+    PlayerNotices::Post(
+        "A file that did not belong to your saved progress was found "
+        "beside it and kept as " +
+        strayAt.string() + "; your progress is unchanged.");
+}
+
+// The file is bad on its own too: its journal goes aside with it, as found (back beside it
+// first). The side files the trial opening made are its own and go.
+void PutJournalBack(const std::filesystem::path& path, const std::string& wal,
+                    const std::filesystem::path& strayAt) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove(wal, ec);
+    fs::remove(path.string() + "-shm", ec);
+    RenameNoReplace(strayAt.string(), wal);
+    if (fs::exists(fs::symlink_status(strayAt.string() + "-shm", ec))) {
+        RenameNoReplace(strayAt.string() + "-shm", path.string() + "-shm");
+    }
+}
+
+}  // namespace
+
 std::string SqlitePreferenceStore::OpenFile() {
     namespace fs = std::filesystem;
     if (_path.empty()) {
         return "no data folder is known (HOME is not set)";
     }
     const fs::path folder = _path.has_parent_path() ? _path.parent_path() : fs::path(".");
-    if (_path.has_parent_path()) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) {
-            return "cannot create the data folder " + Quoted(folder.string()) + " (" +
-                   ec.message() + ")";
-        }
+    if (std::string fault = MakeDataFolder(_path); !fault.empty()) {
+        return fault;
     }
     std::error_code ec;
     const bool exists = fs::exists(fs::symlink_status(_path, ec));
@@ -836,26 +903,12 @@ std::string SqlitePreferenceStore::OpenFile() {
 
     auto db = std::make_unique<Connection>();
     OpenResult r;
-    const std::uintmax_t size = exists ? fs::file_size(_path, ec) : 0;
-    if (exists && !ec && size < 100 && !hasJournal) {
-        // Every file SQLite writes starts with a 100-byte header; a shorter one was cut, and
-        // the progress it held is gone. SQLite would quietly start afresh over it.
-        r = {OpenOutcome::Unreadable,
-             "it is only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long"};
-    } else if (std::string cut = CheckWholePages(_path);
-               !cut.empty() && !(hasJournal && JournalRewritesLastPage(_path))) {
+    if (std::string cut = CutShort(_path, exists, hasJournal); !cut.empty()) {
         r = {OpenOutcome::Unreadable, std::move(cut)};
     } else if (exists && (!CanWrite(_path) || !CanWrite(folder))) {
         r = {OpenOutcome::ReadOnly, "cannot be written"};
     } else {
-        // Before SQLite replays a journal into the file, note what the file is without it.
-        Identity before;
-        bool known = false;
-        if (exists && hasJournal) {
-            Connection bare;
-            known = bare.IdentityWithoutJournal(_path.string(), before);
-        }
-        r = db->Open(_path.string(), false, known ? &before : nullptr);
+        r = db->OpenSave(_path.string(), exists && hasJournal);
     }
 
     // A journal left by another database replays its pages over this one. Before the whole
@@ -870,25 +923,14 @@ std::string SqlitePreferenceStore::OpenFile() {
             auto bare = std::make_unique<Connection>();
             OpenResult withoutJournal = bare->Open(_path.string(), false);
             if (withoutJournal.outcome == OpenOutcome::Ok) {
-                Log::Warning("[prefs] " + Quoted(wal) + " does not belong to " +
-                             Quoted(_path.string()) + " (" + r.reason + "); moved it to " +
-                             Quoted(strayAt.string()) + " and kept the saved values");
-                PlayerNotices::Post(
-                    "A file that did not belong to your saved progress was found "
-                    "beside it and kept as " +
-                    strayAt.string() + "; your progress is unchanged.");
+                TellStrayJournalMoved(_path, wal, r.reason, strayAt);
                 db = std::move(bare);
                 r = std::move(withoutJournal);
             } else {
                 // The file is bad on its own too: its journal goes aside with it, as found. The
                 // side files the trial opening made are its own and go.
                 bare.reset();
-                fs::remove(wal, ec);
-                fs::remove(_path.string() + "-shm", ec);
-                RenameNoReplace(strayAt.string(), wal);
-                if (fs::exists(fs::symlink_status(strayAt.string() + "-shm", ec))) {
-                    RenameNoReplace(strayAt.string() + "-shm", _path.string() + "-shm");
-                }
+                PutJournalBack(_path, wal, strayAt);
                 db = std::make_unique<Connection>();
                 r = {OpenOutcome::Unreadable, foreign ? r.reason : withoutJournal.reason};
             }
@@ -910,47 +952,62 @@ std::string SqlitePreferenceStore::OpenFile() {
 
     if (r.outcome == OpenOutcome::Unreadable) {
         db.reset();
-        std::string error;
-        _movedAsidePath = MoveAside(_path, error);
-        if (_movedAsidePath.empty()) {
-            return Quoted(_path.string()) + " is not a readable preference file (" + r.reason +
-                   ") and could not be moved aside (" + error + ")";
+        if (std::string fault = MoveUnreadableAside(r.reason); !fault.empty()) {
+            return fault;
         }
-        Log::Warning("[prefs] " + Quoted(_path.string()) + " is not a readable preference file (" +
-                     r.reason + "); moved it to " + Quoted(_movedAsidePath.string()) +
-                     " and started with empty settings");
-        PlayerNotices::Post("Your saved progress could not be read. It was kept as " +
-                            _movedAsidePath.string() + " and the game starts afresh.");
         db = std::make_unique<Connection>();
         r = db->Open(_path.string(), false);
     }
     if (r.outcome != OpenOutcome::Ok) {
         db.reset();
-        if (!exists || !_movedAsidePath.empty()) {
-            // Nothing was saved here: leave no empty file behind that the next start would
-            // take for a save cut short, and try again to create it once the disk lets us.
-            if (fs::file_size(_path, ec) == 0 && !ec) {
-                fs::remove(_path, ec);
-                fs::remove(wal, ec);
-                fs::remove(_path.string() + "-shm", ec);
-            }
-            _openFailure = r.rc;
-            _openSystemError = r.systemError;
-            _openAgain = (r.rc & 0xff) == SQLITE_FULL || (r.rc & 0xff) == SQLITE_IOERR;
-        } else if (((r.rc & 0xff) == SQLITE_FULL || (r.rc & 0xff) == SQLITE_IOERR) && !_retrying &&
-                   ReadAsItStands()) {
-            // A save on a disk that is full now: shown as it stands, and written again (with
-            // what the run changes) once the disk takes it. Only a save that could be read
-            // whole is ever written back.
-            _openFailure = r.rc;
-            _openSystemError = r.systemError;
-            _openAgain = true;
-        }
-        return "cannot use " + Quoted(_path.string()) + " (" + r.reason + ")";
+        return OpenFailed(r.rc, r.systemError, r.reason, exists);
     }
     _db = std::move(db);
     _persistent = true;
     return {};
+}
+
+std::string SqlitePreferenceStore::MoveUnreadableAside(const std::string& reason) {
+    std::string error;
+    _movedAsidePath = MoveAside(_path, error);
+    if (_movedAsidePath.empty()) {
+        return Quoted(_path.string()) + " is not a readable preference file (" + reason +
+               ") and could not be moved aside (" + error + ")";
+    }
+    Log::Warning("[prefs] " + Quoted(_path.string()) + " is not a readable preference file (" +
+                 reason + "); moved it to " + Quoted(_movedAsidePath.string()) +
+                 " and started with empty settings");
+    PlayerNotices::Post("Your saved progress could not be read. It was kept as " +
+                        _movedAsidePath.string() + " and the game starts afresh.");
+    return {};
+}
+
+std::string SqlitePreferenceStore::OpenFailed(int rc, int systemError, const std::string& reason,
+                                              bool existed) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string wal = _path.string() + "-wal";
+    if (!existed || !_movedAsidePath.empty()) {
+        // Nothing was saved here: leave no empty file behind that the next start would
+        // take for a save cut short, and try again to create it once the disk lets us.
+        if (fs::file_size(_path, ec) == 0 && !ec) {
+            fs::remove(_path, ec);
+            fs::remove(wal, ec);
+            fs::remove(_path.string() + "-shm", ec);
+        }
+        _openFailure = rc;
+        _openSystemError = systemError;
+        _openAgain = (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR;
+    } else if (((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) && !_retrying &&
+               ReadAsItStands()) {
+        // A save on a disk that is full now: shown as it stands, and written again (with
+        // what the run changes) once the disk takes it. Only a save that could be read
+        // whole is ever written back.
+        _openFailure = rc;
+        _openSystemError = systemError;
+        _openAgain = true;
+    }
+    return "cannot use " + Quoted(_path.string()) + " (" + reason + ")";
 }
 
 bool SqlitePreferenceStore::ReadAsItStands() {

@@ -96,6 +96,10 @@ private:
 
     std::string OpenFile();
     std::string OpenReadOnly();
+    // OpenFile's parts: an unreadable save moved aside (the error, or empty), and an opening
+    // that failed, told and, for a passing reason, tried again later.
+    std::string MoveUnreadableAside(const std::string& reason);
+    std::string OpenFailed(int rc, int systemError, const std::string& reason, bool existed);
     bool ReadAsItStands();
     void LoadValues();
     // Runs one write against the file; false with `failure` set to SQLite's result code.

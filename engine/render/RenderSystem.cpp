@@ -218,7 +218,11 @@ void RenderSystem::BuildDrawList(const Camera& camera) {
         _batches[i].mesh.reset();
         _batches[i].material.reset();
     }
+    SortBatches(view);
+    _stats.batches += _batchCount;
+}
 
+void RenderSystem::SortBatches(const Mat4& view) {
     auto end = _batches.begin() + static_cast<std::ptrdiff_t>(_batchCount);
     std::stable_sort(_batches.begin(), end, [](const RenderBatch& a, const RenderBatch& b) {
         return a.material->renderQueue < b.material->renderQueue;
@@ -237,7 +241,6 @@ void RenderSystem::BuildDrawList(const Camera& camera) {
             it->instances = it->own;
         }
     }
-    _stats.batches += _batchCount;
 }
 
 void RenderSystem::OnRender() {

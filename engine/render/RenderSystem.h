@@ -88,6 +88,8 @@ private:
     RenderBatch& BatchFor(const std::shared_ptr<Mesh>& mesh,
                           const std::shared_ptr<Material>& material);
     void AddInstanceSets(const Camera& camera, const std::array<ViewPlane, 6>& planes);
+    // The batches in queue order, the transparent ones' matrices back to front from `view`.
+    void SortBatches(const Mat4& view);
     // The batch's matrices as its own list, copied there from the set it was reading.
     static std::vector<Mat4>& Owned(RenderBatch& batch);
     void ReleaseHeldLists();

@@ -58,126 +58,154 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
-}  // namespace
+// The reader of one text: the styles open at each point and what came out so far.
+class MarkupReader {
+public:
+    explicit MarkupReader(RichTextMarkup::Parsed& out) : _out(out) {}
 
-RichTextMarkup::Parsed RichTextMarkup::Parse(std::string_view text, bool rich) {
-    Parsed out;
-    int boldDepth = 0;
-    int italicDepth = 0;
-    std::vector<Style> colorStack, sizeStack, linkStack;
-    Style style;
-
-    auto emit = [&](std::string_view run) {
+    void Emit(std::string_view run) {
         for (char32_t c : Utf8::Decode(run)) {
             StyledChar sc;
             sc.c = c;
-            sc.absoluteSize = style.absoluteSize;
-            sc.sizeScale = style.sizeScale;
-            sc.bold = boldDepth > 0;
-            sc.italic = italicDepth > 0;
-            sc.hasColor = style.hasColor;
-            sc.color = style.color;
-            sc.link = style.link;
-            out.chars.push_back(sc);
-            Utf8::Append(out.visibleText, c);
+            sc.absoluteSize = _style.absoluteSize;
+            sc.sizeScale = _style.sizeScale;
+            sc.bold = _boldDepth > 0;
+            sc.italic = _italicDepth > 0;
+            sc.hasColor = _style.hasColor;
+            sc.color = _style.color;
+            sc.link = _style.link;
+            _out.chars.push_back(sc);
+            Utf8::Append(_out.visibleText, c);
         }
-    };
+    }
+
     // Applies one tag body (between < and >); false when it is not markup we know.
-    auto apply = [&](std::string_view tag) -> bool {
+    bool Apply(std::string_view tag) {
         bool closing = !tag.empty() && tag.front() == '/';
         if (closing) {
             tag.remove_prefix(1);
         }
         size_t eq = tag.find('=');
         std::string_view name = tag.substr(0, eq);
-        std::string_view value =
-            eq == std::string_view::npos ? std::string_view{} : Unquote(tag.substr(eq + 1));
-        auto pop = [&](std::vector<Style>& stack, auto restore) {
-            if (stack.empty()) {
-                return false;
-            }
-            restore(stack.back());
-            stack.pop_back();
-            return true;
-        };
+        const bool hasValue = eq != std::string_view::npos;
+        std::string_view value = hasValue ? Unquote(tag.substr(eq + 1)) : std::string_view{};
         if (name == "b" || name == "i") {
-            int& depth = name == "b" ? boldDepth : italicDepth;
-            if (closing) {
-                if (depth == 0) {
-                    return false;
-                }
-                --depth;
-            } else if (eq == std::string_view::npos) {
-                ++depth;
-            } else {
-                return false;
-            }
-            return true;
+            return Emphasis(name == "b" ? _boldDepth : _italicDepth, closing, hasValue);
         }
         if (name == "color") {
-            if (closing) {
-                return pop(colorStack, [&](const Style& s) {
-                    style.hasColor = s.hasColor;
-                    style.color = s.color;
-                });
-            }
-            auto c = ParseColor(value);
-            if (!c) {
-                return false;
-            }
-            colorStack.push_back(style);
-            style.hasColor = true;
-            style.color = *c;
-            return true;
+            return Color(closing, value);
         }
         if (name == "size") {
-            if (closing) {
-                return pop(sizeStack, [&](const Style& s) {
-                    style.absoluteSize = s.absoluteSize;
-                    style.sizeScale = s.sizeScale;
-                });
-            }
-            bool percent = !value.empty() && value.back() == '%';
-            std::string number(percent ? value.substr(0, value.size() - 1) : value);
-            char* end = nullptr;
-            float v = std::strtof(number.c_str(), &end);
-            if (number.empty() || end != number.c_str() + number.size() || v <= 0) {
-                return false;
-            }
-            sizeStack.push_back(style);
-            if (percent) {
-                style.sizeScale *= v / 100.0f;
-            } else {
-                style.absoluteSize = v;
-            }
-            return true;
+            return Size(closing, value);
         }
         if (name == "link") {
-            if (closing) {
-                return pop(linkStack, [&](const Style& s) { style.link = s.link; });
-            }
-            if (eq == std::string_view::npos) {
-                return false;
-            }
-            linkStack.push_back(style);
-            style.link = static_cast<int>(out.links.size());
-            out.links.emplace_back(value);
-            return true;
+            return Link(closing, hasValue, value);
         }
         return false;
-    };
+    }
 
+private:
+    template <class Restore>
+    static bool Pop(std::vector<Style>& stack, Restore restore) {
+        if (stack.empty()) {
+            return false;
+        }
+        restore(stack.back());
+        stack.pop_back();
+        return true;
+    }
+
+    static bool Emphasis(int& depth, bool closing, bool hasValue) {
+        if (closing) {
+            if (depth == 0) {
+                return false;
+            }
+            --depth;
+        } else if (!hasValue) {
+            ++depth;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool Color(bool closing, std::string_view value) {
+        if (closing) {
+            return Pop(_colorStack, [&](const Style& s) {
+                _style.hasColor = s.hasColor;
+                _style.color = s.color;
+            });
+        }
+        auto c = ParseColor(value);
+        if (!c) {
+            return false;
+        }
+        _colorStack.push_back(_style);
+        _style.hasColor = true;
+        _style.color = *c;
+        return true;
+    }
+
+    bool Size(bool closing, std::string_view value) {
+        if (closing) {
+            return Pop(_sizeStack, [&](const Style& s) {
+                _style.absoluteSize = s.absoluteSize;
+                _style.sizeScale = s.sizeScale;
+            });
+        }
+        bool percent = !value.empty() && value.back() == '%';
+        std::string number(percent ? value.substr(0, value.size() - 1) : value);
+        char* end = nullptr;
+        float v = std::strtof(number.c_str(), &end);
+        if (number.empty() || end != number.c_str() + number.size() || v <= 0) {
+            return false;
+        }
+        _sizeStack.push_back(_style);
+        if (percent) {
+            _style.sizeScale *= v / 100.0f;
+        } else {
+            _style.absoluteSize = v;
+        }
+        return true;
+    }
+
+    bool Link(bool closing, bool hasValue, std::string_view value) {
+        if (closing) {
+            return Pop(_linkStack, [&](const Style& s) { _style.link = s.link; });
+        }
+        if (!hasValue) {
+            return false;
+        }
+        _linkStack.push_back(_style);
+        _style.link = static_cast<int>(_out.links.size());
+        _out.links.emplace_back(value);
+        return true;
+    }
+
+    RichTextMarkup::Parsed& _out;
+    int _boldDepth = 0;
+    int _italicDepth = 0;
+    std::vector<Style> _colorStack, _sizeStack, _linkStack;
+    Style _style;
+};
+
+}  // namespace
+
+RichTextMarkup::Parsed RichTextMarkup::Parse(std::string_view text, bool rich) {
+    Parsed out;
+    MarkupReader reader(out);
     size_t i = 0;
     while (i < text.size()) {
         size_t open = rich ? text.find('<', i) : std::string_view::npos;
         if (open == std::string_view::npos) {
-            emit(text.substr(i));
+            reader.Emit(text.substr(i));
             break;
         }
-        emit(text.substr(i, open - i));
+        reader.Emit(text.substr(i, open - i));
         size_t close = text.find('>', open + 1);
-        if (close == std::string_view::npos || !apply(text.substr(open + 1, close - open - 1))) {
-            emit(text.substr(open, 1));
+        if (close == std::string_view::npos ||
+            !reader.Apply(text.substr(open + 1, close - open - 1))) {
+            reader.Emit(text.substr(open, 1));
             i = open + 1;
             continue;
         }

@@ -16,18 +16,19 @@ struct Line {
     float height = 0;
 };
 
-}  // namespace
+// The widths of one text's characters at its settings.
+struct Measure {
+    const std::vector<StyledChar>& chars;
+    const TextLayoutSettings& s;
+    const TextMetrics& metrics;
 
-TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const TextLayoutSettings& s,
-                                   const Rect& area, const TextMetrics& metrics) {
-    const auto& chars = text.chars;
-    auto advance = [&](size_t i) {
+    float Advance(size_t i) const {
         const StyledChar& c = chars[i];
         return c.c == '\n' ? 0.0f : metrics.Advance(c.c, c.SizeFor(s.fontSize), c.bold);
-    };
-    // The shift of character i against the one before it on its line; only a pair of one size
-    // and weight has a kerning entry to speak of.
-    auto kern = [&](size_t i) {
+    }
+    // The shift of character i against the one before it on its line; only a pair of one
+    // size and weight has a kerning entry to speak of.
+    float Kern(size_t i) const {
         const StyledChar& a = chars[i - 1];
         const StyledChar& b = chars[i];
         const float size = b.SizeFor(s.fontSize);
@@ -35,10 +36,10 @@ TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const Tex
             return 0.0f;
         }
         return metrics.Kerning(a.c, b.c, size, b.bold);
-    };
-
-    std::vector<Line> lines;
-    auto finish = [&](size_t begin, size_t end) {
+    }
+    // The line of characters [begin, end): its width without trailing spaces, its height
+    // from its tallest character.
+    Line Finish(size_t begin, size_t end) const {
         Line l{begin, end, 0, 0};
         size_t visibleEnd = end;
         while (visibleEnd > begin &&
@@ -48,39 +49,45 @@ TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const Tex
         float tallest = 0;
         for (size_t i = begin; i < end; ++i) {
             if (i < visibleEnd) {
-                l.width += advance(i) + (i > begin ? kern(i) : 0.0f);
+                l.width += Advance(i) + (i > begin ? Kern(i) : 0.0f);
             }
             tallest = std::max(tallest, chars[i].SizeFor(s.fontSize));
         }
         l.height = metrics.LineHeight(tallest > 0 ? tallest : s.fontSize) * s.lineSpacing;
-        lines.push_back(l);
-    };
+        return l;
+    }
+};
 
+// The text in lines: at each newline, and (when wrapping) where the next character would not
+// fit the area's width.
+std::vector<Line> BreakLines(const Measure& m, const Rect& area) {
+    const auto& chars = m.chars;
+    std::vector<Line> lines;
     size_t lineStart = 0;
     size_t lastSpace = std::string::npos;
     float x = 0;
     for (size_t i = 0; i < chars.size(); ++i) {
         char32_t c = chars[i].c;
         if (c == '\n') {
-            finish(lineStart, i + 1);
+            lines.push_back(m.Finish(lineStart, i + 1));
             lineStart = i + 1;
             lastSpace = std::string::npos;
             x = 0;
             continue;
         }
-        float adv = advance(i) + (i > lineStart ? kern(i) : 0.0f);
-        if (s.wrap && c != ' ' && i > lineStart && x + adv > area.width + kSlack) {
+        float adv = m.Advance(i) + (i > lineStart ? m.Kern(i) : 0.0f);
+        if (m.s.wrap && c != ' ' && i > lineStart && x + adv > area.width + kSlack) {
             // Break after the last space of the line, or inside a word that alone is too
             // wide.
             size_t breakAt = lastSpace != std::string::npos ? lastSpace + 1 : i;
-            finish(lineStart, breakAt);
+            lines.push_back(m.Finish(lineStart, breakAt));
             lineStart = breakAt;
             lastSpace = std::string::npos;
             x = 0;
             for (size_t k = lineStart; k < i; ++k) {
-                x += advance(k) + (k > lineStart ? kern(k) : 0.0f);
+                x += m.Advance(k) + (k > lineStart ? m.Kern(k) : 0.0f);
             }
-            adv = advance(i) + (i > lineStart ? kern(i) : 0.0f);
+            adv = m.Advance(i) + (i > lineStart ? m.Kern(i) : 0.0f);
         }
         x += adv;
         if (c == ' ') {
@@ -88,23 +95,17 @@ TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const Tex
         }
     }
     if (lineStart < chars.size() || chars.empty() || chars.back().c == '\n') {
-        finish(lineStart, chars.size());
+        lines.push_back(m.Finish(lineStart, chars.size()));
     }
+    return lines;
+}
 
-    TextLayoutResult out;
-    out.links = text.links;
-    out.fontSize = s.fontSize;
-    out.lineCount = static_cast<int>(lines.size());
-    float total = 0;
-    for (const Line& l : lines) {
-        total += l.height;
-        out.extent.x = std::max(out.extent.x, l.width);
-    }
-    out.extent.y = total;
-    out.fits = out.extent.x <= area.width + kSlack && total <= area.height + kSlack;
-
-    int column = static_cast<int>(s.alignment) % 3;
-    int row = static_cast<int>(s.alignment) / 3;
+// Each visible character's box, the lines placed in the area as the alignment asks.
+void PlaceGlyphs(const Measure& m, const std::vector<Line>& lines, const Rect& area, float total,
+                 TextLayoutResult& out) {
+    const auto& chars = m.chars;
+    int column = static_cast<int>(m.s.alignment) % 3;
+    int row = static_cast<int>(m.s.alignment) / 3;
     float top = row == 0   ? area.yMax()
                 : row == 1 ? area.center().y + total * 0.5f
                            : area.yMin() + total;
@@ -120,12 +121,12 @@ TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const Tex
                 continue;
             }
             if (i > l.begin) {
-                pen += kern(i);
+                pen += m.Kern(i);
             }
-            float adv = advance(i);
+            float adv = m.Advance(i);
             PlacedGlyph g;
             g.style = chars[i];
-            g.fontSize = chars[i].SizeFor(s.fontSize);
+            g.fontSize = chars[i].SizeFor(m.s.fontSize);
             g.box = {pen, y - l.height, adv, l.height};
             g.line = static_cast<int>(li);
             out.glyphs.push_back(g);
@@ -133,6 +134,27 @@ TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const Tex
         }
         y -= l.height;
     }
+}
+
+}  // namespace
+
+TextLayoutResult TextLayout::Build(const RichTextMarkup::Parsed& text, const TextLayoutSettings& s,
+                                   const Rect& area, const TextMetrics& metrics) {
+    const Measure m{text.chars, s, metrics};
+    const std::vector<Line> lines = BreakLines(m, area);
+
+    TextLayoutResult out;
+    out.links = text.links;
+    out.fontSize = s.fontSize;
+    out.lineCount = static_cast<int>(lines.size());
+    float total = 0;
+    for (const Line& l : lines) {
+        total += l.height;
+        out.extent.x = std::max(out.extent.x, l.width);
+    }
+    out.extent.y = total;
+    out.fits = out.extent.x <= area.width + kSlack && total <= area.height + kSlack;
+    PlaceGlyphs(m, lines, area, total, out);
     return out;
 }
 

@@ -107,7 +107,7 @@ void AudioManager::PlaySoundAtLocation(const std::string& name, Vec3 location) {
     }
 }
 
-void AudioManager::PlayClip(std::shared_ptr<AudioClip> clip, Vec3 position, float volume) {
+void AudioManager::PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) {
     SceneObject& obj = CreateObject("One shot audio");
     obj.transform().SetPosition(position);
     auto& source = obj.AddComponent<AudioSource>();

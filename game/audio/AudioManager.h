@@ -50,7 +50,7 @@ public:
     // do not stack copies.
     void PlaySoundLoop(const std::string& name, bool sound2D);
     void PlaySoundAtLocation(const std::string& name, Vec3 location);
-    void PlayClip(std::shared_ptr<AudioClip> clip, Vec3 position, float volume);
+    void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume);
     void PlayButtonSound();
     void PlayButtonSound(const std::string& name);
     void ToggleSound();

@@ -15,7 +15,8 @@ class Image;
 class SceneObject;
 class Transform;
 
-class _ClassExtensions {
+// The inherited name the game's code calls it by, leading underscore and all.
+class _ClassExtensions {  // NOLINT(bugprone-reserved-identifier)
 public:
     _ClassExtensions() = delete;
 

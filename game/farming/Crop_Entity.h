@@ -79,4 +79,9 @@ private:
                  FURROW_ROUTINE(Init))
 };
 
+// One per tile of every field. A change that grows it should be a choice, so the build stops here
+// (64-bit only).
+static_assert(sizeof(void*) != 8 || sizeof(Crop_Entity) <= 88,
+              "Crop_Entity grew past 88 bytes; shrink it back or raise this ceiling knowingly");
+
 }  // namespace furrow

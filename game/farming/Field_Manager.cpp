@@ -186,7 +186,8 @@ void Field_Manager::Hide(Crop_Entity& tile) {
 }
 
 void Field_Manager::ShowTileLook(Crop_Entity& tile) {
-    const int status = tile._drawnLook;
+    // -1 is "no look": the sign is meant, so no cast to unsigned char.
+    const int status = tile._drawnLook;  // NOLINT(bugprone-signed-char-misuse)
     if (!_tileLooks || (status < 0 && tile._drawnBy.Get() != this)) {
         return;
     }
@@ -203,7 +204,7 @@ void Field_Manager::ShowTileGround(Crop_Entity& tile) {
         Adopt(tile);  // which shows the ground
         return;
     }
-    const int status = tile._groundLook;
+    const int status = tile._groundLook;  // NOLINT(bugprone-signed-char-misuse): -1 is none
     Place(tile, kGroundLayer,
           status >= 0 ? _groundOfStatus[static_cast<size_t>(status)] : _sceneGround);
 }

@@ -23,6 +23,8 @@ void HrefManager::OnDisable() {
     _subscription.reset();
 }
 
+// By value: the call table passes the name by that signature.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void HrefManager::OnHrefClick(std::string hrefName) {
     Log::Debug("Click on the " + hrefName);
     for (const HyperLinkDetails& link : hyperLinkDetails) {

@@ -325,9 +325,12 @@ void Level_Changer::OnReview_Cick() {
 }
 
 void Level_Changer::OnFeedback_Cick() {}
+// By value, as the call table names them; nothing is logged from them.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 void Level_Changer::PauseClick_LogEvent(std::string /*type*/) {}
 void Level_Changer::LevelComplete_LogEvent(std::string /*type*/) {}
 void Level_Changer::LevelFail_LogEvent(std::string /*type*/) {}
+// NOLINTEND(performance-unnecessary-value-param)
 
 Routine Level_Changer::LoadScene() {
     loading = Engine::Current().scenes().LoadSceneAsync(SceneNames::Gameplay);

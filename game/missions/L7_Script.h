@@ -38,6 +38,10 @@ public:
 private:
     // The next reward: 100 coins more than the last one.
     bool PayRising(ObjectiveScene& scene);
+    // Step 0: the fields worked, the guidance off once the player drives the field vehicle.
+    void FieldsStep(ObjectiveScene& scene);
+    // Step 1: the trolley hitched to the tractor.
+    void TrolleyStep(ObjectiveScene& scene);
 
     FURROW_CALLS_EXTEND(L7_Script, FieldScript, FURROW_CALL(InitializeFields))
 };

@@ -94,10 +94,14 @@ check "dump of a damaged store" 1 "$furrow" --dump-prefs --data-dir "$work/damag
 grep -q "could not be read; it was moved to" "$work/err" ||
     { echo "FAIL: the dump does not say the damaged save was moved"; cat "$work/err"; fail=1; }
 
-check "a log file on a full device" 2 "$furrow" --headless --frames 1 --data-dir "$work/data" \
-    --log-file /dev/full
-grep -q "cannot write the log file '/dev/full'" "$work/err" ||
-    { echo "FAIL: a log file that cannot be written is not reported"; cat "$work/err"; fail=1; }
+if [ -c /dev/full ]; then
+    check "a log file on a full device" 2 "$furrow" --headless --frames 1 --data-dir "$work/data" \
+        --log-file /dev/full
+    grep -q "cannot write the log file '/dev/full'" "$work/err" ||
+        { echo "FAIL: a log file that cannot be written is not reported"; cat "$work/err"; fail=1; }
+else
+    echo "SKIP: a log file on a full device: /dev/full is not a device here"
+fi
 
 check "a log file" 0 "$furrow" --headless --frames 2 --data-dir "$work/data" --log-file "$work/dev.log"
 [ -f "$work/dev.log" ] || { echo "FAIL: no log file"; fail=1; }

@@ -47,7 +47,8 @@ bool HavePython() {
 }
 
 // A tree whose includes and links all go down: keys < audio, camera < hud < level, and
-// engine < game < content < app.
+// engine < game < content < app; in the engine, ui links core, and audio links core and (privately)
+// ui.
 const char* const kGameCMake = R"(# Layers, bottom first.
 set(furrow_game_layers
     "keys"
@@ -74,6 +75,16 @@ const std::map<std::string, std::string> kCleanTree = {
     {"game/level/Manager.cpp",
      "#include \"game/level/Manager.h\"\n#include \"game/camera/Cam.h\"\n"},
     {"engine/core/Core.h", "#pragma once\n#include <SDL2/SDL.h>\n"},
+    {"engine/core/CMakeLists.txt", "furrow_module(furrow_core SOURCES Core.cpp)\n"},
+    {"engine/ui/CMakeLists.txt",
+     "furrow_module(furrow_ui\n    SOURCES Ui.cpp\n    DEPS furrow_core)\n"},
+    {"engine/ui/Ui.h", "#pragma once\n#include \"engine/core/Core.h\"\n"},
+    {"engine/audio/CMakeLists.txt",
+     "# Mixes on a thread.\nfurrow_module(furrow_audio\n    SOURCES Audio.cpp\n    DEPS "
+     "furrow_core\n"
+     "    PRIVATE_DEPS furrow_ui Threads::Threads)\n"},
+    {"engine/audio/Audio.h", "#pragma once\n#include \"engine/core/Core.h\"\n"},
+    {"engine/audio/Audio.cpp", "#include \"engine/audio/Audio.h\"\n#include \"engine/ui/Ui.h\"\n"},
     {"content/Scene.cpp", "#include \"game/level/Manager.h\"\n#include \"engine/core/Core.h\"\n"},
     {"app/main.cpp", "#include \"content/Scene.h\"\n"},
 };
@@ -121,8 +132,10 @@ protected:
 TEST_F(CheckLayersTest, AnHonestTreePasses) {
     const CheckRun run = Check();
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("every include and link goes down (5 game folders in 4 layers)"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find(
+            "every include and link goes down (5 game folders in 4 layers, 3 engine modules)"),
+        std::string::npos)
         << run.output;
 }
 
@@ -156,6 +169,13 @@ TEST_F(CheckLayersTest, EachFaultIsNamedWithItsFileAndFolders) {
          "game/level/Manager.cpp includes <btBulletDynamicsCommon.h>"},
         {"a folder outside the layers", "game/extra/Thing.cpp",
          "#include \"game/level/Manager.h\"\n", "game/extra is in no layer of furrow_game_layers"},
+        {"engine include of a module not linked", "engine/ui/Ui.h",
+         "#include \"engine/audio/Audio.h\"\n",
+         "engine/ui/Ui.h includes engine/audio/Audio.h: furrow_ui does not link furrow_audio"},
+        {"engine header include of a private link", "engine/audio/Audio.h",
+         "#include \"engine/ui/Ui.h\"\n",
+         "engine/audio/Audio.h includes engine/ui/Ui.h: a header, so furrow_audio links furrow_ui "
+         "PUBLIC (DEPS)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,6 +196,17 @@ TEST_F(CheckLayersTest, ALinkNothingUsesIsAFault) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("game/CMakeLists.txt: furrow_game_camera links furrow_game_keys, but "
                               "nothing in game/camera includes game/keys"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(CheckLayersTest, EngineModulesMayNotLinkInACycle) {
+    Write("engine/core/CMakeLists.txt",
+          "furrow_module(furrow_core SOURCES Core.cpp DEPS furrow_audio)\n");
+    const CheckRun run = Check();
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("the engine modules link in a cycle: furrow_audio -> furrow_core -> "
+                              "furrow_audio"),
               std::string::npos)
         << run.output;
 }

@@ -18,10 +18,15 @@
 namespace furrow {
 namespace {
 
-TEST(LogFileTest, AFileThatCannotBeWrittenIsRefused) {
-    if (std::filesystem::exists("/dev/full")) {
-        EXPECT_FALSE(Log::OpenFile("/dev/full")) << "opening succeeds, writing never does";
+TEST(LogFileTest, AFullDeviceIsRefused) {
+    if (!std::filesystem::is_character_file("/dev/full")) {
+        GTEST_SKIP() << "/dev/full is not a device here (a container without it), so there is "
+                        "no file that opens and never takes a line";
     }
+    EXPECT_FALSE(Log::OpenFile("/dev/full")) << "opening succeeds, writing never does";
+}
+
+TEST(LogFileTest, AFileThatCannotBeWrittenIsRefused) {
     EXPECT_FALSE(Log::OpenFile("/nonexistent/folder/dev.log"));
     EXPECT_FALSE(Log::OpenFile(std::filesystem::temp_directory_path().string()));
 }
