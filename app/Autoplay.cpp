@@ -620,26 +620,30 @@ struct Autoplay::LevelRun {
                 reverseFor = 1.0f;
             }
             if (!pathSet && reverseFor <= 0) {
-                const Vec2 lineUp{hitched.x + along.x * kLineUp, hitched.y + along.y * kLineUp};
-                if (ahead > 0 && std::fabs(side) < 3) {
-                    // In front of the machine: line up ahead of it to back on, the
-                    // last few metres straight so the tractor stands square to it.
-                    const Vec2 squareUp{lineUp.x - along.x * kSquareUp,
-                                        lineUp.y - along.y * kSquareUp};
-                    std::vector<Vec2> path = ShortestTurningPath(
-                        PoseOf(*driven), {squareUp.x, squareUp.y, machine.yaw}, TurnRadius(*v));
-                    AppendLine(path, squareUp, lineUp);
-                    follower.SetPath(std::move(path), Cruise(*v), TurnSpeed(*v), true);
-                    pathSet = true;
-                } else {
-                    // Elsewhere: straight into the machine's glowing zone in front
-                    // of its drawbar, where MOUNT hitches it from any side.
-                    const float toward =
-                        std::atan2(hitched.x - here.x, hitched.y - here.z) * 180 / kPi;
-                    PathTo(*v, {hitched.x, hitched.y, toward}, true);
-                }
+                PlanHitchApproach(*v, machine, along, hitched, here,
+                                  ahead > 0 && std::fabs(side) < 3);
             }
             Drive(feed, *v, dt);
+        }
+    }
+
+    // The way to a parked machine: from in front of it, a line-up ahead of the drawbar to back
+    // on from; from anywhere else, straight into its glowing zone.
+    void PlanHitchApproach(VehicleController& v, const GroundPose& machine, Vec2 along,
+                           Vec2 hitched, const GroundPose& here, bool inFront) {
+        const Vec2 lineUp{hitched.x + along.x * kLineUp, hitched.y + along.y * kLineUp};
+        if (inFront) {
+            // The last few metres straight, so the tractor stands square to the machine.
+            const Vec2 squareUp{lineUp.x - along.x * kSquareUp, lineUp.y - along.y * kSquareUp};
+            std::vector<Vec2> path =
+                ShortestTurningPath(here, {squareUp.x, squareUp.y, machine.yaw}, TurnRadius(v));
+            AppendLine(path, squareUp, lineUp);
+            follower.SetPath(std::move(path), Cruise(v), TurnSpeed(v), true);
+            pathSet = true;
+        } else {
+            // MOUNT hitches it from any side inside that zone, in front of its drawbar.
+            const float toward = std::atan2(hitched.x - here.x, hitched.y - here.z) * 180 / kPi;
+            PathTo(v, {hitched.x, hitched.y, toward}, true);
         }
     }
 

@@ -12,8 +12,7 @@ namespace furrow {
 
 PlayerSettings ForRenderer(PlayerSettings settings, std::string_view glRenderer) {
     const bool software = IsSoftwareRasteriser(glRenderer);
-    PlayerSettings::defaultQuality =
-        software ? GraphicsQuality::Low : GraphicsQuality::High;
+    PlayerSettings::defaultQuality = software ? GraphicsQuality::Low : GraphicsQuality::High;
     if (software && !Prefs::HasKey("GraphicsQuality")) {
         settings.quality = PlayerSettings::defaultQuality;
         Log::Info("[app] software rasteriser (" + std::string(glRenderer) +

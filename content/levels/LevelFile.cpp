@@ -471,16 +471,8 @@ std::string LibraryReason(const char* what) {
     return reason;
 }
 
-LevelDefinition ReadLevel(const Json& root, const std::string& fileName) {
-    LevelDefinition def;
-    def.file = fileName;
-    Entry top(root, "");
-    if (top.Has("level")) {
-        def.level = WholeNumber(top, "level", 0, 9);
-    }
-    def.timeLimit = static_cast<float>(top.Number("timeLimit", 10, 3600));
-    Entry env = top.Object("environment");
-    def.city = env.Flag("city", false);
+// The sky's colour, when the level gives one.
+void ReadSky(Entry& env, LevelDefinition& def) {
     if (const Json* sky = env.Maybe("sky")) {
         if (!sky->is_array() || sky->size() != 3 ||
             !std::all_of(sky->begin(), sky->end(), [](const Json& c) {
@@ -490,17 +482,10 @@ LevelDefinition ReadLevel(const Json& root, const std::string& fileName) {
         }
         def.sky = {(*sky)[0].get<float>(), (*sky)[1].get<float>(), (*sky)[2].get<float>(), 1};
     }
-    for (Entry& f : env.List("fields")) {
-        def.fields.push_back(Field(std::move(f)));
-    }
-    if (def.fields.empty() && (env.Has("fields"))) {
-        env.Fail("fields", "the list is empty");
-    }
-    Entry vehicles = env.Object("vehicles");
-    def.tractor = Pose(vehicles.Object("Tractor"));
-    def.wheatHarvester = Pose(vehicles.Object("WheatHarvester"));
-    def.cornHarvester = Pose(vehicles.Object("CornHarvester"));
-    vehicles.Finish();
+}
+
+// Where the machines stand at the start, under either spelling of each, not both.
+void ReadParked(Entry& env, LevelDefinition& def) {
     if (const Json* parked = env.Maybe("parked")) {
         Entry p(*parked, env.Sub("parked"));
         // Either spelling of a machine, not both.
@@ -525,6 +510,44 @@ LevelDefinition ReadLevel(const Json& root, const std::string& fileName) {
         }
         p.Finish();
     }
+}
+
+// The gate the level opens, when it has one.
+void ReadGate(Entry& env, LevelDefinition& def) {
+    if (const Json* gate = env.Maybe("gate")) {
+        Entry g(*gate, env.Sub("gate"));
+        GateLayout layout;
+        layout.name = g.Text("name", "Gate");
+        layout.position = g.Ground("at");
+        layout.yaw = static_cast<float>(g.Number("yaw", -360, 360, 0));
+        g.Finish();
+        def.gate = layout;
+    }
+}
+
+LevelDefinition ReadLevel(const Json& root, const std::string& fileName) {
+    LevelDefinition def;
+    def.file = fileName;
+    Entry top(root, "");
+    if (top.Has("level")) {
+        def.level = WholeNumber(top, "level", 0, 9);
+    }
+    def.timeLimit = static_cast<float>(top.Number("timeLimit", 10, 3600));
+    Entry env = top.Object("environment");
+    def.city = env.Flag("city", false);
+    ReadSky(env, def);
+    for (Entry& f : env.List("fields")) {
+        def.fields.push_back(Field(std::move(f)));
+    }
+    if (def.fields.empty() && (env.Has("fields"))) {
+        env.Fail("fields", "the list is empty");
+    }
+    Entry vehicles = env.Object("vehicles");
+    def.tractor = Pose(vehicles.Object("Tractor"));
+    def.wheatHarvester = Pose(vehicles.Object("WheatHarvester"));
+    def.cornHarvester = Pose(vehicles.Object("CornHarvester"));
+    vehicles.Finish();
+    ReadParked(env, def);
     for (Entry& item : env.List("scenery")) {
         def.scenery.push_back(Prop(std::move(item)));
     }
@@ -538,15 +561,7 @@ LevelDefinition ReadLevel(const Json& root, const std::string& fileName) {
         g.Finish();
         def.guides.push_back(std::move(guide));
     }
-    if (const Json* gate = env.Maybe("gate")) {
-        Entry g(*gate, env.Sub("gate"));
-        GateLayout layout;
-        layout.name = g.Text("name", "Gate");
-        layout.position = g.Ground("at");
-        layout.yaw = static_cast<float>(g.Number("yaw", -360, 360, 0));
-        g.Finish();
-        def.gate = layout;
-    }
+    ReadGate(env, def);
     env.Finish();
     def.mission = Mission(top.Object("mission"));
     top.Finish();

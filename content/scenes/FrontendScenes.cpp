@@ -48,8 +48,6 @@ using namespace theme;
 
 constexpr int kVehicles = 3;
 constexpr const char* kVehicleNames[kVehicles] = {"TRACTOR", "WHEAT HARVESTER", "CORN HARVESTER"};
-constexpr IconId kVehicleIcons[kVehicles] = {IconId::Tractor, IconId::WheatHarvester,
-                                             IconId::CornHarvester};
 // Power, sturdiness, speed and turning, out of 100.
 constexpr std::array<std::array<float, 4>, kVehicles> kVehicleStats = {
     {{55, 60, 80, 85}, {85, 80, 45, 40}, {90, 85, 40, 35}}};

@@ -256,6 +256,10 @@ struct GlRenderBackend::Impl {
     void Arrange();
     void RenderShadows(const Mat4& lightViewProjection);
     void RenderScene(const GlRenderSettings& s);
+    // The scene's target cleared to the sky colour, with the opaque pass's state set.
+    void BeginScenePass(const Vec4& background);
+    // What this frame drew, kept so that an identical next frame shows it again.
+    void KeepDrawnScene(const GlRenderSettings& s, const GlFrameStats& before);
     // The sky behind the opaque pass, from the camera's background colour.
     void DrawSky(Vec4 bg);
     // The shadow map drawn when the scene casts shadows (true), with the matrix from world
@@ -786,20 +790,8 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     float texelWorld = 0;
     const bool shadows = PrepareShadows(s, shadowMatrix, texelWorld);
 
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo ? scaledFbo : sceneFbo);
-    gl.glViewport(0, 0, drawnSize.width, drawnSize.height);
-    Vec4 bg = camera.background;
-    gl.glClearColor(bg.x, bg.y, bg.z, 1);
-    gl.glDepthMask(GL_TRUE);
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl.glEnable(GL_DEPTH_TEST);
-    gl.glDepthFunc(GL_LESS);
-    gl.glEnable(GL_CULL_FACE);
-    gl.glCullFace(GL_BACK);
-    gl.glFrontFace(GL_CW);
-    gl.glDisable(GL_BLEND);
-    gl.glActiveTexture(GL_TEXTURE0);
-    gl.glBindTexture(GL_TEXTURE_2D, shadowMap);
+    const Vec4 bg = camera.background;
+    BeginScenePass(bg);
 
     SetSceneUniforms(*unlit, unlitUniforms, s, false, shadowMatrix, texelWorld);
     SetSceneUniforms(*lit, litUniforms, s, shadows, shadowMatrix, texelWorld);
@@ -832,23 +824,43 @@ void GlRenderBackend::Impl::RenderScene(const GlRenderSettings& s) {
     gl.glDepthFunc(GL_LESS);
     gl.glBindVertexArray(0);
     if (scaledFbo) {
-        DrawnScene& d = drawnScene;
-        d.camera = camera;
-        d.settings = s;
-        d.size = drawnSize;
-        d.hasLight = hasLight;
-        d.lightDirection = lightDirection;
-        d.lightColour = lightColour;
-        d.shadowStrength = shadowStrength;
-        d.queue = queue;
-        d.revisions = sceneRevisions;
-        d.instances = instances;
-        d.drawCalls = current.drawCalls - before.drawCalls;
-        d.shadowDrawCalls = current.shadowDrawCalls - before.shadowDrawCalls;
-        d.triangles = current.triangles - before.triangles;
-        d.valid = true;
+        KeepDrawnScene(s, before);
         Upscale();
     }
+}
+
+void GlRenderBackend::Impl::BeginScenePass(const Vec4& background) {
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo ? scaledFbo : sceneFbo);
+    gl.glViewport(0, 0, drawnSize.width, drawnSize.height);
+    gl.glClearColor(background.x, background.y, background.z, 1);
+    gl.glDepthMask(GL_TRUE);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LESS);
+    gl.glEnable(GL_CULL_FACE);
+    gl.glCullFace(GL_BACK);
+    gl.glFrontFace(GL_CW);
+    gl.glDisable(GL_BLEND);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_2D, shadowMap);
+}
+
+void GlRenderBackend::Impl::KeepDrawnScene(const GlRenderSettings& s, const GlFrameStats& before) {
+    DrawnScene& d = drawnScene;
+    d.camera = camera;
+    d.settings = s;
+    d.size = drawnSize;
+    d.hasLight = hasLight;
+    d.lightDirection = lightDirection;
+    d.lightColour = lightColour;
+    d.shadowStrength = shadowStrength;
+    d.queue = queue;
+    d.revisions = sceneRevisions;
+    d.instances = instances;
+    d.drawCalls = current.drawCalls - before.drawCalls;
+    d.shadowDrawCalls = current.shadowDrawCalls - before.shadowDrawCalls;
+    d.triangles = current.triangles - before.triangles;
+    d.valid = true;
 }
 
 bool GlRenderBackend::Impl::PrepareShadows(const GlRenderSettings& s, Mat4& shadowMatrix,

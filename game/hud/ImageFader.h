@@ -26,7 +26,7 @@ private:
 
     // Kept from the scene data; no operation reads it. It hides Component::enabled() on
     // this class, so ask through a Component reference.
-    bool enabled = false;
+    [[maybe_unused]] bool enabled = false;
 
     FURROW_CALLS(ImageFader, FURROW_CALL(StartFadeIn), FURROW_CALL(StartFadeOut),
                  FURROW_CALL(StartFadeIn_Out))

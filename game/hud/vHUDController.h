@@ -39,13 +39,13 @@ public:
     Ref<Text> fadeText;
 
 private:
-    float textDuration = 0;
-    float fadeDuration = 0;
-    float durationTimer = 0;
-    float timer = 0;
+    [[maybe_unused]] float textDuration = 0;
+    [[maybe_unused]] float fadeDuration = 0;
+    [[maybe_unused]] float durationTimer = 0;
+    [[maybe_unused]] float timer = 0;
     Vec4 startColor{};
     Vec4 endColor{};
-    bool fade = false;
+    [[maybe_unused]] bool fade = false;
 
 public:
     std::vector<Message> banners;
