@@ -378,10 +378,10 @@ std::optional<FieldCheck> Check(Entry& parent, const char* key) {
 MissionLayout Mission(Entry e) {
     MissionLayout m;
     m.script = e.Text("script");
-    if (!FindMission(m.script)) {
+    if (std::find(kMissionNames.begin(), kMissionNames.end(), m.script) == kMissionNames.end()) {
         std::string list;
-        for (const MissionEntry& mission : kMissions) {
-            list += (list.empty() ? "" : ", ") + std::string(mission.name);
+        for (const std::string_view name : kMissionNames) {
+            list += (list.empty() ? "" : ", ") + std::string(name);
         }
         e.Fail("script",
                "unknown objective script \"" + m.script + "\" (expected one of " + list + ")");

@@ -95,6 +95,16 @@ inline constexpr std::array kMissions = {
     MissionOf<L10_Script>(),
 };
 
+// The scripts' names alone, worked out as the program is built: a reader that only checks a
+// name (the level file's) then needs none of the scripts' code.
+inline constexpr auto kMissionNames = [] {
+    std::array<std::string_view, kMissions.size()> names{};
+    for (size_t i = 0; i < kMissions.size(); ++i) {
+        names[i] = kMissions[i].name;
+    }
+    return names;
+}();
+
 // The entry named `name`; null for a name no script has.
 constexpr const MissionEntry* FindMission(std::string_view name) {
     for (const MissionEntry& m : kMissions) {
