@@ -80,6 +80,7 @@ void AddOptions(CLI::App& app, Options& o, RawOptions& raw) {
     app.add_flag("--dump-prefs", o.dumpPrefs);
     app.add_flag("--stats", o.stats);
     app.add_flag("--autoplay", o.autoplay);
+    app.add_flag("--watch", o.watch);
     app.add_flag("--verbose", o.verbose);
     app.add_flag("--fullscreen", raw.fullscreen);
     app.add_flag("--windowed", raw.windowed);
@@ -143,6 +144,9 @@ const std::vector<OptionHelp>& OptionHelpTable() {
         {"--autoplay", nullptr,
          "let the driver play: level N with --level, else every level\nin order from a fresh "
          "start, one line per level"},
+        {"--watch", nullptr,
+         "with --level N (or --scene Gameplay_city): restart the\nlevel each time its file is "
+         "saved; a broken file shows\nits error until it is fixed"},
         {"--ads", "none|demo",
          "where adverts come from: none fill (default), or demo\nplaceholders drawn in the "
          "window"},
@@ -329,6 +333,9 @@ std::string CheckCombinations(const RawOptions& raw, Options& o) {
     }
     if (o.level && o.scene) {
         return "--level opens the gameplay scene: drop --scene";
+    }
+    if (o.watch && !o.level && o.scene != "Gameplay_city") {
+        return "--watch needs the level to watch: add --level N (or --scene Gameplay_city)";
     }
     if (o.screenshot && o.headless) {
         return "--screenshot needs the renderer: drop --headless "

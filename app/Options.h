@@ -27,6 +27,8 @@ struct Options {
     // A driver plays the level (with --level) or every level in order from a fresh start,
     // through the same input names a player uses.
     bool autoplay = false;
+    // With --level (or --scene Gameplay_city): the level restarts each time its file is saved.
+    bool watch = false;
     // Where adverts come from: "none" (nothing ever fills) or "demo" (placeholders drawn in
     // the window).
     std::string ads = "none";

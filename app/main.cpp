@@ -51,6 +51,7 @@
 #include "game/controls/PlayerSettings.h"
 #include "game/frontend/UI_Handler.h"
 #include "game/keys/KeyRanges.h"
+#include "game/level/LevelFileWatch.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
 
@@ -160,13 +161,23 @@ std::optional<std::string> FirstScene(const Options& opt, const std::filesystem:
         // A level that cannot be played says why before anything opens.
         const content::LevelLoadResult check =
             content::LoadLevelFile(content::LevelFilePath(levels, Level_Manager::levels));
-        if (!check.level && (opt.headless || opt.autoplay)) {
+        // Watched, a broken file is shown on its error screen until it is fixed.
+        if (!check.level && (opt.headless || opt.autoplay) && !opt.watch) {
             std::fprintf(stderr, "furrow: level %d cannot be played: %s\n", Level_Manager::levels,
                          check.error.c_str());
             return std::nullopt;
         }
     }
     return first;
+}
+
+// --watch: the file the level is read from, named once here, restarts the level when saved.
+void WatchLevelFile(Engine& engine, const Options& opt, const std::filesystem::path& levels) {
+    const bool city = !opt.level;  // the options allow --watch only with a level or the town
+    const std::filesystem::path file =
+        city ? levels / content::kCityLevelFile : content::LevelFilePath(levels, *opt.level);
+    LevelFileWatch::Create(engine.scenes().persistent(), file, Level_Manager::levels,
+                           std::string(city ? SceneNames::Gameplay_city : SceneNames::Gameplay));
 }
 
 // The driver that plays the levels, printing a line per level.
@@ -304,6 +315,9 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
     const std::string& first = *firstScene;
     if (opt.autoplay) {
         autoplay = MakeAutoplay(opt, levels);
+    }
+    if (opt.watch) {
+        WatchLevelFile(engine, opt, levels);
     }
 
     stats.BeginPhase("scene build");

@@ -26,6 +26,15 @@ TEST(OptionsTest, ValidCommandLines) {
     EXPECT_TRUE(play.options.autoplay);
     EXPECT_EQ(play.options.level, 9);
 
+    EXPECT_FALSE(play.options.watch);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--level", "4", "--watch"},
+          std::vector<std::string>{"--watch", "--scene", "Gameplay_city"}}) {
+        ParseResult watch = ParseOptions(args);
+        ASSERT_EQ(watch.error, "") << args[0];
+        EXPECT_TRUE(watch.options.watch) << args[0];
+    }
+
     EXPECT_EQ(ParseOptions({}).options.ads, "none");
     EXPECT_EQ(ParseOptions({"--ads", "demo"}).options.ads, "demo");
 }
@@ -85,6 +94,9 @@ TEST(OptionsTest, BadCommandLinesNameTheProblem) {
         {{"--ads"}, "--ads needs none or demo"},
         {{"--ads", "real"}, "--ads needs none or demo, not 'real'"},
         {{"--level", "2", "--scene", "Farm"}, "--level opens the gameplay scene: drop --scene"},
+        {{"--watch"}, "--watch needs the level to watch: add --level N (or --scene Gameplay_city)"},
+        {{"--watch", "--scene", "Farm"},
+         "--watch needs the level to watch: add --level N (or --scene Gameplay_city)"},
         {{"--headless", "--screenshot", "a.png"},
          "--screenshot needs the renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
          "without a display)"},
@@ -123,7 +135,12 @@ TEST(OptionsTest, HelpAndManualListEveryOptionTheParserTakes) {
             EXPECT_NE(manual.find(".BI \"" + roff(o.name) + " \" " + roff(o.value) + "\n"),
                       std::string::npos);
         } else {
-            EXPECT_EQ(ParseOptions({o.name}).error, "");
+            // --watch watches a level, so it is taken beside one.
+            std::vector<std::string> args = {o.name};
+            if (std::string_view(o.name) == "--watch") {
+                args = {"--level", "0", o.name};
+            }
+            EXPECT_EQ(ParseOptions(args).error, "");
             EXPECT_NE(manual.find(".B " + roff(o.name) + "\n"), std::string::npos);
         }
         EXPECT_NE(help.find(std::string("  ") + o.name), std::string::npos);
