@@ -168,6 +168,36 @@ grep -q "level 2 cannot be played: level02.json: timeLimit: must be a number, no
 check "another level beside the broken one" 0 env FURROW_ASSET_DIR="$work/assets" "$furrow" \
     --headless --level 3 --frames 10 --data-dir "$work/data"
 
+# Watched, a broken level is shown with its reason and the run goes on; a save that fixes it
+# plays the level, one that breaks it shows the error again, and the game never stops.
+check "a broken level file, watched" 0 env FURROW_ASSET_DIR="$work/assets" "$furrow" --headless \
+    --level 2 --watch --frames 10 --data-dir "$work/watch-once"
+grep -q "level 2 cannot be played: level02.json: timeLimit" "$work/watch-once/furrow.log" ||
+    { echo "FAIL: the watched broken level's reason is not logged"; fail=1; }
+good_level="$(dirname "$furrow")/../assets/levels/level02.json"
+env FURROW_ASSET_DIR="$work/assets" "$furrow" --headless --level 2 --watch \
+    --data-dir "$work/watch" >"$work/watch.out" 2>&1 &
+watched=$!
+sleep 1
+cp "$good_level" "$work/assets/levels/level02.json"
+sleep 2
+head -c 300 "$good_level" >"$work/assets/levels/level02.json"
+sleep 2
+cp "$good_level" "$work/assets/levels/level02.json"
+sleep 2
+if kill -0 "$watched" 2>/dev/null; then
+    kill -TERM "$watched"
+    wait "$watched" && watch_exit=0 || watch_exit=$?
+    [ "$watch_exit" -eq 0 ] || { echo "FAIL: the watched run ended with $watch_exit"; fail=1; }
+else
+    echo "FAIL: the watched run stopped by itself"; cat "$work/watch.out"; fail=1
+fi
+restarts=$(grep -c "\[watch\] level02.json changed: level 2 restarts" "$work/watch/furrow.log" || true)
+[ "$restarts" -eq 3 ] ||
+    { echo "FAIL: $restarts restarts of the watched level, not 3"; cat "$work/watch/furrow.log"; fail=1; }
+grep -q "level 2 cannot be played: level02.json: (file): not valid JSON" "$work/watch/furrow.log" ||
+    { echo "FAIL: the cut-short save's error is not logged"; fail=1; }
+
 if [ "$fail" -ne 0 ]; then
     exit 1
 fi
