@@ -197,6 +197,10 @@ restarts=$(grep -c "\[watch\] level02.json changed: level 2 restarts" "$work/wat
     { echo "FAIL: $restarts restarts of the watched level, not 3"; cat "$work/watch/furrow.log"; fail=1; }
 grep -q "level 2 cannot be played: level02.json: (file): not valid JSON" "$work/watch/furrow.log" ||
     { echo "FAIL: the cut-short save's error is not logged"; fail=1; }
+check "the town, watched" 0 env FURROW_ASSET_DIR="$work/assets" "$furrow" --headless \
+    --scene Gameplay_city --watch --frames 5 --data-dir "$work/watch-town"
+grep -q "\[watch\] watching $work/assets/levels/city.json" "$work/watch-town/furrow.log" ||
+    { echo "FAIL: the town's file is not the one watched"; cat "$work/watch-town/furrow.log"; fail=1; }
 
 if [ "$fail" -ne 0 ]; then
     exit 1
