@@ -36,6 +36,7 @@
 #include "game/frontend/SplashManage.h"
 #include "game/frontend/UI_Handler.h"
 #include "game/frontend/WeaponSelection.h"
+#include "game/hud/ControlHintText.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
 #include "game/level/SceneNames.h"
@@ -550,8 +551,12 @@ SceneObject& BuildVehiclePanel(const MenuBuild& b, const std::vector<Ref<SceneOb
     Image& carLock = IconImage(s, vehicleCard, "Lock", IconId::Lock,
                                At({0.5f, 0}, {-120, 196}, {54, 54}), kBarn);
     shop.Locks.emplace_back(&carLock.object());
+    // The price with the coin icon, as every other amount of coins.
+    shop.priceIcon = &IconImage(s, vehicleCard, "PriceCoin", IconId::Coin,
+                                At({0.5f, 0}, {-66, 196}, {36, 36}), kWheat)
+                          .object();
     shop.price = &Label(s, vehicleCard, "Price", "", kBodySize, TextAnchor::MiddleLeft,
-                        At({0.5f, 0}, {-80, 196}, {260, 44}, {0, 0.5f}), kWheat);
+                        At({0.5f, 0}, {-40, 196}, {240, 44}, {0, 0.5f}), kWheat);
     MakeButton(s, vehicleCard, "PrevVehicle", "", At({0, 0}, {32, 114}, {72, 72}, {0, 0.5f}),
                Secondary(IconId::Back), b.Call(&UI_Handler::PrevShip));
     MakeButton(s, vehicleCard, "NextVehicle", "", At({1, 0}, {-32, 114}, {72, 72}, {1, 0.5f}),
@@ -750,7 +755,9 @@ void BuildMenuLoadingScreen(const MenuBuild& b) {
     Label(s, loading, "LoadingTitle", "GETTING THE FIELD READY", kHeadingSize,
           TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0, -20}, {900, 60}), kWheat);
     Label(s, loading, "Tip", "Tip: press MOUNT beside a parked machine to hitch it.", kSmallSize,
-          TextAnchor::MiddleCenter, At({0.5f, 0}, {0, 190}, {900, 34}), kDimText);
+          TextAnchor::MiddleCenter, At({0.5f, 0}, {0, 190}, {900, 34}), kDimText)
+        .object()
+        .AddComponent<ControlHintText>();
     SceneObject& track = Element(s, "LoadingBar", loading, At({0.5f, 0}, {0, 120}, {800, 34}));
     RoundedPanel(track, {0.14f, 0.09f, 0.06f, 1}, false);
     SceneObject& fill = Element(s, "Fill", track, {{0, 0}, {0, 1}, {0, 0.5f}, {}, {}});
