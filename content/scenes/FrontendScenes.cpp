@@ -33,6 +33,7 @@
 #include "game/camera/CameraController.h"
 #include "game/frontend/HrefManager.h"
 #include "game/frontend/LockHandler.h"
+#include "game/frontend/ShowroomFraming.h"
 #include "game/frontend/SplashManage.h"
 #include "game/frontend/UI_Handler.h"
 #include "game/frontend/WeaponSelection.h"
@@ -278,10 +279,15 @@ std::vector<Ref<SceneObject>> BuildShowroom(Scene& s, const FarmAssets& assets) 
     const std::shared_ptr<Mesh> models[kVehicles] = {assets.tractor, assets.harvester[0],
                                                      assets.harvester[1]};
     for (int i = 0; i < kVehicles; ++i) {
+        // The stand's origin is the middle of its vehicle, the point the camera orbits and
+        // frames; the vehicle's wheels stay on the yard.
+        const Quat turn = Quat::Euler(0, 140, 0);
+        const Vec3 middle = turn * models[i]->bounds().center;
         SceneObject& stand = s.CreateObject("Stand" + std::to_string(i));
-        stand.transform().SetPosition({40.0f * static_cast<float>(i), 0, 0});
+        stand.transform().SetPosition({40.0f * static_cast<float>(i), middle.y, 0});
         SceneObject& model = s.CreateObject("Model", &stand.transform());
-        model.transform().SetLocalRotation(Quat::Euler(0, 140, 0));
+        model.transform().SetLocalPosition(-middle);
+        model.transform().SetLocalRotation(turn);
         auto& r = model.AddComponent<MeshRenderer>();
         r.mesh = models[i];
         r.SetSharedMaterial(assets.painted);
@@ -795,6 +801,12 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     SceneObject& home = BuildHomePanel(b, keys);
     SceneObject& levels = BuildLevelPanel(b, keys);
     SceneObject& vehicles = BuildVehiclePanel(b, stands, keys, shop);
+    auto& framing = vehicles.AddComponent<ShowroomFraming>();
+    framing.camera = camObj.GetComponent<Camera>();
+    framing.panel =
+        vehicles.transform().Find("VehicleCard")->object().GetComponent<RectTransform>();
+    framing.topCorner = coins->transform().parent()->object().GetComponent<RectTransform>();
+    framing.stands = stands;
     // 3: the older weapon step, 4: unused. Neither is reached from this menu.
     SceneObject& weapons = b.Panel("WeaponSelection");
     SceneObject& spare = b.Panel("Spare");
