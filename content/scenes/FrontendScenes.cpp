@@ -281,7 +281,8 @@ std::vector<Ref<SceneObject>> BuildShowroom(Scene& s, const FarmAssets& assets) 
     for (int i = 0; i < kVehicles; ++i) {
         // The stand's origin is the middle of its vehicle, the point the camera orbits and
         // frames; the vehicle's wheels stay on the yard.
-        const Quat turn = Quat::Euler(0, 140, 0);
+        // Three quarters on to the camera as it arrives, front first.
+        const Quat turn = Quat::Euler(0, i == 0 ? 100.0f : 125.0f, 0);
         const Vec3 middle = turn * models[i]->bounds().center;
         SceneObject& stand = s.CreateObject("Stand" + std::to_string(i));
         stand.transform().SetPosition({40.0f * static_cast<float>(i), middle.y, 0});
