@@ -499,11 +499,14 @@ SceneObject& BuildHelpPanel(const LevelFlowBuild& b) {
     SceneObject& help = b.Panel("HelpPanel", "HOW TO PLAY", kCentre);
     // Each control word gets its bound key or pad button beside it.
     HudLabel(s, help, "HelpText",
-             "DRIVE and STEER to move; BRAKE to stop.\n"
-             "Drive into a parked machine and press MOUNT to hitch it.\n"
-             "Press START over a field to lower it and work the crop.\n"
-             "Press MOUNT again to put the machine down.\n"
-             "VEHICLE changes vehicle, CAMERA the view, PAUSE the game.",
+             "DRIVE to go and STEER to turn.\n"
+             "BRAKE to stop.\n"
+             "MOUNT beside a parked machine hitches it.\n"
+             "START over a field works the crop.\n"
+             "MOUNT again puts the machine down.\n"
+             "VEHICLE changes vehicle.\n"
+             "CAMERA turns the view.\n"
+             "PAUSE holds the game.",
              20, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {520, 300}))
         .object()
         .AddComponent<ControlHintText>();
