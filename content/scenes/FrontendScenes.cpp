@@ -33,9 +33,11 @@
 #include "game/camera/CameraController.h"
 #include "game/frontend/HrefManager.h"
 #include "game/frontend/LockHandler.h"
+#include "game/frontend/ShowroomFraming.h"
 #include "game/frontend/SplashManage.h"
 #include "game/frontend/UI_Handler.h"
 #include "game/frontend/WeaponSelection.h"
+#include "game/hud/ControlHintText.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
 #include "game/level/SceneNames.h"
@@ -277,10 +279,16 @@ std::vector<Ref<SceneObject>> BuildShowroom(Scene& s, const FarmAssets& assets) 
     const std::shared_ptr<Mesh> models[kVehicles] = {assets.tractor, assets.harvester[0],
                                                      assets.harvester[1]};
     for (int i = 0; i < kVehicles; ++i) {
+        // The stand's origin is the middle of its vehicle, the point the camera orbits and
+        // frames; the vehicle's wheels stay on the yard.
+        // Three quarters on to the camera as it arrives, front first.
+        const Quat turn = Quat::Euler(0, i == 0 ? 100.0f : 125.0f, 0);
+        const Vec3 middle = turn * models[i]->bounds().center;
         SceneObject& stand = s.CreateObject("Stand" + std::to_string(i));
-        stand.transform().SetPosition({40.0f * static_cast<float>(i), 0, 0});
+        stand.transform().SetPosition({40.0f * static_cast<float>(i), middle.y, 0});
         SceneObject& model = s.CreateObject("Model", &stand.transform());
-        model.transform().SetLocalRotation(Quat::Euler(0, 140, 0));
+        model.transform().SetLocalPosition(-middle);
+        model.transform().SetLocalRotation(turn);
         auto& r = model.AddComponent<MeshRenderer>();
         r.mesh = models[i];
         r.SetSharedMaterial(assets.painted);
@@ -550,8 +558,12 @@ SceneObject& BuildVehiclePanel(const MenuBuild& b, const std::vector<Ref<SceneOb
     Image& carLock = IconImage(s, vehicleCard, "Lock", IconId::Lock,
                                At({0.5f, 0}, {-120, 196}, {54, 54}), kBarn);
     shop.Locks.emplace_back(&carLock.object());
+    // The price with the coin icon, as every other amount of coins.
+    shop.priceIcon = &IconImage(s, vehicleCard, "PriceCoin", IconId::Coin,
+                                At({0.5f, 0}, {-66, 196}, {36, 36}), kWheat)
+                          .object();
     shop.price = &Label(s, vehicleCard, "Price", "", kBodySize, TextAnchor::MiddleLeft,
-                        At({0.5f, 0}, {-80, 196}, {260, 44}, {0, 0.5f}), kWheat);
+                        At({0.5f, 0}, {-40, 196}, {240, 44}, {0, 0.5f}), kWheat);
     MakeButton(s, vehicleCard, "PrevVehicle", "", At({0, 0}, {32, 114}, {72, 72}, {0, 0.5f}),
                Secondary(IconId::Back), b.Call(&UI_Handler::PrevShip));
     MakeButton(s, vehicleCard, "NextVehicle", "", At({1, 0}, {-32, 114}, {72, 72}, {1, 0.5f}),
@@ -750,7 +762,9 @@ void BuildMenuLoadingScreen(const MenuBuild& b) {
     Label(s, loading, "LoadingTitle", "GETTING THE FIELD READY", kHeadingSize,
           TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0, -20}, {900, 60}), kWheat);
     Label(s, loading, "Tip", "Tip: press MOUNT beside a parked machine to hitch it.", kSmallSize,
-          TextAnchor::MiddleCenter, At({0.5f, 0}, {0, 190}, {900, 34}), kDimText);
+          TextAnchor::MiddleCenter, At({0.5f, 0}, {0, 190}, {900, 34}), kDimText)
+        .object()
+        .AddComponent<ControlHintText>();
     SceneObject& track = Element(s, "LoadingBar", loading, At({0.5f, 0}, {0, 120}, {800, 34}));
     RoundedPanel(track, {0.14f, 0.09f, 0.06f, 1}, false);
     SceneObject& fill = Element(s, "Fill", track, {{0, 0}, {0, 1}, {0, 0.5f}, {}, {}});
@@ -788,6 +802,12 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     SceneObject& home = BuildHomePanel(b, keys);
     SceneObject& levels = BuildLevelPanel(b, keys);
     SceneObject& vehicles = BuildVehiclePanel(b, stands, keys, shop);
+    auto& framing = vehicles.AddComponent<ShowroomFraming>();
+    framing.camera = camObj.GetComponent<Camera>();
+    framing.panel =
+        vehicles.transform().Find("VehicleCard")->object().GetComponent<RectTransform>();
+    framing.topCorner = coins->transform().parent()->object().GetComponent<RectTransform>();
+    framing.stands = stands;
     // 3: the older weapon step, 4: unused. Neither is reached from this menu.
     SceneObject& weapons = b.Panel("WeaponSelection");
     SceneObject& spare = b.Panel("Spare");

@@ -13,6 +13,7 @@
 #include "game/controls/TouchJoystick.h"
 #include "game/controls/TouchPad.h"
 #include "game/hud/AdSlotClearance.h"
+#include "game/hud/ControlHintText.h"
 #include "game/hud/PauseMenu.h"
 // Level_Changer.h only declares AudioListener; adding the component needs it whole.
 #include "engine/audio/AudioListener.h"
@@ -113,7 +114,9 @@ SceneObject& TouchControl(Scene& s, SceneObject& parent, const std::string& name
             Element(s, name + "Icon", o, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 14}, {64, 64}));
         Paint(i, kWhite, false, std::move(icon)).preserveAspect = true;
     }
-    HudLabel(s, o, name + "Label", std::move(caption), 22, TextAnchor::LowerCenter);
+    HudLabel(s, o, name + "Label", std::move(caption), 22, TextAnchor::LowerCenter)
+        .object()
+        .AddComponent<ControlHintText>();
     return o;
 }
 
@@ -129,6 +132,8 @@ Message Slot(Scene& s, SceneObject& parent, const std::string& name, const Place
     m.img = &Paint(icon, kButton);
     m.msg = &HudLabel(s, root, name + "Text", "", 22, TextAnchor::MiddleLeft,
                       {{0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-76, 0}});
+    // Objective lines name controls ("press MOUNT"): the bound key goes beside them.
+    m.msg->object().AddComponent<ControlHintText>();
     m.anim = &anim;
     return m;
 }
@@ -151,6 +156,7 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
     clicker.timeDelay = 4;
     clicker.audio = &audio;
     level.ObjBanner = {&objective, &HudLabel(s, objective, "ObjectiveText", "", 26)};
+    level.ObjBanner.msg->object().AddComponent<ControlHintText>();
     objective.SetActive(false);
 
     // The level shows the top advert banner; what would stand under it moves down instead.
@@ -162,6 +168,7 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
         Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {760, 72}));
     Rounded(Paint(tutorial, kPanel));
     level.TutorialBanner = {&tutorial, &HudLabel(s, tutorial, "TutorialText", "", 24)};
+    level.TutorialBanner.msg->object().AddComponent<ControlHintText>();
     tutorial.SetActive(false);
 
     SceneObject& fade = Element(s, "FadeImage", fades, Fill());
@@ -278,7 +285,9 @@ SceneObject& BuildVehicleChange(Scene& s, SceneObject& root, vHUDController& hud
     Paint(change, theme::kCream, true, theme::Icon(theme::IconId::Tractor)).preserveAspect = true;
     change.AddComponent<TouchButton>().buttonName = "ChangeVehicle";
     HudLabel(s, change, "ChangeVehicleLabel", "VEHICLE", 18, TextAnchor::LowerCenter,
-             {{0, 1}, {1, 1}, {0.5f, 0}, {0, 4}, {40, 26}});
+             {{0, 1}, {1, 1}, {0.5f, 0}, {0, 4}, {40, 26}})
+        .object()
+        .AddComponent<ControlHintText>();
     hud.changeVehicle = &change;
     for (int i = 0; i < kVehicleKinds; ++i) {
         const float x = -24.0f - 38.0f * static_cast<float>(kVehicleKinds - 1 - i);
@@ -488,11 +497,19 @@ SceneObject& BuildCompletePanel(const LevelFlowBuild& b) {
 SceneObject& BuildHelpPanel(const LevelFlowBuild& b) {
     Scene& s = b.s;
     SceneObject& help = b.Panel("HelpPanel", "HOW TO PLAY", kCentre);
+    // Each control word gets its bound key or pad button beside it.
     HudLabel(s, help, "HelpText",
-             "Drive into a parked machine and press MOUNT to hitch it.\n"
-             "Press START over a field to lower it and work the crop.\n"
-             "Press MOUNT again to put the machine down.",
-             22, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {480, 260}));
+             "DRIVE to go and STEER to turn.\n"
+             "BRAKE to stop.\n"
+             "MOUNT beside a parked machine hitches it.\n"
+             "START over a field works the crop.\n"
+             "MOUNT again puts the machine down.\n"
+             "VEHICLE changes vehicle.\n"
+             "CAMERA turns the view.\n"
+             "PAUSE holds the game.",
+             20, TextAnchor::MiddleCenter, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {520, 300}))
+        .object()
+        .AddComponent<ControlHintText>();
     PanelButton(s, help, "Close", "CLOSE", {0, -170}, b.Call(&Level_Changer::OnHelpClick));
 
     return help;

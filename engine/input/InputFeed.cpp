@@ -127,6 +127,9 @@ void InputFeed::SetPadButton(PadButton button, InputSourceId source, bool held) 
         b.sources.emplace_back(source, held);
     }
     b.state.Set(any);
+    if (held) {
+        _lastDevice = InputDevice::Pad;
+    }
     if (const std::string* name = _padBindings.NameOf(button)) {
         SetButton(*name, source, PadHolds(*name, source));
     }
@@ -173,6 +176,9 @@ void InputFeed::SetKey(Key key, bool held) {
     if (k.raw() == held) {
         return;
     }
+    if (held) {
+        _lastDevice = InputDevice::Keyboard;
+    }
     k.Set(held);
     ApplyBindings(key);
 }
@@ -182,6 +188,7 @@ void InputFeed::PressKey(Key key) {
         return;
     }
     _keys[key].Tap();
+    _lastDevice = InputDevice::Keyboard;
     // Axes are levels: a tap too short to be seen by any frame moves nothing.
     for (const KeyBinding& b : _bindings.entries()) {
         if (b.key == key && !b.isAxis()) {
@@ -208,6 +215,9 @@ void InputFeed::SetMouseButton(int button, bool held) {
         Log::Warning("[input] mouse button " + std::to_string(button) + " does not exist; ignored");
         return;
     }
+    if (held) {
+        _lastDevice = InputDevice::Keyboard;  // the mouse sits beside the keys
+    }
     _mouseButtons[static_cast<size_t>(button)].Set(held);
 }
 
@@ -229,6 +239,7 @@ InputFeed::RawTouch* InputFeed::LiveTouch(int fingerId) {
 }
 
 void InputFeed::BeginTouch(int fingerId, Vec2 position) {
+    _lastDevice = InputDevice::Touch;
     if (RawTouch* t = LiveTouch(fingerId)) {
         t->position = position;
         return;

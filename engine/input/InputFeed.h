@@ -49,6 +49,10 @@ struct InputSources {
     static constexpr InputSourceId Script = 3;  // the autoplay driver, tests
 };
 
+// The kind of device a player's input came from; what the screen names a control by follows
+// the last one used.
+enum class InputDevice { None, Keyboard, Pad, Touch };
+
 class InputFeed {
 public:
     static constexpr int kMouseButtons = 5;
@@ -99,6 +103,12 @@ public:
     // table at once.
     void SetPadBindings(PadBindings bindings);
     const PadBindings& padBindings() const { return _padBindings; }
+
+    // Keys and mouse buttons make it the keyboard, pad buttons the pad, touches the touch
+    // screen; a backend reports stick motion with NoteDevice (a resting stick's noise must not
+    // count). Scripted writes leave it alone.
+    InputDevice lastDevice() const { return _lastDevice; }
+    void NoteDevice(InputDevice device) { _lastDevice = device; }
 
     float pointerAxisScale = 0.1f;  // axis units per pixel of pointer motion
     float scrollAxisScale = 0.1f;   // axis units per scroll notch
@@ -165,6 +175,7 @@ private:
     KeyBindings _bindings;
     PadBindings _padBindings = PadBindings::Defaults();
     uint64_t _stamp = 0;
+    InputDevice _lastDevice = InputDevice::None;
     Vec2 _pointer;
     Vec2 _latchedPointer;
     std::vector<RawTouch> _rawTouches;

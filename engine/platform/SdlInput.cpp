@@ -252,6 +252,9 @@ void SdlInput::WriteAxes(const Pad& p) {
     // SDL's sticks point y down; ours up.
     float stickVertical = -left.y;
     float vertical = std::fabs(triggers) > std::fabs(stickVertical) ? triggers : stickVertical;
+    if (left.x != 0 || vertical != 0 || right.x != 0 || right.y != 0) {
+        _feed.NoteDevice(InputDevice::Pad);
+    }
     _feed.SetAxis("Horizontal", p.source, left.x);
     _feed.SetAxis("Vertical", p.source, vertical);
     _feed.SetAxis("Mouse X", p.source, right.x);

@@ -53,12 +53,22 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
+    Mat4 p;
     if (orthographic) {
         float h = orthographicSize;
         float w = h * aspect;
-        return Mat4::Orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
+        p = Mat4::Orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
+    } else {
+        p = Mat4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
     }
-    return Mat4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+    if (lensShift.x != 0 || lensShift.y != 0) {
+        // Clip x and y move by the shift times w: the same shift in every depth's picture.
+        for (int c = 0; c < 4; ++c) {
+            p.m[c * 4 + 0] += lensShift.x * p.m[c * 4 + 3];
+            p.m[c * 4 + 1] += lensShift.y * p.m[c * 4 + 3];
+        }
+    }
+    return p;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screenSize) const {
@@ -76,13 +86,15 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screenSize) const {
         nx = v.x / (z * tanHalf * aspect);
         ny = v.y / (z * tanHalf);
     }
+    nx += lensShift.x;
+    ny += lensShift.y;
     return {(nx * 0.5f + 0.5f) * screenSize.x, (ny * 0.5f + 0.5f) * screenSize.y, v.z};
 }
 
 Vec3 Camera::ScreenToView(Vec2 pixel, float z, Vec2 screenSize) const {
     float aspect = AspectOf(screenSize);
-    float nx = screenSize.x > 0 ? pixel.x / screenSize.x * 2 - 1 : 0;
-    float ny = screenSize.y > 0 ? pixel.y / screenSize.y * 2 - 1 : 0;
+    float nx = (screenSize.x > 0 ? pixel.x / screenSize.x * 2 - 1 : 0) - lensShift.x;
+    float ny = (screenSize.y > 0 ? pixel.y / screenSize.y * 2 - 1 : 0) - lensShift.y;
     if (orthographic) {
         return {nx * orthographicSize * aspect, ny * orthographicSize, z};
     }

@@ -20,6 +20,10 @@ public:
     float depth = 0;             // cameras with a higher depth draw later, on top
     Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1};
     int cullingMask = ~0;  // bit per object layer that this camera draws
+    // Moves the picture's centre off the middle of the screen, in halves of the screen (x 0.5
+    // puts it three quarters across), without turning the camera: a view framed beside a
+    // panel keeps looking straight at what it frames.
+    Vec2 lensShift{};
 
     void OnEnable() override;
     void OnDisable() override;

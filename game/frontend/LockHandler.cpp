@@ -1,5 +1,7 @@
 #include "game/frontend/LockHandler.h"
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Prefs.h"
@@ -8,6 +10,13 @@
 #include "game/level/Level_Manager.h"
 
 namespace furrow {
+
+// Beside the coin icon, in the four digits every other amount of coins is shown with.
+std::string LockHandler::PriceText(int coins) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "PRICE %04d", coins);
+    return buf;
+}
 
 void LockHandler::OnEnable() {
     if (UI_Handler* menu = UI_Handler::instance()) {
@@ -38,12 +47,11 @@ void LockHandler::OnUpdate() {
             if (!Locks.empty()) {
                 SetActiveIfAlive(Locks[0], check);
             }
+            const bool priced = check && v < static_cast<int>(value.size());
             if (Text* t = price.Get()) {
-                const bool priced = v < static_cast<int>(value.size());
-                t->text = check && priced
-                              ? "Price : $ " + std::to_string(value[static_cast<size_t>(v)])
-                              : std::string();
+                t->text = priced ? PriceText(value[static_cast<size_t>(v)]) : std::string();
             }
+            SetActiveIfAlive(priceIcon, priced);
             index = v;
             Prefvalue = key;
             break;

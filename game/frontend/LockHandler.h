@@ -41,6 +41,8 @@ public:
     Ref<Text> confirmText;
     // The names of the items on show, by index, for the confirmation.
     std::vector<std::string> itemNames;
+    // The coin icon before the price; shown exactly while the price is.
+    Ref<SceneObject> priceIcon;
 
 private:
     int index = 0;
@@ -50,6 +52,9 @@ private:
     int Price() const;
 
 public:
+    // The price line: "PRICE 0300".
+    static std::string PriceText(int coins);
+
     void OnEnable() override;
     void OnUpdate() override;
 

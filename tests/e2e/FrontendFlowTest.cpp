@@ -181,7 +181,9 @@ TEST_F(FrontendFlow, APurchaseSurvivesARestart) {
         EXPECT_TRUE(run.Shown("MenuCanvas/VehicleSelection/VehicleCard/Buy"));
         EXPECT_EQ(
             run.Find("MenuCanvas/VehicleSelection/VehicleCard/Price")->GetComponent<Text>()->text,
-            "Price : $ 300");
+            "PRICE 0300");
+        // The price stands beside the coin icon, as the coins in the corner do.
+        EXPECT_TRUE(run.Shown("MenuCanvas/VehicleSelection/VehicleCard/PriceCoin"));
         // One tap asks first; the coins go only on the answer.
         run.Tap("MenuCanvas/VehicleSelection/VehicleCard/Buy");
         ASSERT_TRUE(run.Shown("MenuCanvas/BuyConfirm"));

@@ -66,24 +66,49 @@ TEST_F(CameraTest, FollowsTheCameraPose) {
     ExpectNear(cam.WorldToScreenPoint({15, 2, 0}, kScreen), {400, 300, 10});
 }
 
+// With and without a lens shift, which the drawn picture (the matrices) and the screen
+// mapping must take the same way.
+constexpr Vec2 kShifts[] = {{0, 0}, {0.4f, -0.2f}};
+
 TEST_F(CameraTest, MatricesAgreeWithTheScreenMapping) {
     obj.transform().SetPosition({1, 8, -6});
     obj.transform().SetRotation(Quat::Euler(35, 20, 0));
-    Mat4 viewProj = cam.projectionMatrix(kScreen.x / kScreen.y) * cam.viewMatrix();
-    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{3, 1, 4}, Vec3{-2, 0.5f, 2}}) {
-        Vec4 clip = viewProj * Vec4{p.x, p.y, p.z, 1};
-        Vec3 s = cam.WorldToScreenPoint(p, kScreen);
-        EXPECT_NEAR(clip.w, s.z, 1e-3f);
-        EXPECT_NEAR((clip.x / clip.w * 0.5f + 0.5f) * kScreen.x, s.x, 1e-2f);
-        EXPECT_NEAR((clip.y / clip.w * 0.5f + 0.5f) * kScreen.y, s.y, 1e-2f);
-        EXPECT_NEAR(cam.viewMatrix().TransformPoint(p).z, s.z, 1e-3f);
+    for (bool ortho : {false, true}) {
+        for (Vec2 shift : kShifts) {
+            SCOPED_TRACE(testing::Message() << (ortho ? "orthographic" : "perspective") << " shift "
+                                            << shift.x << "," << shift.y);
+            cam.orthographic = ortho;
+            cam.lensShift = shift;
+            Mat4 viewProj = cam.projectionMatrix(kScreen.x / kScreen.y) * cam.viewMatrix();
+            for (Vec3 p : {Vec3{0, 0, 0}, Vec3{3, 1, 4}, Vec3{-2, 0.5f, 2}}) {
+                Vec4 clip = viewProj * Vec4{p.x, p.y, p.z, 1};
+                Vec3 s = cam.WorldToScreenPoint(p, kScreen);
+                if (!ortho) {
+                    EXPECT_NEAR(clip.w, s.z, 1e-3f);
+                }
+                EXPECT_NEAR((clip.x / clip.w * 0.5f + 0.5f) * kScreen.x, s.x, 1e-2f);
+                EXPECT_NEAR((clip.y / clip.w * 0.5f + 0.5f) * kScreen.y, s.y, 1e-2f);
+                EXPECT_NEAR(cam.viewMatrix().TransformPoint(p).z, s.z, 1e-3f);
+            }
+        }
     }
+}
+
+TEST_F(CameraTest, ALensShiftMovesThePictureNotTheView) {
+    cam.lensShift = {0.5f, -0.5f};
+    const Vec3 ahead = cam.WorldToScreenPoint({0, 0, 10}, kScreen);
+    EXPECT_NEAR(ahead.x, kScreen.x * 0.75f, 1e-2f) << "three quarters across";
+    EXPECT_NEAR(ahead.y, kScreen.y * 0.25f, 1e-2f);
+    EXPECT_NEAR(ahead.z, 10, 1e-4f);
+    const Ray ray = cam.ScreenPointToRay({kScreen.x * 0.75f, kScreen.y * 0.25f}, kScreen);
+    ExpectNear(ray.direction, Vec3::Forward(), 1e-4f);
 }
 
 TEST_F(CameraTest, ScreenToWorldAndRaysInvertTheProjection) {
     for (bool ortho : {false, true}) {
         SCOPED_TRACE(ortho ? "orthographic" : "perspective");
         cam.orthographic = ortho;
+        cam.lensShift = ortho ? Vec2{-0.3f, 0.25f} : Vec2{0.4f, -0.2f};
         obj.transform().SetPosition({-3, 12, -9});
         obj.transform().SetRotation(Quat::Euler(40, 15, 0));
         for (Vec3 p : {Vec3{0, 0, 0}, Vec3{4, 0, 7}, Vec3{-6, 1, 3}}) {

@@ -31,6 +31,7 @@ protected:
         h.Buy = &CreateObject("Buy");
         h.Select = &CreateObject("Select");
         h.price = &CreateObject("Price").AddComponent<Text>();
+        h.priceIcon = &CreateObject("PriceCoin");
         for (int i = 0; i < locks; ++i) {
             h.Locks.emplace_back(&CreateObject("Lock" + std::to_string(i)));
         }
@@ -89,7 +90,8 @@ TEST_F(Shop, ALockedVehicleShowsItsPriceAndSellsOnlyWhenAffordable) {
         Level_Manager::vehicle = 2;
         LockHandler& h = Handler(LockHandler::UI_Type::Character_Selection, 1, 0);
         EXPECT_TRUE(h.Locks[0]->activeSelf());
-        EXPECT_EQ(h.price->text, "Price : $ 300");
+        EXPECT_EQ(h.price->text, "PRICE 0300") << "coins read in four digits";
+        EXPECT_TRUE(h.priceIcon->activeSelf()) << "the price goes with the coin icon";
         EXPECT_TRUE(h.Buy->activeSelf());
 
         h.BuyItem();
@@ -99,6 +101,7 @@ TEST_F(Shop, ALockedVehicleShowsItsPriceAndSellsOnlyWhenAffordable) {
         EXPECT_EQ(h.NotEnoughMoney->activeSelf(), !c.bought);
         EXPECT_EQ(h.Locks[0]->activeSelf(), !c.bought);
         EXPECT_EQ(h.price->text.empty(), c.bought);
+        EXPECT_EQ(h.priceIcon->activeSelf(), !c.bought);
         EXPECT_EQ(h.Buy->activeSelf(), !c.bought);
         if (c.bought) {
             // The menu accepts it at once.
@@ -114,10 +117,12 @@ TEST_F(Shop, BrowsingToAnUnlockedVehicleClearsThePriceAndTheBuyButton) {
     Open();
     Level_Manager::vehicle = 1;
     LockHandler& h = Handler(LockHandler::UI_Type::Character_Selection, 1, 0);
-    EXPECT_EQ(h.price->text, "Price : $ 200");
+    EXPECT_EQ(h.price->text, "PRICE 0200");
+    EXPECT_TRUE(h.priceIcon->activeSelf());
     Level_Manager::vehicle = 0;
     engine.Step(kFrame);
     EXPECT_EQ(h.price->text, "");
+    EXPECT_FALSE(h.priceIcon->activeSelf()) << "no coin icon without a price";
     EXPECT_FALSE(h.Buy->activeSelf());
     EXPECT_FALSE(h.Locks[0]->activeSelf());
 }
