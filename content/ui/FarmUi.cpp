@@ -27,6 +27,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/hud/CaptionLine.h"
 #include "game/hud/Hitpoint_Text.h"
 #include "game/hud/ImageFader.h"
 #include "game/hud/MobileControlsUI.h"
@@ -190,7 +191,7 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
 
 namespace {
 
-// The touch controls: stick, pad, MOUNT, START and BRAKE. Fills `touch` but for the vehicle
+// The touch controls: stick, pad, MOUNT, START, BRAKE and CAMERA. Fills `touch` but for the vehicle
 // button.
 void BuildTouchControls(Scene& s, SceneObject& root, Level_Manager& level,
                         FarmTouchControls& touch) {
@@ -217,6 +218,9 @@ void BuildTouchControls(Scene& s, SceneObject& root, Level_Manager& level,
                                       theme::Icon(theme::IconId::Start));
     SceneObject& brake = TouchControl(s, controls, "BrakeButton", "Brake", "BRAKE",
                                       At({1, 0}, {1, 0}, {-40, 210}, {150, 90}), theme::kBarn);
+    // The camera's mode, so a finger alone reaches every view.
+    TouchControl(s, controls, "CameraButton", "CameraMode", "CAMERA",
+                 At({1, 0}, {1, 0}, {-210, 210}, {150, 90}), kButton);
     // Attention cues for the connect and start prompts; they pulse only when asked to.
     for (SceneObject* control : {&mount, &start}) {
         control->AddComponent<ScalePulse>().SetEnabled(false);
@@ -307,6 +311,18 @@ void BuildMachineIndicators(Scene& s, SceneObject& root, vHUDController& hud) {
     hud.machineReady = indicator("MachineReady", "WORKING", 120, {0.25f, 0.7f, 0.3f, 0.9f});
 }
 
+// Captions for the sounds that carry meaning, low in the middle between the touch controls;
+// the backing shows only while a caption is up.
+void BuildCaptionLine(Scene& s, SceneObject& root) {
+    SceneObject& o = Element(s, "Captions", root, At({0.5f, 0}, {0.5f, 0}, {0, 130}, {460, 120}));
+    auto& line = o.AddComponent<CaptionLine>();
+    SceneObject& backing = Element(s, "CaptionBacking", o, Fill());
+    Rounded(Paint(backing, {kPanel.x, kPanel.y, kPanel.z, 0.85f}));
+    line.text = &HudLabel(s, backing, "CaptionText", "", 24);
+    line.backing = &backing;
+    backing.SetActive(false);
+}
+
 }  // namespace
 
 void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
@@ -326,6 +342,7 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     BuildCinematicBorder(s, root, hud);
     SceneObject& change = BuildVehicleChange(s, root, hud);
     BuildMachineIndicators(s, root, hud);
+    BuildCaptionLine(s, root);
 
     out.hud = &hud;
     out.touch.changeVehicle = &change;
@@ -665,6 +682,20 @@ void BuildKeysColumn(const SettingsControls& control, SettingsPanel& settings) {
     }
 }
 
+// Captions, less motion, and brake and orbit held or latched: one row along the foot of the
+// panel, either side of BACK.
+void AddAccessibilityRows(const SettingsControls& control, SettingsPanel& settings) {
+    constexpr float kY = -280, kWidth = 180, kNear = 265, kFar = 455;
+    settings.captions =
+        control("Captions", {-kFar, kY}, kWidth, [](auto& p) { p.ToggleCaptions(); });
+    settings.reducedMotion =
+        control("ReducedMotion", {-kNear, kY}, kWidth, [](auto& p) { p.ToggleReducedMotion(); });
+    settings.brakeMode =
+        control("BrakeMode", {kNear, kY}, kWidth, [](auto& p) { p.ToggleBrakeMode(); });
+    settings.orbitMode =
+        control("OrbitMode", {kFar, kY}, kWidth, [](auto& p) { p.ToggleOrbitMode(); });
+}
+
 }  // namespace
 
 SceneObject& BuildSettingsPanel(Scene& s) {
@@ -678,6 +709,7 @@ SceneObject& BuildSettingsPanel(Scene& s) {
     const SettingsControls control{s, panel, &settings};
     BuildGraphicsAndSoundColumn(control, settings);
     BuildKeysColumn(control, settings);
+    AddAccessibilityRows(control, settings);
     // Under the left column, beside the end of the key list.
     settings.status = &HudLabel(s, panel, "SettingsStatus", "", 20, TextAnchor::MiddleCenter,
                                 At({0.5f, 0.5f}, {0.5f, 0.5f}, {kSettingsLeft, -230}, {460, 40}));
