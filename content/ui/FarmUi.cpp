@@ -298,17 +298,25 @@ SceneObject& BuildVehicleChange(Scene& s, SceneObject& root, vHUDController& hud
     return change;
 }
 
-// The HITCHED and WORKING indicators.
+// The HITCHED and WORKING indicators. Each tells itself apart by its word and its icon, and
+// by lightness (a light amber, a deep green), so neither needs its hue to be read.
 void BuildMachineIndicators(Scene& s, SceneObject& root, vHUDController& hud) {
-    auto indicator = [&](const std::string& name, std::string caption, float y, Vec4 colour) {
-        SceneObject& o = Element(s, name, root, At({1, 0}, {1, 0}, {-380, y}, {130, 48}));
+    auto indicator = [&](const std::string& name, std::string caption, float y, Vec4 colour,
+                         theme::IconId icon) {
+        SceneObject& o = Element(s, name, root, At({1, 0}, {1, 0}, {-380, y}, {150, 48}));
         Rounded(Paint(o, colour));
-        HudLabel(s, o, name + "Label", std::move(caption), 20);
+        SceneObject& mark =
+            Element(s, name + "Icon", o, At({0, 0.5f}, {0, 0.5f}, {6, 0}, {36, 36}));
+        Paint(mark, kWhite, false, theme::Icon(icon)).preserveAspect = true;
+        HudLabel(s, o, name + "Label", std::move(caption), 20, TextAnchor::MiddleCenter,
+                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {20, 0}, {-40, 0}});
         o.SetActive(false);
         return &o;
     };
-    hud.machineMounted = indicator("MachineMounted", "HITCHED", 60, {0.9f, 0.55f, 0.1f, 0.9f});
-    hud.machineReady = indicator("MachineReady", "WORKING", 120, {0.25f, 0.7f, 0.3f, 0.9f});
+    hud.machineMounted =
+        indicator("MachineMounted", "HITCHED", 60, {0.9f, 0.55f, 0.1f, 0.9f}, theme::IconId::Hitch);
+    hud.machineReady = indicator("MachineReady", "WORKING", 120, {0.1f, 0.42f, 0.16f, 0.95f},
+                                 theme::IconId::Start);
 }
 
 // Captions for the sounds that carry meaning, low in the middle between the touch controls;

@@ -29,6 +29,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/EngineServices.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScalePulse.h"
 #include "engine/ui/Selectable.h"
@@ -47,6 +48,7 @@
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
 #include "game/state/GameState.h"
+#include "tests/ColourVision.h"
 #include "tests/TestSupport.h"
 
 namespace furrow {
@@ -193,6 +195,46 @@ TEST_F(Accessibility, ACaptionStaysAFewSecondsARepeatRenewsItAndTheNewestIsAtThe
     Run(1);
     EXPECT_TRUE(line->shown().empty());
     EXPECT_EQ(CaptionsOnScreen(), "") << "the backing goes with the last caption";
+}
+
+// --- Colour-safe HUD -----------------------------------------------------------------------
+
+// The machine's two states on the HUD tell themselves apart by word, by icon and by
+// lightness under every vision, so their hue is never the only difference.
+TEST_F(Accessibility, TheHitchedAndWorkingIndicatorsDifferByWordIconAndLightness) {
+    OpenLevel(0);
+    struct Indicator {
+        std::string label;
+        SpritePtr icon;
+        Vec4 colour;
+    };
+    auto read = [](const std::string& name) {
+        Indicator out;
+        for (RectTransform* r : FindObjectsOfType<RectTransform>(true)) {
+            SceneObject& o = r->object();
+            if (o.name() == name) {
+                out.colour = o.GetComponent<Image>()->color;
+            } else if (o.name() == name + "Label") {
+                out.label = o.GetComponent<Text>()->text;
+            } else if (o.name() == name + "Icon") {
+                out.icon = o.GetComponent<Image>()->sprite;
+            }
+        }
+        return out;
+    };
+    const Indicator hitched = read("MachineMounted");
+    const Indicator working = read("MachineReady");
+    EXPECT_EQ(hitched.label, "HITCHED");
+    EXPECT_EQ(working.label, "WORKING");
+    ASSERT_TRUE(hitched.icon && working.icon);
+    EXPECT_NE(hitched.icon, working.icon) << "a shape of its own each";
+    for (test::Vision v :
+         {test::Vision::Typical, test::Vision::Deuteranopia, test::Vision::Protanopia}) {
+        const float a = test::Lightness(test::Simulate(hitched.colour, v));
+        const float b = test::Lightness(test::Simulate(working.colour, v));
+        EXPECT_GE(std::fabs(a - b), 4 * test::kMinLightnessStep)
+            << "vision " << static_cast<int>(v) << ": L* " << a << " and " << b;
+    }
 }
 
 // --- Hold or toggle -------------------------------------------------------------------------
