@@ -319,10 +319,10 @@ void BuildMachineIndicators(Scene& s, SceneObject& root, vHUDController& hud) {
                                  theme::IconId::Start);
 }
 
-// Captions for the sounds that carry meaning, low in the middle between the touch controls;
-// the backing shows only while a caption is up.
+// Captions for the sounds that carry meaning, on the left over the stick, clear of the banners
+// above and the machine's indicators to the right; the backing shows only while a caption is up.
 void BuildCaptionLine(Scene& s, SceneObject& root) {
-    SceneObject& o = Element(s, "Captions", root, At({0.5f, 0}, {0.5f, 0}, {0, 130}, {460, 120}));
+    SceneObject& o = Element(s, "Captions", root, At({0, 0}, {0, 0}, {40, 300}, {380, 110}));
     auto& line = o.AddComponent<CaptionLine>();
     SceneObject& backing = Element(s, "CaptionBacking", o, Fill());
     Rounded(Paint(backing, {kPanel.x, kPanel.y, kPanel.z, 0.85f}));

@@ -203,7 +203,7 @@ void SettingsPanel::ShowAccessibility() {
     auto onOff = [](bool on) { return std::string(on ? "ON" : "OFF"); };
     auto holdToggle = [](bool toggles) { return std::string(toggles ? "TOGGLE" : "HOLD"); };
     Set(captions, "CAPTIONS: " + onOff(settings.captions));
-    Set(reducedMotion, "LESS MOTION: " + onOff(settings.reducedMotion));
+    Set(reducedMotion, std::string("MOTION: ") + (settings.reducedMotion ? "LESS" : "FULL"));
     Set(brakeMode, "BRAKE: " + holdToggle(settings.brakeToggles));
     Set(orbitMode, "ORBIT: " + holdToggle(settings.orbitToggles));
 }
