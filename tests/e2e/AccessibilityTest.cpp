@@ -477,7 +477,9 @@ TEST_P(Reach, TheMenuAndALevelFromTheFirstLaunchOnWithOneDeviceAlone) {
     ASSERT_NE(camera, nullptr);
     const CameraController::Mode before = camera->mode;
     Button(ActionNames::CameraMode);
-    EXPECT_NE(camera->mode, before) << "the camera changed its view";
+    // One press is one step of the cycle, though the key presses "CameraMode" as well.
+    const auto next = static_cast<CameraController::Mode>((static_cast<int>(before) + 1) % 3);
+    EXPECT_EQ(camera->mode, next) << "the camera went on to the next view";
     camera->mode = CameraController::Mode::MouseOrbit;
     Step();
     const float orbitX = camera->m_orbitX;
