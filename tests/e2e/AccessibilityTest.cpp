@@ -161,7 +161,10 @@ TEST_F(Accessibility, WithCaptionsOnEveryCueThatCarriesMeaningShowsItsCaptionOnT
         ASSERT_LE(Level_Manager::time, lc.timeWarningAt - 1) << "the clock never got there";
 
         for (const SoundCueInfo& cue : kSoundCues) {
-            const std::string line = "[" + std::string(cue.caption) + "]";
+            // Appended piece by piece: GCC 12 warns falsely on "[" + text.
+            std::string line(1, '[');
+            line += cue.caption;
+            line += ']';
             EXPECT_EQ(seen.count(line), captionsOn ? 1u : 0u) << line;
         }
         if (!captionsOn) {
