@@ -103,6 +103,8 @@ FarmAssets::FarmAssets() {
     buttonSound = AudioClip::Tone("Button", 880, 0.06f, 0.4f);
     typingSound = AudioClip::Tone("Typing", 1500, 0.025f, 0.2f);
     taskCompleteSound = AudioClip::Tone("TaskComplete", 660, 0.45f, 0.4f);
+    coinsSound = AudioClip::Tone("Coins", 1320, 0.12f, 0.35f);
+    timeRunningOutSound = AudioClip::Tone("TimeRunningOut", 440, 0.6f, 0.45f);
     engineHumSound = LoopTone("EngineHum", 90, 1.0f, 0.3f);
     workSound = LoopTone("Work", 180, 1.0f, 0.2f);
 }
@@ -277,27 +279,35 @@ void FarmAssets::MakeAnimations() {
     fader = controller;
 
     auto pulse = std::make_shared<AnimatorController>();
-    pulse->AddBool(std::string(AnimatorParameters::ScaleInOut));
+    const std::string show(AnimatorParameters::ScaleInOut);
+    const std::string calm(AnimatorParameters::Calm);
+    pulse->AddBool(show);
+    pulse->AddBool(calm);
     AnimLayer& pulseLayer = pulse->AddLayer("Base Layer");
     auto hidden = AnimationClip::Make("GuideHidden", 0.2f);
     auto beat = AnimationClip::Make("GuidePulse", 0.9f);
+    auto still = AnimationClip::Make("GuideSteady", 0.2f);
     for (AnimProperty axis :
          {AnimProperty::LocalScaleX, AnimProperty::LocalScaleY, AnimProperty::LocalScaleZ}) {
         hidden->Track("", axis, {{0, 0}, {0.2f, 0}});
         beat->Track("", axis, {{0, 1}, {0.45f, 1.35f}, {0.9f, 1}}, KeyInterpolation::Smooth);
+        still->Track("", axis, {{0, 1}, {0.2f, 1}});
     }
     beat->loop = true;
+    still->loop = true;
     pulseLayer.AddState("Hidden", hidden);
     pulseLayer.AddState("Pulse", beat);
-    pulseLayer.AddTransition(
-        "Hidden",
-        AnimTransition::When(
-            "Pulse", {{std::string(AnimatorParameters::ScaleInOut), ConditionMode::If, 0}}, 0.15f));
-    pulseLayer.AddTransition(
-        "Pulse",
-        AnimTransition::When(
-            "Hidden", {{std::string(AnimatorParameters::ScaleInOut), ConditionMode::IfNot, 0}},
-            0.15f));
+    pulseLayer.AddState("Steady", still);
+    const AnimCondition shown{show, ConditionMode::If, 0};
+    const AnimCondition gone{show, ConditionMode::IfNot, 0};
+    const AnimCondition calmOn{calm, ConditionMode::If, 0};
+    const AnimCondition calmOff{calm, ConditionMode::IfNot, 0};
+    pulseLayer.AddTransition("Hidden", AnimTransition::When("Pulse", {shown, calmOff}, 0.15f));
+    pulseLayer.AddTransition("Hidden", AnimTransition::When("Steady", {shown, calmOn}, 0.15f));
+    pulseLayer.AddTransition("Pulse", AnimTransition::When("Hidden", {gone}, 0.15f));
+    pulseLayer.AddTransition("Pulse", AnimTransition::When("Steady", {calmOn}, 0.15f));
+    pulseLayer.AddTransition("Steady", AnimTransition::When("Hidden", {gone}, 0.15f));
+    pulseLayer.AddTransition("Steady", AnimTransition::When("Pulse", {calmOff}, 0.15f));
     guidePulse = pulse;
 
     auto gate = std::make_shared<AnimatorController>();

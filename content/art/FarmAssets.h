@@ -99,6 +99,9 @@ public:
     std::shared_ptr<AudioClip> buttonSound;
     std::shared_ptr<AudioClip> typingSound;
     std::shared_ptr<AudioClip> taskCompleteSound;
+    // Coins paid for a step, and the level clock nearly out.
+    std::shared_ptr<AudioClip> coinsSound;
+    std::shared_ptr<AudioClip> timeRunningOutSound;
     // Loops: an engine hum, and one work sound for every machine.
     std::shared_ptr<AudioClip> engineHumSound;
     std::shared_ptr<AudioClip> workSound;

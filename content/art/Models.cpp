@@ -423,7 +423,8 @@ std::shared_ptr<Mesh> PlantModel(GroundStage stage) {
     MeshComposer m;
     const Vec4 sprout{0.35f, 0.7f, 0.25f, 1};
     const Vec4 wet{0.25f, 0.55f, 0.2f, 1};
-    const Vec4 sprayed{0.3f, 0.72f, 0.35f, 1};
+    const Vec4 sprayed{0.45f, 0.78f, 0.5f, 1};
+    const Vec4 sprayFilm{0.86f, 0.93f, 0.95f, 1};
     const Vec4 wheat{0.93f, 0.78f, 0.3f, 1};
     const Vec4 corn{0.25f, 0.6f, 0.15f, 1};
     const Vec4 stubble{0.8f, 0.7f, 0.4f, 1};
@@ -442,6 +443,10 @@ std::shared_ptr<Mesh> PlantModel(GroundStage stage) {
                     break;
                 case GroundStage::Sprayed:
                     m.Box({0.14f, 0.4f + 0.1f * j, 0.14f}, {x, 0.22f, z}, sprayed,
+                          Quat::Euler(0, 40 * j, 0));
+                    // The spray's pale film on the leaves: a sprayed crop reads lighter than
+                    // any green one, whatever the eye makes of green.
+                    m.Box({0.2f, 0.06f, 0.2f}, {x, 0.44f + 0.1f * j, z}, sprayFilm,
                           Quat::Euler(0, 40 * j, 0));
                     break;
                 case GroundStage::RipeWheat:

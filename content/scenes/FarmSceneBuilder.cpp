@@ -657,6 +657,8 @@ private:
             {"Button", sounds.button ? sounds.button : assets.buttonSound},
             {"Typing", sounds.typing ? sounds.typing : assets.typingSound},
             {"TaskComplete", sounds.taskComplete ? sounds.taskComplete : assets.taskCompleteSound},
+            {std::string(CueInfo(SoundCue::Coins).sound), assets.coinsSound},
+            {std::string(CueInfo(SoundCue::TimeRunningOut).sound), assets.timeRunningOutSound},
         };
         audio.backgroundMusic = sounds.music;
         out.audio = &audio;

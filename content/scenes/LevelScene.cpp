@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/LookAtCamera.h"
 #include "game/hud/CutsceneActivity.h"
+#include "game/hud/GuideMotion.h"
 #include "game/level/GateControl.h"
 #include "game/level/MissionDescription.h"
 #include "game/missions/DetectTrigger.h"
@@ -146,6 +147,7 @@ private:
         o.transform().SetLocalScale({0, 0, 0});
         auto& anim = o.AddComponent<Animator>();
         anim.controller = assets.guidePulse;
+        o.AddComponent<GuideMotion>().anim = &anim;
         o.AddComponent<CutsceneActivity>();
         SceneObject& arrow = s.CreateObject(layout.name + "Arrow", &o.transform());
         arrow.transform().SetLocalRotation(Quat::Euler(90, 0, 0));

@@ -28,6 +28,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/hud/CaptionLine.h"
 #include "game/hud/Hitpoint_Text.h"
 #include "game/hud/ImageFader.h"
 #include "game/hud/MobileControlsUI.h"
@@ -197,7 +198,7 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
 
 namespace {
 
-// The touch controls: stick, pad, MOUNT, START and BRAKE. Fills `touch` but for the vehicle
+// The touch controls: stick, pad, MOUNT, START, BRAKE and CAMERA. Fills `touch` but for the vehicle
 // button.
 void BuildTouchControls(Scene& s, SceneObject& root, Level_Manager& level,
                         FarmTouchControls& touch) {
@@ -224,6 +225,9 @@ void BuildTouchControls(Scene& s, SceneObject& root, Level_Manager& level,
                                       theme::Icon(theme::IconId::Start));
     SceneObject& brake = TouchControl(s, controls, "BrakeButton", "Brake", "BRAKE",
                                       At({1, 0}, {1, 0}, {-40, 210}, {150, 90}), theme::kBarn);
+    // The camera's mode, so a finger alone reaches every view.
+    TouchControl(s, controls, "CameraButton", "CameraMode", "CAMERA",
+                 At({1, 0}, {1, 0}, {-210, 210}, {150, 90}), kButton);
     // Attention cues for the connect and start prompts; they pulse only when asked to.
     for (SceneObject* control : {&mount, &start}) {
         control->AddComponent<ScalePulse>().SetEnabled(false);
@@ -303,17 +307,37 @@ SceneObject& BuildVehicleChange(Scene& s, SceneObject& root, vHUDController& hud
     return change;
 }
 
-// The HITCHED and WORKING indicators.
+// The HITCHED and WORKING indicators. Each tells itself apart by its word and its icon, and
+// by lightness (a light amber, a deep green), so neither needs its hue to be read.
 void BuildMachineIndicators(Scene& s, SceneObject& root, vHUDController& hud) {
-    auto indicator = [&](const std::string& name, std::string caption, float y, Vec4 colour) {
-        SceneObject& o = Element(s, name, root, At({1, 0}, {1, 0}, {-380, y}, {130, 48}));
+    auto indicator = [&](const std::string& name, std::string caption, float y, Vec4 colour,
+                         theme::IconId icon) {
+        SceneObject& o = Element(s, name, root, At({1, 0}, {1, 0}, {-380, y}, {150, 48}));
         Rounded(Paint(o, colour));
-        HudLabel(s, o, name + "Label", std::move(caption), 20);
+        SceneObject& mark =
+            Element(s, name + "Icon", o, At({0, 0.5f}, {0, 0.5f}, {6, 0}, {36, 36}));
+        Paint(mark, kWhite, false, theme::Icon(icon)).preserveAspect = true;
+        HudLabel(s, o, name + "Label", std::move(caption), 20, TextAnchor::MiddleCenter,
+                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {20, 0}, {-40, 0}});
         o.SetActive(false);
         return &o;
     };
-    hud.machineMounted = indicator("MachineMounted", "HITCHED", 60, {0.9f, 0.55f, 0.1f, 0.9f});
-    hud.machineReady = indicator("MachineReady", "WORKING", 120, {0.25f, 0.7f, 0.3f, 0.9f});
+    hud.machineMounted =
+        indicator("MachineMounted", "HITCHED", 60, {0.9f, 0.55f, 0.1f, 0.9f}, theme::IconId::Hitch);
+    hud.machineReady = indicator("MachineReady", "WORKING", 120, {0.1f, 0.42f, 0.16f, 0.95f},
+                                 theme::IconId::Start);
+}
+
+// Captions for the sounds that carry meaning, on the left over the stick, clear of the banners
+// above and the machine's indicators to the right; the backing shows only while a caption is up.
+void BuildCaptionLine(Scene& s, SceneObject& root) {
+    SceneObject& o = Element(s, "Captions", root, At({0, 0}, {0, 0}, {40, 300}, {380, 110}));
+    auto& line = o.AddComponent<CaptionLine>();
+    SceneObject& backing = Element(s, "CaptionBacking", o, Fill());
+    Rounded(Paint(backing, {kPanel.x, kPanel.y, kPanel.z, 0.85f}));
+    line.text = &HudLabel(s, backing, "CaptionText", "", 24);
+    line.backing = &backing;
+    backing.SetActive(false);
 }
 
 }  // namespace
@@ -335,6 +359,7 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out) {
     BuildCinematicBorder(s, root, hud);
     SceneObject& change = BuildVehicleChange(s, root, hud);
     BuildMachineIndicators(s, root, hud);
+    BuildCaptionLine(s, root);
 
     out.hud = &hud;
     out.touch.changeVehicle = &change;
@@ -682,6 +707,20 @@ void BuildKeysColumn(const SettingsControls& control, SettingsPanel& settings) {
     }
 }
 
+// Captions, less motion, and brake and orbit held or latched: one row along the foot of the
+// panel, either side of BACK.
+void AddAccessibilityRows(const SettingsControls& control, SettingsPanel& settings) {
+    constexpr float kY = -280, kWidth = 180, kNear = 265, kFar = 455;
+    settings.captions =
+        control("Captions", {-kFar, kY}, kWidth, [](auto& p) { p.ToggleCaptions(); });
+    settings.reducedMotion =
+        control("ReducedMotion", {-kNear, kY}, kWidth, [](auto& p) { p.ToggleReducedMotion(); });
+    settings.brakeMode =
+        control("BrakeMode", {kNear, kY}, kWidth, [](auto& p) { p.ToggleBrakeMode(); });
+    settings.orbitMode =
+        control("OrbitMode", {kFar, kY}, kWidth, [](auto& p) { p.ToggleOrbitMode(); });
+}
+
 }  // namespace
 
 SceneObject& BuildSettingsPanel(Scene& s) {
@@ -695,6 +734,7 @@ SceneObject& BuildSettingsPanel(Scene& s) {
     const SettingsControls control{s, panel, &settings};
     BuildGraphicsAndSoundColumn(control, settings);
     BuildKeysColumn(control, settings);
+    AddAccessibilityRows(control, settings);
     // Under the left column, beside the end of the key list.
     settings.status = &HudLabel(s, panel, "SettingsStatus", "", 20, TextAnchor::MiddleCenter,
                                 At({0.5f, 0.5f}, {0.5f, 0.5f}, {kSettingsLeft, -230}, {460, 40}));

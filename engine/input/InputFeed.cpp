@@ -299,7 +299,9 @@ void InputFeed::ReleaseAll() {
             s.second = false;
         }
         b.state.Set(false);
+        b.toggledOn = false;
     }
+    pointerLook.Release();
     for (auto& [name, a] : _axes) {
         a.levels.clear();
     }
@@ -331,9 +333,23 @@ void InputFeed::SetBindings(KeyBindings bindings) {
     }
 }
 
+void InputFeed::SetToggles(std::string_view name, bool toggles) {
+    ButtonEntry& b = Button(name);
+    b.toggles = toggles;
+    b.toggledOn = false;
+}
+
+bool InputFeed::Toggles(std::string_view name) const {
+    auto it = _buttons.find(name);
+    return it != _buttons.end() && it->second.toggles;
+}
+
 void InputFeed::Latch() {
     for (auto& [name, b] : _buttons) {
         b.state.Latch();
+        if (b.toggles && b.state.down()) {
+            b.toggledOn = !b.toggledOn;
+        }
     }
     for (auto& [name, a] : _axes) {
         const AxisSource* best = nullptr;
@@ -384,7 +400,10 @@ void InputFeed::Latch() {
 
 bool InputFeed::ButtonHeld(std::string_view name) const {
     auto it = _buttons.find(name);
-    return it != _buttons.end() && it->second.state.held();
+    if (it == _buttons.end()) {
+        return false;
+    }
+    return it->second.toggles ? it->second.toggledOn : it->second.state.held();
 }
 
 bool InputFeed::ButtonDown(std::string_view name) const {

@@ -34,6 +34,7 @@
 #include "engine/input/Key.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/input/PadBindings.h"
+#include "engine/input/PointerLook.h"
 #include "engine/input/PressState.h"
 #include "engine/input/Touch.h"
 
@@ -110,6 +111,15 @@ public:
     InputDevice lastDevice() const { return _lastDevice; }
     void NoteDevice(InputDevice device) { _lastDevice = device; }
 
+    // A button that toggles reads held from one press to the next instead of while held
+    // (brake latched for a player who cannot hold a key); its down and up edges stay those
+    // of the presses, so a panel's back press still answers every press.
+    void SetToggles(std::string_view name, bool toggles);
+    bool Toggles(std::string_view name) const;
+
+    // Whether the pointer backend turns pointer motion into the look axes now.
+    PointerLook pointerLook;
+
     float pointerAxisScale = 0.1f;  // axis units per pixel of pointer motion
     float scrollAxisScale = 0.1f;   // axis units per scroll notch
 
@@ -138,6 +148,8 @@ private:
     struct ButtonEntry {
         std::vector<std::pair<InputSourceId, bool>> sources;
         PressState state;
+        bool toggles = false;
+        bool toggledOn = false;  // latched by the last press while toggling
     };
     struct AxisSource {
         InputSourceId source;

@@ -24,6 +24,13 @@ F        Start
 Tab      ChangeVehicle
 C        CameraMode
 Escape   Pause
+# the orbit camera from the keys alone: turn, tilt, zoom
+Comma    Mouse X        -
+Period   Mouse X        +
+PageUp   Mouse Y        +
+PageDown Mouse Y        -
+Minus    Mouse ScrollWheel -0.05
+Equals   Mouse ScrollWheel 0.05
 )";
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -90,7 +97,8 @@ KeyBindings KeyBindings::Parse(std::string_view text) {
         if (words.empty()) {
             continue;
         }
-        if (words.size() > 3 || words.size() < 2) {
+        // An axis name may be two words ("Mouse X"); a button's is one.
+        if (words.size() > 4 || words.size() < 2) {
             Complain(lineNumber, line, "expected a key, a name and an optional axis direction");
             continue;
         }
@@ -104,11 +112,20 @@ KeyBindings KeyBindings::Parse(std::string_view text) {
             continue;
         }
         float direction = 0;
-        if (!ParseDirection(words[2], direction)) {
+        if (words.size() == 4 && !ParseDirection(words.back(), direction)) {
+            Complain(lineNumber, line, "expected a key, a name and an optional axis direction");
+            continue;
+        }
+        if (!ParseDirection(words.back(), direction)) {
             Complain(lineNumber, line, "the axis direction must be +, - or a non-zero number");
             continue;
         }
-        out.BindAxis(*key, std::string(words[1]), direction);
+        std::string name(words[1]);
+        if (words.size() == 4) {
+            name += ' ';
+            name += words[2];
+        }
+        out.BindAxis(*key, std::move(name), direction);
     }
     return out;
 }

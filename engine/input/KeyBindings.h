@@ -24,7 +24,9 @@ struct KeyBinding {
 class KeyBindings {
 public:
     // W/S and Up/Down drive "Vertical", A/D and Left/Right "Horizontal"; Space "Brake",
-    // E "Mount", F "Start", Tab "ChangeVehicle", C "CameraMode", Escape "Pause".
+    // E "Mount", F "Start", Tab "ChangeVehicle", C "CameraMode", Escape "Pause"; comma and
+    // period turn the orbit camera ("Mouse X"), Page Up and Page Down tilt it ("Mouse Y"),
+    // - and = zoom it.
     static KeyBindings Defaults();
     // One binding a line: "<key> <button>" or "<key> <axis> <+|-|number>"; '#' starts a
     // comment. A line that cannot be read is logged and skipped.

@@ -288,7 +288,7 @@ void SdlInput::HandleMouseEvent(const SDL_Event& e) {
             Vec2 scale = ToPixels(1, 0) - ToPixels(0, 1);  // pixels per point, both positive
             _feed.SetPointer(p);
             // Looking around is a drag: a pointer on its way to a button must not swing the view.
-            if (_lookButtonsHeld != 0) {
+            if (_feed.pointerLook.Looking()) {
                 _feed.AddPointerMotion({static_cast<float>(e.motion.xrel) * scale.x,
                                         -static_cast<float>(e.motion.yrel) * scale.y});
             }
@@ -312,6 +312,7 @@ void SdlInput::HandleMouseEvent(const SDL_Event& e) {
             if (index >= 0 && index <= 2) {
                 const unsigned bit = 1u << index;
                 _lookButtonsHeld = down ? (_lookButtonsHeld | bit) : (_lookButtonsHeld & ~bit);
+                _feed.pointerLook.Button(index, down, _lookButtonsHeld != 0);
             }
             if (index == 0 && down != _mouseLeftDown) {
                 _mouseLeftDown = down;

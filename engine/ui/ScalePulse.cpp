@@ -16,6 +16,11 @@ void ScalePulse::OnEnable() {
 }
 
 void ScalePulse::OnUpdate() {
+    if (holdStill) {
+        _phase = 0;
+        transform().SetLocalScale(_restingScale);
+        return;
+    }
     if (period <= 0) {
         return;
     }

@@ -13,6 +13,9 @@ public:
     float amplitude = 0.15f;    // fraction of the resting scale
     float period = 0.8f;        // seconds per swell
     bool unscaledTime = false;  // keep pulsing while the game is paused
+    // Every pulse rests at its resting scale while set (a player who asked for less motion);
+    // the cued object itself still shows.
+    static inline bool holdStill = false;
 
     void OnEnable() override;
     void OnUpdate() override;

@@ -122,6 +122,13 @@ void AudioManager::PlayButtonSound() {
     PlayButtonSound("Button");
 }
 
+void AudioManager::PlayCue(SoundCue cue) {
+    SoundCues::Heard(cue);
+    if (const std::string_view name = CueInfo(cue).sound; !name.empty()) {
+        PlayButtonSound(std::string(name));
+    }
+}
+
 void AudioManager::PlayButtonSound(const std::string& name) {
     if (GameSoundIsOff()) {
         return;

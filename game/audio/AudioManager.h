@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundCue.h"
 
 namespace furrow {
 
@@ -54,6 +55,9 @@ public:
     void PlayButtonSound();
     void PlayButtonSound(const std::string& name);
     void ToggleSound();
+    // A sound that carries meaning: played flat as PlayButtonSound plays its name (silent
+    // while sound is off), and heard by the caption line either way.
+    void PlayCue(SoundCue cue);
 
     FURROW_CALLS(AudioManager, FURROW_CALL_AS("PlayButtonSound", PlayButtonSoundDefault),
                  FURROW_CALL(ToggleSound), FURROW_CALL(SetVolume))

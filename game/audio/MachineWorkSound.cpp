@@ -4,12 +4,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/audio/SoundCue.h"
 #include "game/audio/SoundSetting.h"
 
 namespace furrow {
 
 void MachineWorkSound::OnEnable() {
     Apply();
+    SoundCues::Heard(SoundCue::MachineWorking);
 }
 
 void MachineWorkSound::OnUpdate() {

@@ -2,7 +2,8 @@
 // MachineWorkSound: holds a machine's work loop to the game's sound setting and time scale.
 // The loop is an AudioSource on the same object, the machine's working part; the engine
 // plays a source when its object is shown and stops it when hidden, and the working part is
-// shown exactly while the machine works, so that is when the loop plays.
+// shown exactly while the machine works, so that is when the loop plays, and when the caption
+// line hears the machine start working.
 //
 // Add it before its AudioSource, so the source starts already muted or held.
 

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/audio/SoundCue.h"
 #include "game/audio/SoundSetting.h"
 
 namespace furrow {
@@ -45,6 +46,13 @@ void VehicleEngineSound::OnUpdate() {
     _pitch += (TargetPitch() - _pitch) * Clamp01(pitchResponse * Time::deltaTime);
     _volume += (TargetVolume() - _volume) * Clamp01(volumeResponse * Time::unscaledDeltaTime);
     Apply();
+    // Behind a panel nothing starts yet: the cue waits for the game to run.
+    if (Time::timeScale > 0 && vehicle->canControl != _driven) {
+        _driven = vehicle->canControl;
+        if (_driven) {
+            SoundCues::Heard(SoundCue::EngineStarted);
+        }
+    }
 }
 
 void VehicleEngineSound::Apply() {

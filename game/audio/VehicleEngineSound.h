@@ -4,6 +4,8 @@
 // over the parked ones, the sound setting mutes it, and the time scale scales the pitch so
 // slow motion drops it and a pause holds it.
 //
+// Taking the controls is the engine starting, a cue the caption line shows.
+//
 // Add it before its AudioSource: its enable hook then sets the source up before the
 // source's own starts the loop, so the first moment already sounds right.
 
@@ -45,6 +47,9 @@ private:
 
     float _pitch = 0;
     float _volume = 0;
+    // The vehicle had the controls when last looked at in running time; the engine is heard
+    // starting when it takes them.
+    bool _driven = false;
 };
 
 }  // namespace furrow

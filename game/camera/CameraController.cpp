@@ -95,7 +95,11 @@ void CameraController::Step(bool fromFrame) {
     }
     FollowVehicleTarget();
     // The camera key is the game's: it does nothing while a panel holds the game.
-    if (!fromFrame || (Time::timeScale > 0 && Input::GetKeyDown(changeCameraKey))) {
+    // The key, or "CameraMode" from a pad or a touch control; the key also presses
+    // "CameraMode", so one press is one step either way.
+    const bool asked =
+        Input::GetKeyDown(changeCameraKey) || Input::GetButtonDown(ActionNames::CameraMode);
+    if (!fromFrame || (Time::timeScale > 0 && asked)) {
         mode =
             mode == Mode::MouseOrbit ? Mode::Fixed : static_cast<Mode>(static_cast<int>(mode) + 1);
     }
@@ -197,8 +201,10 @@ void CameraController::DoSmoothFollow() {
     const float wantedHeight = targetPos.y + s.height;
     const float currentYaw = m_transform->eulerAngles().y;
     const float currentHeight = m_transform->position().y;
-    const float yaw = LerpAngle(currentYaw, m_smoothTargetAngle, s.rotationDamping * dt);
-    const float newHeight = Lerp(currentHeight, wantedHeight, Clamp01(s.heightDamping * dt));
+    const float yaw = steady ? m_smoothTargetAngle
+                             : LerpAngle(currentYaw, m_smoothTargetAngle, s.rotationDamping * dt);
+    const float newHeight =
+        steady ? wantedHeight : Lerp(currentHeight, wantedHeight, Clamp01(s.heightDamping * dt));
     const Quat rot = Quat::Euler(0, yaw, 0);
     Vec3 pos = targetPos - (rot * Vec3::Forward()) * s.distance;
     pos.y = newHeight;

@@ -80,6 +80,9 @@ public:
     // The player's settings: pointer and stick look directions.
     bool invertHorizontal = false;
     bool invertVertical = false;
+    // Less motion: the chase view holds its place behind the heading and at its height
+    // instead of swinging and bobbing after the target.
+    bool steady = false;
     // Orbit rates by the screen: a drag across its whole width turns the orbit this many
     // degrees, one from its bottom to its top tilts it this many, whatever the window's size
     // (a stick held over, one screen's worth of pointer motion). 0 keeps the per-axis-unit

@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/PrefRange.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/ScalePulse.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraController.h"
 
@@ -106,11 +107,14 @@ void PlayerSettings::ApplyToGame() const {
         input->feed().SetBindings(keys);
         input->feed().SetPadBindings(padBindings.empty() ? PadBindings::Defaults()
                                                          : PadBindings::Parse(padBindings));
+        input->feed().SetToggles(ActionNames::Brake, brakeToggles);
+        input->feed().pointerLook.toggles = orbitToggles;
     }
     const std::vector<Key> cameraKeys = keys.KeysOf(ActionNames::CameraMode);
     for (CameraController* camera : FindObjectsOfType<CameraController>()) {
         camera->invertHorizontal = invertCameraX;
         camera->invertVertical = invertCameraY;
+        camera->steady = reducedMotion;
         // The camera reads its own key; it follows the remapped one.
         camera->changeCameraKey = cameraKeys.empty() ? Key::None : cameraKeys.front();
     }
@@ -118,6 +122,9 @@ void PlayerSettings::ApplyToGame() const {
         vehicle->steerSensitivity = steeringSensitivity;
     }
     AudioListener::playerVolume = masterVolume;
+    gameState.captions = captions;
+    gameState.reducedMotion = reducedMotion;
+    ScalePulse::holdStill = reducedMotion;
 }
 
 }  // namespace furrow

@@ -17,6 +17,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/prefs/PrefRange.h"
+#include "game/keys/PrefKeys.h"
 #include "game/state/GameState.h"
 
 namespace furrow {
@@ -41,6 +42,13 @@ struct PlayerSettings {
     // The remapped tables as text; empty keeps the defaults.
     std::string keyBindings;
     std::string padBindings;
+
+    // Accessibility: captions for the sounds that carry meaning; no camera sway or pulsing
+    // guides; brake and camera orbit latched by a press instead of held.
+    bool captions = false;
+    bool reducedMotion = false;
+    bool brakeToggles = false;
+    bool orbitToggles = false;
 
     // The quality of a player who has not chosen one. The program that owns the window lowers
     // it on a software rasteriser, where high costs several times low's CPU a frame.
@@ -98,11 +106,19 @@ inline constexpr Setting<bool> invertCameraX{"InvertCameraX", &PlayerSettings::i
 inline constexpr Setting<bool> invertCameraY{"InvertCameraY", &PlayerSettings::invertCameraY, 0, 1};
 inline constexpr Setting<std::string> keyBindings{"KeyBindings", &PlayerSettings::keyBindings};
 inline constexpr Setting<std::string> padBindings{"PadBindings", &PlayerSettings::padBindings};
+inline constexpr Setting<bool> captions{keys::Captions, &PlayerSettings::captions, 0, 1};
+inline constexpr Setting<bool> reducedMotion{keys::ReducedMotion, &PlayerSettings::reducedMotion, 0,
+                                             1};
+inline constexpr Setting<bool> brakeToggles{keys::BrakeToggles, &PlayerSettings::brakeToggles, 0,
+                                            1};
+inline constexpr Setting<bool> orbitToggles{keys::OrbitToggles, &PlayerSettings::orbitToggles, 0,
+                                            1};
 
 // Every setting, in the order they are saved.
 inline constexpr std::tuple all{quality,        fullscreen,    windowWidth,  windowHeight,
                                 windowPosition, frameRateCap,  masterVolume, steeringSensitivity,
-                                invertCameraX,  invertCameraY, keyBindings,  padBindings};
+                                invertCameraX,  invertCameraY, keyBindings,  padBindings,
+                                captions,       reducedMotion, brakeToggles, orbitToggles};
 
 // The ranges of the number settings, for repairing what the store holds.
 std::span<const PrefRange> Ranges();

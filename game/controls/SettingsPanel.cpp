@@ -116,6 +116,7 @@ void SettingsPanel::Show() {
     Set(steering, "STEERING " + Percent(settings.steeringSensitivity));
     Set(invertX, std::string("INVERT X: ") + (settings.invertCameraX ? "ON" : "OFF"));
     Set(invertY, std::string("INVERT Y: ") + (settings.invertCameraY ? "ON" : "OFF"));
+    ShowAccessibility();
     const KeyBindings keys = KeysOf(settings);
     const PadBindings pad = PadOf(settings);
     for (size_t i = 0; i < remaps.size(); ++i) {
@@ -195,6 +196,35 @@ void SettingsPanel::ToggleInvertX() {
 
 void SettingsPanel::ToggleInvertY() {
     settings.invertCameraY = !settings.invertCameraY;
+    Changed();
+}
+
+void SettingsPanel::ShowAccessibility() {
+    auto onOff = [](bool on) { return std::string(on ? "ON" : "OFF"); };
+    auto holdToggle = [](bool toggles) { return std::string(toggles ? "TOGGLE" : "HOLD"); };
+    Set(captions, "CAPTIONS: " + onOff(settings.captions));
+    Set(reducedMotion, std::string("MOTION: ") + (settings.reducedMotion ? "LESS" : "FULL"));
+    Set(brakeMode, "BRAKE: " + holdToggle(settings.brakeToggles));
+    Set(orbitMode, "ORBIT: " + holdToggle(settings.orbitToggles));
+}
+
+void SettingsPanel::ToggleCaptions() {
+    settings.captions = !settings.captions;
+    Changed();
+}
+
+void SettingsPanel::ToggleReducedMotion() {
+    settings.reducedMotion = !settings.reducedMotion;
+    Changed();
+}
+
+void SettingsPanel::ToggleBrakeMode() {
+    settings.brakeToggles = !settings.brakeToggles;
+    Changed();
+}
+
+void SettingsPanel::ToggleOrbitMode() {
+    settings.orbitToggles = !settings.orbitToggles;
     Changed();
 }
 

@@ -34,6 +34,7 @@ public:
 
     Ref<Text> quality, window, frameCap, volume, steering, invertX, invertY, status;
     std::vector<Remap> remaps;
+    Ref<Text> captions, reducedMotion, brakeMode, orbitMode;
 
     PlayerSettings settings;
 
@@ -50,6 +51,11 @@ public:
     void ChangeSteering(float by);
     void ToggleInvertX();
     void ToggleInvertY();
+    void ToggleCaptions();
+    void ToggleReducedMotion();
+    // Brake and camera orbit: held (the default) or latched by one press until the next.
+    void ToggleBrakeMode();
+    void ToggleOrbitMode();
     // The next key pressed becomes the action's key.
     void BeginRemap(size_t index);
     void ResetControls();
@@ -67,6 +73,7 @@ public:
 private:
     void Changed();
     void Show();
+    void ShowAccessibility();
     void CancelRemap();
     void EndRemap();
     int _waiting = -1;

@@ -9,6 +9,9 @@ namespace furrow {
 struct AnimatorParameters {
     // The attention pulse of a guidance marker.
     static constexpr std::string_view ScaleInOut = "ScaleInOut";
+    // A shown guidance marker holds still instead of pulsing (the player asked for less
+    // motion).
+    static constexpr std::string_view Calm = "Calm";
     // The tutorial's gate stands open.
     static constexpr std::string_view open = "open";
 };

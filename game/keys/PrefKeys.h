@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace furrow::keys {
 
@@ -34,5 +35,13 @@ inline const std::string isJump_Tutorial = "jumpTutorial";
 inline const std::string changeLane_Tutorial = "changeLane";
 inline const std::string isDown_Tutorial = "downTutorial";
 inline const std::string Leaderboard = "leaderboard";
+
+// Accessibility, each 0 or 1, first run 0: captions for the sounds that carry meaning on the
+// HUD; no camera sway and no pulsing guides; brake and camera orbit latched by one press
+// instead of held.
+inline constexpr std::string_view Captions = "Captions";
+inline constexpr std::string_view ReducedMotion = "ReducedMotion";
+inline constexpr std::string_view BrakeToggles = "BrakeToggles";
+inline constexpr std::string_view OrbitToggles = "OrbitToggles";
 
 }  // namespace furrow::keys

@@ -124,6 +124,11 @@ void Level_Changer::OnUpdate() {
     }
     Level_Manager::time = levelTime - (Time::timeSinceLevelLoad - _clockStart);
     if (Level_Manager::time > 0) {
+        // Only a clock that started above the warning warns: a short level is not all alarm.
+        if (!_timeWarned && Level_Manager::time <= timeWarningAt && levelTime > timeWarningAt) {
+            _timeWarned = true;
+            PlayCue(SoundCue::TimeRunningOut);
+        }
         const int whole = static_cast<int>(Level_Manager::time);
         SetText(timeText, Padded(whole / 60, 2) + ":" + Padded(whole % 60, 2));
         return;
@@ -136,6 +141,19 @@ void Level_Changer::UpdateScore(int score) {
     // Held, not saved: paying each step at once let restarts farm a level's first steps.
     _pendingCoins = SaturatingAdd(_pendingCoins, score);
     ShowPending();
+    if (score > 0) {
+        PlayCue(SoundCue::Coins);
+    }
+}
+
+void Level_Changer::PlayCue(SoundCue cue) {
+    Level_Manager* manager = _manager.Get();
+    if (AudioManager* audio = manager ? manager->audio.Get() : nullptr) {
+        audio->PlayCue(cue);
+    } else {
+        // No sound to play in this scene, but the caption still tells what happened.
+        SoundCues::Heard(cue);
+    }
 }
 
 void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {

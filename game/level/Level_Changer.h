@@ -16,6 +16,8 @@
 
 namespace furrow {
 
+enum class SoundCue : int;
+
 struct AsyncLoad;
 class AudioListener;
 class Level_Manager;
@@ -66,6 +68,15 @@ private:
     float localTimescale = 1;
     // Game time since load when the level opened; the clock counts from here.
     float _clockStart = 0;
+    // The clock's warning has sounded this level.
+    bool _timeWarned = false;
+    void PlayCue(SoundCue cue);
+
+public:
+    // Seconds left on the clock when it warns that time is running out.
+    float timeWarningAt = 30;
+
+private:
     // Coins the objectives paid during play. They are banked with the level's completion;
     // a restart, a failure or leaving the level forfeits them.
     int _pendingCoins = 0;

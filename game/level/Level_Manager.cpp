@@ -131,6 +131,11 @@ void Level_Manager::Load_CanvasTemplates() {
 }
 
 void Level_Manager::LevelEnd(int Score, bool complete, int failScenerio) {
+    // The level's task is done: heard now, while the game still runs, not under the result
+    // panel that holds every sound's pitch at the paused time scale.
+    if (complete && audio.IsAlive()) {
+        audio->PlayCue(SoundCue::TaskComplete);
+    }
     StartRoutine(Send_LeveComplete(Score, complete, failScenerio));
 }
 
@@ -147,7 +152,7 @@ void Level_Manager::ShowUI_Banners(std::optional<std::string> obj,
                                    std::optional<std::string> tutorial,
                                    std::optional<std::string> message) {
     if (UI_updated && audio.IsAlive()) {
-        audio->PlayButtonSound("TaskComplete");
+        audio->PlayCue(SoundCue::TaskComplete);
     }
     UI_updated = false;
     if (_bannerRoutine.handle) {

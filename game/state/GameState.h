@@ -41,6 +41,12 @@ struct GameState {
     // devices are open. Without one, tilt steering falls back to drag.
     bool tiltSensorAvailable = false;
 
+    // The player's accessibility choices as the open scene follows them (PlayerSettings
+    // writes them): short captions for the sounds that carry meaning, and no camera sway or
+    // pulsing guides.
+    bool captions = false;
+    bool reducedMotion = false;
+
     // The outside pages, settings of the build the program hands the scenes; an empty
     // address opens nothing. UI_Handler's three and Level_Changer's review page.
     std::string moreAppsURL;

@@ -227,6 +227,42 @@ TEST_F(SdlInputTest, ThePointerTurnsTheViewOnlyWhileAButtonIsHeld) {
     EXPECT_EQ(feed.Axis("Mouse X"), 0);
 }
 
+// With looking latched, a right click starts turning the view without a button held, the
+// next one stops it, and a left click (a HUD button) never starts it.
+TEST_F(SdlInputTest, ALatchedLookTurnsTheViewFromOneRightClickToTheNext) {
+    feed.pointerLook.toggles = true;
+    struct Step {
+        Uint8 button;  // 0: motion only
+        bool down;
+        bool turns;  // a motion after this step turns the view
+    };
+    const Step steps[] = {
+        {SDL_BUTTON_LEFT, true, false},
+        {SDL_BUTTON_LEFT, false, false},
+        {SDL_BUTTON_RIGHT, true, true},
+        {SDL_BUTTON_RIGHT, false, true},
+        {0, false, true},
+        {SDL_BUTTON_RIGHT, true, false},
+        {SDL_BUTTON_RIGHT, false, false},
+    };
+    int i = 0;
+    for (const Step& st : steps) {
+        if (st.button != 0) {
+            Button(st.button, st.down, 100, 50);
+        }
+        Motion(110, 50, 10, 0);
+        feed.Latch();
+        EXPECT_NEAR(feed.Axis("Mouse X"), st.turns ? 20 * feed.pointerAxisScale : 0, 1e-5f)
+            << "step " << i++;
+    }
+    Button(SDL_BUTTON_RIGHT, true);
+    Button(SDL_BUTTON_RIGHT, false);
+    input.ReleaseAll();
+    Motion(150, 50, 10, 0);
+    feed.Latch();
+    EXPECT_EQ(feed.Axis("Mouse X"), 0) << "focus lost: the view lets go";
+}
+
 // A pad button remapped in the feed's table presses its new action.
 TEST_F(SdlInputTest, PadButtonsFollowTheRemappedTable) {
     PadBindings pads = PadBindings::Defaults();

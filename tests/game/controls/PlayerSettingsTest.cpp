@@ -68,13 +68,19 @@ TEST(PlayerSettingsRanges, EverySettingKeepsItsKeyAndReadsBackAsSaved) {
     s.invertCameraY = true;
     s.keyBindings = "keys";
     s.padBindings = "pad";
+    s.captions = true;
+    s.reducedMotion = true;
+    s.brakeToggles = true;
+    s.orbitToggles = true;
     s.Save();
     const struct {
         const char* key;
         int value;
     } ints[] = {{"GraphicsQuality", 0}, {"Fullscreen", 1},    {"WindowWidth", 1920},
                 {"WindowHeight", 1080}, {"WindowX", 40},      {"WindowY", 60},
-                {"FrameRateCap", 120},  {"InvertCameraX", 1}, {"InvertCameraY", 1}};
+                {"FrameRateCap", 120},  {"InvertCameraX", 1}, {"InvertCameraY", 1},
+                {"Captions", 1},        {"ReducedMotion", 1}, {"BrakeToggles", 1},
+                {"OrbitToggles", 1}};
     for (const auto& [key, value] : ints) {
         EXPECT_EQ(store.GetInt(key, -99), value) << key;
     }
@@ -98,6 +104,10 @@ TEST(PlayerSettingsRanges, EverySettingKeepsItsKeyAndReadsBackAsSaved) {
     EXPECT_EQ(back.invertCameraY, s.invertCameraY);
     EXPECT_EQ(back.keyBindings, s.keyBindings);
     EXPECT_EQ(back.padBindings, s.padBindings);
+    EXPECT_EQ(back.captions, s.captions);
+    EXPECT_EQ(back.reducedMotion, s.reducedMotion);
+    EXPECT_EQ(back.brakeToggles, s.brakeToggles);
+    EXPECT_EQ(back.orbitToggles, s.orbitToggles);
 }
 
 // Every number setting is repaired to its end of the range; the panel holds a change to the
@@ -110,7 +120,8 @@ TEST(PlayerSettingsRanges, EveryNumberSettingIsRepairedToItsRange) {
     EXPECT_EQ(keys,
               (std::vector<std::string_view>{
                   "GraphicsQuality", "Fullscreen", "WindowWidth", "WindowHeight", "FrameRateCap",
-                  "MasterVolume", "SteeringSensitivity", "InvertCameraX", "InvertCameraY"}));
+                  "MasterVolume", "SteeringSensitivity", "InvertCameraX", "InvertCameraY",
+                  "Captions", "ReducedMotion", "BrakeToggles", "OrbitToggles"}));
     for (const PrefRange& range : saved::Ranges()) {
         SCOPED_TRACE(std::string(range.key));
         MemoryPreferenceStore store;
