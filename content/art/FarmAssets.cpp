@@ -103,6 +103,8 @@ FarmAssets::FarmAssets() {
     buttonSound = AudioClip::Tone("Button", 880, 0.06f, 0.4f);
     typingSound = AudioClip::Tone("Typing", 1500, 0.025f, 0.2f);
     taskCompleteSound = AudioClip::Tone("TaskComplete", 660, 0.45f, 0.4f);
+    coinsSound = AudioClip::Tone("Coins", 1320, 0.12f, 0.35f);
+    objectiveDoneSound = AudioClip::Tone("ObjectiveDone", 990, 0.35f, 0.4f);
     engineHumSound = LoopTone("EngineHum", 90, 1.0f, 0.3f);
     workSound = LoopTone("Work", 180, 1.0f, 0.2f);
 }

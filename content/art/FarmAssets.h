@@ -99,6 +99,8 @@ public:
     std::shared_ptr<AudioClip> buttonSound;
     std::shared_ptr<AudioClip> typingSound;
     std::shared_ptr<AudioClip> taskCompleteSound;
+    std::shared_ptr<AudioClip> coinsSound;
+    std::shared_ptr<AudioClip> objectiveDoneSound;
     // Loops: an engine hum, and one work sound for every machine.
     std::shared_ptr<AudioClip> engineHumSound;
     std::shared_ptr<AudioClip> workSound;

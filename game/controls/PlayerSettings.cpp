@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraController.h"
+#include "game/effects/WorkSpray.h"
 
 namespace furrow {
 
@@ -118,6 +119,18 @@ void PlayerSettings::ApplyToGame() const {
         vehicle->steerSensitivity = steeringSensitivity;
     }
     AudioListener::playerVolume = masterVolume;
+    // Fewer puffs where the renderer has less to spare.
+    switch (quality) {
+        case GraphicsQuality::Low:
+            WorkSpray::density = 0.35f;
+            break;
+        case GraphicsQuality::Medium:
+            WorkSpray::density = 0.65f;
+            break;
+        case GraphicsQuality::High:
+            WorkSpray::density = 1;
+            break;
+    }
 }
 
 }  // namespace furrow

@@ -15,12 +15,13 @@ class Collider;
 class FarmingTrigger : public Component {
 public:
     Ref<FarmingMachinery> _parent;
-    // The work effect of the harvesters, the plough and the land clearer.
+    // The work effect: shown while tiles are being worked. Optional.
     Ref<SceneObject> particle;
     float DisableTime = 1;
 
     void OnStart() override;
     void OnUpdate() override;
+    void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
 
 private:
