@@ -649,7 +649,8 @@ private:
         out.camera = &lens;
     }
 
-    // The guide arrow leads to the machine to fetch while the level shows no goal of its own.
+    // The guide arrow leads to the machine to fetch, and then to the field it works, while
+    // the level shows no goal of its own.
     void Guide() {
         auto& guide = out.cameraRig->AddComponent<MachineGuide>();
         guide.arrow = arrows.empty() ? nullptr : arrows.front().Get();
@@ -657,6 +658,9 @@ private:
             guide.machines.push_back(part);
         }
         guide.tractor = out.tractor.machinery;
+        guide.vehicles = {out.tractor.machinery, out.wheatHarvester.machinery,
+                          out.cornHarvester.machinery};
+        guide.fields = out.fields;
     }
 
     void Audio() {

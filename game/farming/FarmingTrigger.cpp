@@ -8,10 +8,7 @@
 
 namespace furrow {
 
-namespace {
-
-// Whether this machine works a tile of this field now.
-bool Works(MachineType machine, const Field_Manager& field) {
+bool MachineWorksField(MachineType machine, const Field_Manager& field) {
     const CropStatus status = field.cropStatus;
     switch (machine) {
         case MachineType::Harvestor_Wheat:
@@ -34,8 +31,6 @@ bool Works(MachineType machine, const Field_Manager& field) {
     }
     return false;
 }
-
-}  // namespace
 
 void FarmingTrigger::OnStart() {
     _parent = GetComponentInParent<FarmingMachinery>();
@@ -71,7 +66,7 @@ void FarmingTrigger::OnTriggerEnter(Collider& other) {
     if (!machinery || !field) {
         return;
     }
-    if (!Works(machinery->_machineType, *field)) {
+    if (!MachineWorksField(machinery->_machineType, *field)) {
         return;
     }
     // Every machine that works a tile shows what it throws; the rigs and the seeder used to

@@ -10,6 +10,11 @@ namespace furrow {
 
 class Collider;
 
+class Field_Manager;
+
+// Whether a machine of `machine` works the tiles of `field` as the field stands now.
+bool MachineWorksField(MachineType machine, const Field_Manager& field);
+
 // The working zone under a machine: works the crop tiles it meets when their field waits
 // for this machine.
 class FarmingTrigger : public Component {
