@@ -169,7 +169,7 @@ const SprayCase kSprayCases[] = {
     {"CornHarvesterChaff", MachineType::Harvestor_Corn, "CornField", CropStatus::Riped},
 };
 INSTANTIATE_TEST_SUITE_P(EveryMachine, WorkSprayTest, ::testing::ValuesIn(kSprayCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 // One farm of its own per crossing: the wheat harvester across its ripe field, with the
 // player's graphics quality saved as given.
