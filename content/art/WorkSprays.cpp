@@ -30,8 +30,8 @@ std::optional<Look> LookOf(MachineType type, Vec3 zone) {
             // Soil dust: rises slowly and spreads as it drifts behind.
             s.rate = 36, s.life = 1.2f, s.velocity = {0, 1.4f, -0.8f};
             s.spread = {0.7f, 0.5f, 0.5f}, s.gravity = -0.4f, s.drag = 1.2f;
-            s.size = 0.3f, s.grow = 2.2f;
-            l.colour = {0.74f, 0.63f, 0.47f, 1};
+            s.size = 0.2f, s.grow = 1.6f;
+            l.colour = {0.8f, 0.71f, 0.56f, 1};
             break;
         case MachineType::Harvestor_Wheat:
         case MachineType::Harvestor_Corn:

@@ -29,8 +29,9 @@ public:
     // works next is led to.
     std::vector<Ref<FarmingMachinery>> vehicles;
     std::vector<Ref<Field_Manager>> fields;
-    // How far outside a field's tiles a vehicle counts as on it, m.
-    float onFieldMargin = 3;
+    // How far outside a field's tiles a vehicle counts as on it, m: room to turn at the
+    // headland without the arrow popping up.
+    float onFieldMargin = 8;
 
     // The machine the arrow points at for this guide, if any.
     FarmingMachineryPart* guiding() const;
