@@ -58,7 +58,7 @@ void WorkSpray::Throw(const SceneObject& from) {
     free->position = t.TransformPoint(local);
     free->velocity = t.TransformDirection(velocity);
     free->age = 0;
-    free->spin = Random() * 360;
+    free->rotation = Quat::Euler(Random() * 90, Random() * 360, Random() * 90);
     free->live = true;
     ++_live;
     ++_thrown;
@@ -97,9 +97,7 @@ void WorkSpray::OnUpdate() {
         const float f = p.age / style.life;
         // Grows as it spreads, and shrinks away over its last third instead of popping.
         const float edge = style.size * (1 + style.grow * f) * std::min(1.0f, (1 - f) * 3);
-        set->SetMatrix(static_cast<int>(i),
-                       Mat4::TRS(p.position, Quat::Euler(0, p.spin + 90 * f, p.spin * 0.5f),
-                                 {edge, edge, edge}));
+        set->SetMatrix(static_cast<int>(i), Mat4::TRS(p.position, p.rotation, {edge, edge, edge}));
         set->SetLook(static_cast<int>(i), 0);
     }
 }

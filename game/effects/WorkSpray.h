@@ -56,8 +56,8 @@ private:
     struct Puff {
         Vec3 position;
         Vec3 velocity;
+        Quat rotation;  // set once: turning it every frame cost more than it showed
         float age = 0;
-        float spin = 0;
         bool live = false;
     };
 
