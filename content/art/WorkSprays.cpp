@@ -53,9 +53,9 @@ std::optional<Look> LookOf(MachineType type, Vec3 zone) {
             break;
         case MachineType::Watering_Machine:
             // Water falling from the boom in a fan.
-            s.rate = 60, s.life = 0.55f, s.velocity = {0, -0.4f, -0.9f};
+            s.rate = 80, s.life = 0.6f, s.velocity = {0, -0.4f, -0.9f};
             s.spread = {0.8f, 0.5f, 0.4f}, s.gravity = 7, s.drag = 0.3f;
-            s.size = 0.13f, s.grow = 0.4f;
+            s.size = 0.17f, s.grow = 0.5f;
             s.emitSize.y = 0.1f;
             l.offset = {0, 0.9f, 0};
             l.colour = {0.55f, 0.76f, 0.97f, 1};
