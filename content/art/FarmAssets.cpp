@@ -105,6 +105,7 @@ FarmAssets::FarmAssets() {
     taskCompleteSound = AudioClip::Tone("TaskComplete", 660, 0.45f, 0.4f);
     coinsSound = AudioClip::Tone("Coins", 1320, 0.12f, 0.35f);
     timeRunningOutSound = AudioClip::Tone("TimeRunningOut", 440, 0.6f, 0.45f);
+    objectiveDoneSound = AudioClip::Tone("ObjectiveDone", 990, 0.35f, 0.4f);
     engineHumSound = LoopTone("EngineHum", 90, 1.0f, 0.3f);
     workSound = LoopTone("Work", 180, 1.0f, 0.2f);
 }

@@ -102,6 +102,7 @@ public:
     // Coins paid for a step, and the level clock nearly out.
     std::shared_ptr<AudioClip> coinsSound;
     std::shared_ptr<AudioClip> timeRunningOutSound;
+    std::shared_ptr<AudioClip> objectiveDoneSound;
     // Loops: an engine hum, and one work sound for every machine.
     std::shared_ptr<AudioClip> engineHumSound;
     std::shared_ptr<AudioClip> workSound;

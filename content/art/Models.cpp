@@ -523,4 +523,24 @@ std::shared_ptr<Texture> GroundTexture(GroundStage stage) {
     return tex;
 }
 
+std::shared_ptr<Mesh> FingerpostModel(SignPicture picture) {
+    MeshComposer m;
+    constexpr float kHeight = 2.6f;  // of the board's middle: above a tractor's bonnet
+    m.Box({0.16f, kHeight + 0.4f, 0.16f}, {0, (kHeight + 0.4f) * 0.5f, 0}, kDarkSteel);
+    // The board from the post out along +X; its dark rim, then its yellow face.
+    m.Box({2.2f, 0.8f, 0.08f}, {1.1f, kHeight, 0}, kDarkSteel);
+    m.Box({2.1f, 0.66f, 0.1f}, {1.1f, kHeight, 0}, kYellow);
+    // The point: a square turned on its corner at the board's end.
+    m.Box({0.57f, 0.57f, 0.08f}, {2.2f, kHeight, 0}, kDarkSteel, Quat::Euler(0, 0, 45));
+    m.Box({0.47f, 0.47f, 0.1f}, {2.2f, kHeight, 0}, kYellow, Quat::Euler(0, 0, 45));
+    // A chevron on each face toward the point, and the picture nearer the post.
+    for (const float z : {0.06f, -0.06f}) {
+        m.Box({0.34f, 0.1f, 0.02f}, {1.78f, kHeight + 0.12f, z}, kDarkSteel,
+              Quat::Euler(0, 0, -35));
+        m.Box({0.34f, 0.1f, 0.02f}, {1.78f, kHeight - 0.12f, z}, kDarkSteel, Quat::Euler(0, 0, 35));
+    }
+    m.Add(*ZoneSignModel(picture), {0.85f, kHeight, 0}, {}, {0.4f, 0.4f, 1});
+    return m.Build("Fingerpost");
+}
+
 }  // namespace furrow::art

@@ -61,4 +61,8 @@ std::shared_ptr<Mesh> MarkerModel();
 std::shared_ptr<Mesh> PlantModel(GroundStage stage);
 std::shared_ptr<Texture> GroundTexture(GroundStage stage);
 
+// A fingerpost: a post with a board shaped as an arrow pointing along +X, showing `picture`
+// on both faces, so the sign itself points the way to what it shows.
+std::shared_ptr<Mesh> FingerpostModel(SignPicture picture);
+
 }  // namespace furrow::art

@@ -7,7 +7,9 @@
 
 #include "content/art/FarmAssets.h"
 #include "content/art/ShowMesh.h"
+#include "content/art/WorkSprays.h"
 #include "content/ui/FarmUi.h"
+#include "content/ui/FeedbackUi.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
@@ -68,7 +70,7 @@ struct MachineLayout {
     std::shared_ptr<AudioClip> FarmSounds::*workSound;  // null: the machine makes none
 };
 using MT = MachineType;
-// Zone centre and size, whether the machine throws up a work effect, and its work sound.
+// Zone centre and size, whether the machine throws up clods, and its work sound.
 // clang-format off
 constexpr MachineLayout kMachines[] = {
     {MT::Watering_Machine, Implement::Waterer,  "WateringRig",
@@ -252,6 +254,7 @@ public:
         prompts.checkLevel = level;
         if (opts.withHud) {
             detail::BuildHud(s, *level, out);
+            detail::BuildObjectiveDoneBanner(s, out.hud->object(), out.audio.Get());
             prompts.connectButton = out.touch.mount;
             prompts.startMachineButton = out.touch.start;
             // A drag that begins on the look pad turns the camera, as the pad means it to.
@@ -263,6 +266,7 @@ public:
         }
         if (opts.withLevelFlow) {
             detail::BuildLevelFlow(s, *level, out);
+            detail::CountCoinsUp(*out.levelChanger);
             out.levelChanger->mainListner = out.cameraRig->GetComponent<AudioListener>();
         }
         SceneObject& controls = s.CreateObject("PlayerControls");
@@ -497,17 +501,23 @@ private:
         source.spatialBlend = 1;
     }
 
-    // The zone under a working part, with the dust it throws up while it works.
-    FarmingTrigger& WorkZone(SceneObject& workingPart, Vec3 centre, Vec3 size, bool effect) {
+    // The zone under a working part, with what it throws up while it works: clods where it
+    // breaks ground (`clods`), and the dust, chaff, seed, water or mist of its machine.
+    FarmingTrigger& WorkZone(SceneObject& workingPart, MachineType type, Vec3 centre, Vec3 size,
+                             bool clods) {
         SceneObject& zone = s.CreateObject("WorkZone", &workingPart.transform());
         zone.AddComponent<BoxCollider>(centre, size, true);
         auto& trigger = zone.AddComponent<FarmingTrigger>();
-        if (effect) {
-            SceneObject& dust = Place(s, "WorkEffect", centre, 0, &zone);
-            Show(dust, assets.dust, assets.painted);
-            dust.SetActive(false);
-            trigger.particle = &dust;
+        if (type == MachineType::Trolly) {
+            return trigger;
         }
+        SceneObject& effect = Place(s, "WorkEffect", centre, 0, &zone);
+        if (clods) {
+            Show(effect, assets.dust, assets.painted);
+        }
+        AddWorkSpray(s, zone, effect, type, size);
+        effect.SetActive(false);
+        trigger.particle = &effect;
         return trigger;
     }
 
@@ -538,7 +548,7 @@ private:
             SceneObject& working =
                 s.CreateObject(std::string(m.name) + "Working", &main.transform());
             Show(working, assets.workingPart[static_cast<size_t>(m.model)], assets.painted);
-            WorkZone(working, m.zoneCentre, m.zoneSize, m.workEffect);
+            WorkZone(working, m.type, m.zoneCentre, m.zoneSize, m.workEffect);
             if (m.workSound) {
                 WorkSound(working, opts.sounds.*m.workSound);
             }
@@ -577,7 +587,7 @@ private:
         v.machinery->_machineType = type;
         SceneObject& header = s.CreateObject("Header", &v.object->transform());
         Show(header, assets.header[corn ? 1 : 0], assets.painted);
-        WorkZone(header, kHeaderZoneCentre, kHeaderZoneSize, true);
+        WorkZone(header, type, kHeaderZoneCentre, kHeaderZoneSize, true);
         WorkSound(header, opts.sounds.workHarvester);
         header.SetActive(false);
         v.machinery->InteractingObject = &header;
@@ -638,7 +648,8 @@ private:
         out.camera = &lens;
     }
 
-    // The guide arrow leads to the machine to fetch while the level shows no goal of its own.
+    // The guide arrow leads to the machine to fetch, and then to the field it works, while
+    // the level shows no goal of its own.
     void Guide() {
         auto& guide = out.cameraRig->AddComponent<MachineGuide>();
         guide.arrow = arrows.empty() ? nullptr : arrows.front().Get();
@@ -646,6 +657,9 @@ private:
             guide.machines.push_back(part);
         }
         guide.tractor = out.tractor.machinery;
+        guide.vehicles = {out.tractor.machinery, out.wheatHarvester.machinery,
+                          out.cornHarvester.machinery};
+        guide.fields = out.fields;
     }
 
     void Audio() {
@@ -657,8 +671,11 @@ private:
             {"Button", sounds.button ? sounds.button : assets.buttonSound},
             {"Typing", sounds.typing ? sounds.typing : assets.typingSound},
             {"TaskComplete", sounds.taskComplete ? sounds.taskComplete : assets.taskCompleteSound},
-            {std::string(CueInfo(SoundCue::Coins).sound), assets.coinsSound},
+            {std::string(CueInfo(SoundCue::Coins).sound),
+             sounds.coins ? sounds.coins : assets.coinsSound},
             {std::string(CueInfo(SoundCue::TimeRunningOut).sound), assets.timeRunningOutSound},
+            {std::string(CueInfo(SoundCue::ObjectiveDone).sound),
+             sounds.objectiveDone ? sounds.objectiveDone : assets.objectiveDoneSound},
         };
         audio.backgroundMusic = sounds.music;
         out.audio = &audio;

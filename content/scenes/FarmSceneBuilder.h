@@ -100,6 +100,9 @@ struct FarmSounds {
     std::shared_ptr<AudioClip> button;
     std::shared_ptr<AudioClip> typing;
     std::shared_ptr<AudioClip> taskComplete;
+    // Coins paid, and an objective met.
+    std::shared_ptr<AudioClip> coins;
+    std::shared_ptr<AudioClip> objectiveDone;
     std::shared_ptr<AudioClip> music;
     // Every vehicle's engine, looped.
     std::shared_ptr<AudioClip> engineHum;

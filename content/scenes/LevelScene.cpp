@@ -1,5 +1,6 @@
 #include "content/scenes/LevelScene.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "content/art/FarmAssets.h"
 #include "content/art/FarmEffects.h"
 #include "content/art/ShowMesh.h"
+#include "content/scenes/TownRoads.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -60,6 +62,9 @@ public:
         if (def.gate) {
             out.objects.emplace(def.gate->name, &Gate(env, *def.gate));
         }
+        if (def.city) {
+            TownRoads(env);
+        }
         Script(env);
         Counter(env);
         TrolleyLoads(env);
@@ -94,6 +99,17 @@ private:
         load.load = &grain->object();
         load.loadingBay = bays.size() > 1 ? bays.front() : nullptr;
         load.unloadingBay = bays.back();
+    }
+
+    // The town's roads are marked, with signs at their turns to the bay the delivery goes to.
+    void TownRoads(SceneObject& env) {
+        const auto bay = std::find_if(def.zones.begin(), def.zones.end(), [](const ZoneLayout& z) {
+            return z.machineType == MachineType::Trolly;
+        });
+        if (bay == def.zones.end()) {
+            return;
+        }
+        MarkTownRoads(s, env, def.scenery, bay->centre, bay->name);
     }
 
     // A bay named for the silo, the market or a field shows a picture of it on its sign.

@@ -34,6 +34,8 @@ constexpr SoundFile kSoundFiles[] = {
     {"Button", &FarmSounds::button},
     {"Typing", &FarmSounds::typing},
     {"TaskComplete", &FarmSounds::taskComplete},
+    {"Coins", &FarmSounds::coins},
+    {"ObjectiveDone", &FarmSounds::objectiveDone},
     {"Music", &FarmSounds::music},
     {"EngineHum", &FarmSounds::engineHum},
     {"Work_Plaining_Machine", &FarmSounds::workPlaining},

@@ -16,7 +16,8 @@ namespace furrow {
 enum class SoundCue : int {
     EngineStarted,   // the driven vehicle's engine takes the controls
     MachineWorking,  // a hitched machine starts its work
-    TaskComplete,    // an objective done, the next one shown
+    TaskComplete,    // the level's last objective met
+    ObjectiveDone,   // one objective met, the guide moving on
     TimeRunningOut,  // the level clock is nearly out
     Coins,           // coins paid for a step
 };
@@ -33,6 +34,7 @@ inline constexpr std::array<SoundCueInfo, kSoundCueCount> kSoundCues{{
     {SoundCue::EngineStarted, "", "Engine started"},
     {SoundCue::MachineWorking, "", "Machine working"},
     {SoundCue::TaskComplete, "TaskComplete", "Task complete"},
+    {SoundCue::ObjectiveDone, "ObjectiveDone", "Objective done"},
     {SoundCue::TimeRunningOut, "TimeRunningOut", "Time running out"},
     {SoundCue::Coins, "Coins", "Coins earned"},
 }};

@@ -13,6 +13,7 @@
 #include "engine/ui/ScalePulse.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraController.h"
+#include "game/effects/WorkSpray.h"
 
 namespace furrow {
 
@@ -125,6 +126,18 @@ void PlayerSettings::ApplyToGame() const {
     gameState.captions = captions;
     gameState.reducedMotion = reducedMotion;
     ScalePulse::holdStill = reducedMotion;
+    // Fewer puffs where the renderer has less to spare.
+    switch (quality) {
+        case GraphicsQuality::Low:
+            WorkSpray::density = 0.35f;
+            break;
+        case GraphicsQuality::Medium:
+            WorkSpray::density = 0.65f;
+            break;
+        case GraphicsQuality::High:
+            WorkSpray::density = 1;
+            break;
+    }
 }
 
 }  // namespace furrow

@@ -8,39 +8,29 @@
 
 namespace furrow {
 
-namespace {
-
-enum class Work { None, Quiet, WithEffect };
-
-Work WorkFor(MachineType machine, const Field_Manager& field) {
+bool MachineWorksField(MachineType machine, const Field_Manager& field) {
     const CropStatus status = field.cropStatus;
     switch (machine) {
         case MachineType::Harvestor_Wheat:
-            return field.farmType == FarmType::Wheat && status == CropStatus::Riped
-                       ? Work::WithEffect
-                       : Work::None;
+            return field.farmType == FarmType::Wheat && status == CropStatus::Riped;
         case MachineType::Harvestor_Corn:
-            return field.farmType == FarmType::Corn && status == CropStatus::Riped
-                       ? Work::WithEffect
-                       : Work::None;
+            return field.farmType == FarmType::Corn && status == CropStatus::Riped;
         case MachineType::Watering_Machine:
-            return status == CropStatus::SowedSeeds ? Work::Quiet : Work::None;
+            return status == CropStatus::SowedSeeds;
         case MachineType::Spraying_Machine:
-            return status == CropStatus::Waterd ? Work::Quiet : Work::None;
+            return status == CropStatus::Waterd;
         case MachineType::Plowing_Machine:
-            return status == CropStatus::Plained ? Work::WithEffect : Work::None;
+            return status == CropStatus::Plained;
         case MachineType::Plaining_Machine:
-            return status == CropStatus::Cultivated ? Work::WithEffect : Work::None;
+            return status == CropStatus::Cultivated;
         case MachineType::Seeding_Machine:
-            return status == CropStatus::Plowed ? Work::Quiet : Work::None;
+            return status == CropStatus::Plowed;
         case MachineType::Trolly:
         case MachineType::Tractor:
-            return Work::None;
+            return false;
     }
-    return Work::None;
+    return false;
 }
-
-}  // namespace
 
 void FarmingTrigger::OnStart() {
     _parent = GetComponentInParent<FarmingMachinery>();
@@ -52,6 +42,15 @@ void FarmingTrigger::OnUpdate() {
         if (SceneObject* effect = particle.Get()) {
             effect->SetActive(false);
         }
+    }
+}
+
+void FarmingTrigger::OnDisable() {
+    // Stopped or unhitched, the machine works nothing: its effect must not wait out the timer
+    // and show again for a moment when the machine starts on the grass.
+    currentTime = DisableTime;
+    if (SceneObject* effect = particle.Get()) {
+        effect->SetActive(false);
     }
 }
 
@@ -67,15 +66,14 @@ void FarmingTrigger::OnTriggerEnter(Collider& other) {
     if (!machinery || !field) {
         return;
     }
-    const Work work = WorkFor(machinery->_machineType, *field);
-    if (work == Work::None) {
+    if (!MachineWorksField(machinery->_machineType, *field)) {
         return;
     }
-    if (work == Work::WithEffect) {
-        currentTime = 0;
-        if (SceneObject* effect = particle.Get()) {
-            effect->SetActive(true);
-        }
+    // Every machine that works a tile shows what it throws; the rigs and the seeder used to
+    // work unseen, and a player could not tell a working sprayer from a driving one.
+    currentTime = 0;
+    if (SceneObject* effect = particle.Get()) {
+        effect->SetActive(true);
     }
     crop->ChangeCondition();
 }

@@ -10,17 +10,23 @@ namespace furrow {
 
 class Collider;
 
+class Field_Manager;
+
+// Whether a machine of `machine` works the tiles of `field` as the field stands now.
+bool MachineWorksField(MachineType machine, const Field_Manager& field);
+
 // The working zone under a machine: works the crop tiles it meets when their field waits
 // for this machine.
 class FarmingTrigger : public Component {
 public:
     Ref<FarmingMachinery> _parent;
-    // The work effect of the harvesters, the plough and the land clearer.
+    // The work effect: shown while tiles are being worked. Optional.
     Ref<SceneObject> particle;
     float DisableTime = 1;
 
     void OnStart() override;
     void OnUpdate() override;
+    void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
 
 private:

@@ -19,6 +19,7 @@
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundSetting.h"
+#include "game/hud/CoinCounter.h"
 #include "game/keys/PrefKeys.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
@@ -58,6 +59,20 @@ void SetText(const Ref<Text>& text, std::string value) {
     if (Text* t = text.Get()) {
         t->text = std::move(value);
     }
+}
+
+// A figure with a counter rolls from `from` up to `to`; a plain one shows `to` at once.
+void ShowCoins(const Ref<Text>& text, int from, int to) {
+    Text* t = text.Get();
+    if (!t) {
+        return;
+    }
+    if (auto* counter = t->object().GetComponent<CoinCounter>()) {
+        counter->ShowNow(from);
+        counter->Show(to);
+        return;
+    }
+    t->text = Padded(to, 4);
 }
 
 AdManager* Ads() {
@@ -104,7 +119,8 @@ void Level_Changer::OnStart() {
                                   : sceneObjective;
         SetPanel(kObjectivePanel, true);
     }
-    SetText(scoreText, Padded(Prefs::GetInt(Level_Manager::money, 0), 4));
+    const int balance = Prefs::GetInt(Level_Manager::money, 0);
+    ShowCoins(scoreText, balance, balance);
     ShowPending();
 
     AudioListener::volume = GameSoundIsOff() ? 0.0f : 1.0f;
@@ -183,13 +199,14 @@ void Level_Changer::LevelCompleted(int Score, bool Levelcomp, int failScenerio) 
         const int won = SaturatingAdd(earned, reward);
         _pendingCoins = 0;
         ShowPending();
+        const int before = Prefs::GetInt(Level_Manager::money, 0);
         const int balance = SaveCompletion(level, won);
         // The HUD's counter stays the balance; what the level won is told on the panel,
-        // figure by figure.
-        SetText(scoreText, Padded(balance, 4));
-        SetText(earnedText, Padded(earned, 4));
-        SetText(rewardText, Padded(reward, 4));
-        SetText(coinsText, Padded(balance, 4));
+        // figure by figure, each counting up to its amount.
+        ShowCoins(scoreText, before, balance);
+        ShowCoins(earnedText, 0, earned);
+        ShowCoins(rewardText, 0, reward);
+        ShowCoins(coinsText, before, balance);
         Log::Info("Level Complete Panel");
         if (AdManager* ads = Ads()) {
             ads->ShowMediationInterstitailAds();
@@ -429,6 +446,11 @@ void Level_Changer::SetMask(bool active) {
 }
 
 void Level_Changer::ShowPending() {
+    Text* text = pendingText.Get();
+    if (auto* counter = text ? text->object().GetComponent<CoinCounter>() : nullptr) {
+        counter->Show(_pendingCoins);
+        return;
+    }
     std::string shown;
     if (_pendingCoins != 0) {
         char buf[24];

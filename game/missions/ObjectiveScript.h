@@ -40,6 +40,9 @@ public:
 
     Ref<Level_Manager> parent;
 
+    // After the script's frame: an objective it has just marked met gets its moment.
+    void OnAfterUpdate() override;
+
 protected:
     bool levelComplete = false;
 
@@ -66,6 +69,9 @@ protected:
 private:
     std::string_view _name;
     ObjectiveScene::Reported _reported;
+    // Objectives whose moment has come, so each has one; empty before the first frame.
+    std::vector<bool> _cued;
+    bool _watching = false;
 
     FURROW_CALLS(ObjectiveScript, FURROW_ROUTINE(Delayed_Objective))
 };

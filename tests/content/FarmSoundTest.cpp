@@ -30,6 +30,8 @@ constexpr SoundName kSoundNames[] = {
     {&FarmSounds::button, "Button"},
     {&FarmSounds::typing, "Typing"},
     {&FarmSounds::taskComplete, "TaskComplete"},
+    {&FarmSounds::coins, "Coins"},
+    {&FarmSounds::objectiveDone, "ObjectiveDone"},
     {&FarmSounds::music, "Music"},
     {&FarmSounds::engineHum, "EngineHum"},
     {&FarmSounds::workPlaining, "Work_Plaining_Machine"},

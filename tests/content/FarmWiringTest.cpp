@@ -85,9 +85,9 @@ TEST_F(FarmTest, TheTractorCarriesEachMachineWithAWorkingZoneBelowItsWorkingPart
         MachineryEquipment FarmingMachinery::*record;
         bool effect;
     } cases[] = {
-        {&FarmingMachinery::PlainingMachine, true},  {&FarmingMachinery::PlowingMachine, true},
-        {&FarmingMachinery::SeedingMachine, false},  {&FarmingMachinery::WateringMachine, false},
-        {&FarmingMachinery::SprayingMachine, false}, {&FarmingMachinery::Trolly, false},
+        {&FarmingMachinery::PlainingMachine, true}, {&FarmingMachinery::PlowingMachine, true},
+        {&FarmingMachinery::SeedingMachine, true},  {&FarmingMachinery::WateringMachine, true},
+        {&FarmingMachinery::SprayingMachine, true}, {&FarmingMachinery::Trolly, false},
     };
     for (const Case& c : cases) {
         const MachineryEquipment& e = tractor.*c.record;

@@ -156,6 +156,10 @@ TEST_P(CoinsOnTheWay, AreForfeitedByEveryWayOutButCompletion) {
         ASSERT_TRUE(PlayUntil(driver, [&] { return lc->pendingCoins() > 0; }));
     }
     EXPECT_EQ(lc->pendingCoins(), 100);
+    // The figure counts up to the amount over a second.
+    for (int i = 0; i < 70; ++i) {
+        engine.Step(kFrame);
+    }
     EXPECT_EQ(lc->pendingText->text, "+0100");
     EXPECT_EQ(Prefs::GetInt(Level_Manager::money, -1), 0) << "held, not banked";
 

@@ -125,6 +125,38 @@ Clip TaskComplete() {
     return {"TaskComplete", s};
 }
 
+// Coins paid: two bright pings, a fourth apart, as a coin drops on another.
+Clip Coins() {
+    std::vector<float> s(Samples(0.3f));
+    const float pings[][2] = {{0, Note(19)}, {0.07f, Note(24)}};  // E6 then A6
+    for (const auto& ping : pings) {
+        for (int i = Samples(ping[0]); i < static_cast<int>(s.size()); ++i) {
+            float t = At(i) - ping[0];
+            s[i] += (std::sin(kTau * ping[1] * t) + 0.25f * std::sin(kTau * 2.76f * ping[1] * t)) *
+                    Envelope(t, 0.002f, 0.07f);
+        }
+    }
+    Normalise(s, 0.6f);
+    return {"Coins", s};
+}
+
+// An objective met: a low fifth under a bright major chord, held a moment.
+Clip ObjectiveDone() {
+    const int notes[] = {-2, 5, 9, 12};  // G4 D5 F#5 A5
+    std::vector<float> s(Samples(0.6f));
+    for (int k = 0; k < 4; ++k) {
+        float start = k == 0 ? 0 : 0.06f;
+        float f = Note(notes[k]);
+        for (int i = Samples(start); i < static_cast<int>(s.size()); ++i) {
+            float t = At(i) - start;
+            s[i] +=
+                (Triangle(f * t) + 0.2f * std::sin(kTau * 2 * f * t)) * Envelope(t, 0.004f, 0.2f);
+        }
+    }
+    Normalise(s, 0.7f);
+    return {"ObjectiveDone", s};
+}
+
 // The tractor's engine at idle; the game raises its pitch with the throttle.
 Clip EngineHum() {
     Noise noise(11);
@@ -194,6 +226,8 @@ std::vector<Clip> SynthesiseAll() {
         Button(),
         Typing(),
         TaskComplete(),
+        Coins(),
+        ObjectiveDone(),
         EngineHum(),
         Work("Work_Plaining_Machine", 21, 700, 3.0f, 0.5f, 60),  // land clearer: grinding
         Work("Work_Plowing_Machine", 22, 350, 1.5f, 0.3f, 0),    // plough: deep rumble
