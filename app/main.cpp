@@ -28,6 +28,7 @@
 #include "app/DesktopSettings.h"
 #include "app/LogFiles.h"
 #include "app/Options.h"
+#include "app/ReplayRun.h"
 #include "app/Stats.h"
 #include "app/WindowState.h"
 #include "content/levels/LevelFile.h"
@@ -35,6 +36,7 @@
 #include "content/scenes/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Objects.h"
+#include "engine/core/PlayerNotices.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
@@ -185,10 +187,25 @@ std::unique_ptr<Autoplay> MakeAutoplay(const Options& opt, const std::filesystem
     return autoplay;
 }
 
+// F9 and the pause panel's button: what is kept goes to the data folder's replays, and one
+// line on screen says where.
+void SaveKeptReplay(const KeptReplay& kept, const std::filesystem::path& dataDir) {
+    std::string error;
+    const std::filesystem::path dir =
+        (dataDir.empty() ? std::filesystem::path(".") : dataDir) / "replays";
+    if (const std::optional<std::filesystem::path> path = kept.SaveIn(dir, error)) {
+        Log::Info("[app] replay saved to " + path->string());
+        PlayerNotices::Post("Replay saved to " + path->string());
+    } else {
+        Log::Warning("[app] the replay was not saved: " + error);
+        PlayerNotices::Post("The replay could not be saved: " + error);
+    }
+}
+
 // The windowed loop: frames until the window closes, the frame count is reached or the
 // driver is done; F12 (and --screenshot at the end) keeps a picture. Returns the exit code.
 int RunWindowed(Engine& engine, Desktop& desktop, Autoplay* autoplay, const Options& opt,
-                const std::filesystem::path& dataDir, Stats* timing) {
+                const std::filesystem::path& dataDir, Stats* timing, const KeptReplay* kept) {
     int exitCode = 0;
     // A scripted run (--frames) steps a fixed frame time, so it repeats exactly.
     const float dt = opt.frames ? opt.dt : 0.0f;
@@ -210,6 +227,9 @@ int RunWindowed(Engine& engine, Desktop& desktop, Autoplay* autoplay, const Opti
         UI_Handler::tiltSensorAvailable = desktop.input().hasTiltSensor();
         if (!desktop.RunFrame(dt)) {
             break;
+        }
+        if (kept && Input::GetKeyDown(Key::F9)) {
+            SaveKeptReplay(*kept, dataDir);
         }
         if (Input::GetKeyDown(Key::F12)) {
             screenshotWanted = true;
@@ -264,6 +284,24 @@ void RunHeadless(Engine& engine, Autoplay* autoplay, const Options& opt, Stats* 
     }
 }
 
+// A folder made for this run alone and removed with everything in it when the run ends.
+struct ScratchDir {
+    explicit ScratchDir(bool wanted) {
+        if (wanted) {
+            path = MakeScratchDataDir();
+        }
+    }
+    ~ScratchDir() {
+        if (path) {
+            std::error_code ec;
+            std::filesystem::remove_all(*path, ec);
+        }
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::optional<std::filesystem::path> path;
+};
+
 // How the engine's run ended. `leaveNow`: it could not start, and the run ends at once as
 // the checks before it do (the saved state let go, nothing flushed).
 struct EngineRun {
@@ -273,7 +311,7 @@ struct EngineRun {
 
 EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
                     const std::filesystem::path& assets, const std::filesystem::path& dataDir,
-                    Stats& stats) {
+                    Stats& stats, const Replay* replay) {
     Stats* timing = opt.stats ? &stats : nullptr;
     int exitCode = 0;
     Engine engine;
@@ -296,7 +334,12 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
     content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(assets / "sounds"), levels);
 
     std::unique_ptr<Autoplay> autoplay;
-    const std::optional<std::string> firstScene = FirstScene(opt, levels);
+    // A replay opens where its recording did, with the clock and the state it had then.
+    if (replay) {
+        ApplyReplayClock(engine, replay->start);
+    }
+    const std::optional<std::string> firstScene =
+        replay ? std::optional<std::string>(replay->start.scene) : FirstScene(opt, levels);
     if (!firstScene) {
         Prefs::SetStore(nullptr);
         return {1, true};
@@ -306,6 +349,8 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
         autoplay = MakeAutoplay(opt, levels);
     }
 
+    // What the run starts from, taken before its first scene reads anything.
+    ReplayStart keptStart = CaptureReplayStart(engine, Prefs::Store(), VersionText(), first);
     stats.BeginPhase("scene build");
     // An unknown name is told once, below, not also by the scene manager's log line.
     const bool opened =
@@ -317,15 +362,32 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
         desktop->renderer().PrepareScenePrograms();
     }
     stats.EndPhase();
+    // Every run but a replay keeps its recent play, for F9 or for --record.
+    std::unique_ptr<KeptReplay> kept;
+    if (opened && !replay) {
+        kept = std::make_unique<KeptReplay>(engine, Prefs::Store(), std::move(keptStart),
+                                            opt.record.has_value());
+    }
     if (!opened) {
         std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());
         exitCode = 2;
+    } else if (replay) {
+        exitCode = desktop ? PlayReplayWindowed(engine, *desktop, *replay)
+                           : PlayReplayHeadless(engine, *replay);
     } else if (desktop) {
-        exitCode = RunWindowed(engine, *desktop, autoplay.get(), opt, dataDir, timing);
+        exitCode = RunWindowed(engine, *desktop, autoplay.get(), opt, dataDir, timing, kept.get());
     } else {
         RunHeadless(engine, autoplay.get(), opt, timing);
     }
     engine.beforeStep = nullptr;
+    if (kept && opt.record) {
+        std::string error;
+        if (!WriteReplayFile(kept->replay(), *opt.record, error)) {
+            std::fprintf(stderr, "furrow: the replay was not written: %s\n", error.c_str());
+            exitCode = 1;
+        }
+    }
+    kept.reset();
     if (autoplay && !autoplay->Succeeded()) {
         exitCode = 1;
     }
@@ -365,7 +427,14 @@ int main(int argc, char** argv) {
 
     Stats stats;
     stats.BeginPhase("saved state");
-    std::filesystem::path dataDir = ResolveDataDir(opt.dataDir);
+    // A replay plays on its recorded saved values in a folder of its own, removed at exit:
+    // the player's saves are never touched.
+    const ScratchDir scratch(opt.replay.has_value());
+    if (opt.replay && !scratch.path) {
+        std::fprintf(stderr, "furrow: cannot make a scratch folder to play the replay in\n");
+        return 1;
+    }
+    std::filesystem::path dataDir = scratch.path ? *scratch.path : ResolveDataDir(opt.dataDir);
     // A dump only reads: a missing data folder is not made for it.
     auto store = std::make_unique<SqlitePreferenceStore>(
         PrefsFilePath(dataDir), opt.dumpPrefs ? SqlitePreferenceStore::Missing::LeaveAbsent
@@ -392,6 +461,18 @@ int main(int argc, char** argv) {
     }
     // Debug lines (one per tile worked, per tap) land in the log file with --verbose only.
     Log::SetLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
+    std::optional<Replay> replay;
+    if (opt.replay) {
+        ReplayReadResult read =
+            ReadReplayFile(*opt.replay, ReplayRulesFor(assetChoice.dir / "levels"));
+        if (!read.replay) {
+            std::fprintf(stderr, "furrow: cannot play the replay %s\n", read.error.c_str());
+            Prefs::SetStore(nullptr);
+            return 1;
+        }
+        replay = std::move(read.replay);
+        ApplySavedValues(replay->start, *store);
+    }
     // Saved numbers out of their range are repaired before anything reads them.
     keys::RepairSavedValues(*store);
 
@@ -406,7 +487,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    const EngineRun run = RunEngine(opt, settings, assetChoice.dir, dataDir, stats);
+    const EngineRun run =
+        RunEngine(opt, settings, assetChoice.dir, dataDir, stats, replay ? &*replay : nullptr);
     if (run.leaveNow) {
         return run.exitCode;
     }

@@ -33,6 +33,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
 #include "engine/input/KeyBindings.h"
+#include "engine/input/LatchedInput.h"
 #include "engine/input/PadBindings.h"
 #include "engine/input/PressState.h"
 #include "engine/input/Touch.h"
@@ -123,6 +124,15 @@ public:
     bool MouseButtonDown(int button) const;
     bool MouseButtonUp(int button) const;
     const std::vector<Touch>& touches() const { return _touches; }
+
+    // What the keyboard holds right now, before any latch (a replay's own controls, which
+    // must not reach the game).
+    bool KeyHeldNow(Key key) const { return RawKey(key); }
+
+    // The latched frame as data, and that frame put back in place of the one latched now
+    // (a replay does this after every latch, so the game reads only the recorded input).
+    LatchedInput Latched() const;
+    void RestoreLatched(const LatchedInput& frame);
 
 private:
     struct ButtonEntry {
