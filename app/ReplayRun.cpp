@@ -10,10 +10,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Log.h"
-#include "engine/core/PlayerNotices.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Desktop.h"
-#include "engine/platform/FramePacer.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/ui/Screen.h"
 #include "game/frontend/UI_Handler.h"
@@ -28,7 +25,9 @@ void DescribeFrame(ReplayFrame& f) {
     f.tiltSensor = UI_Handler::tiltSensorAvailable;
 }
 
-void ApplyFrame(const ReplayFrame& f) {
+}  // namespace
+
+void ApplyReplayFrame(const ReplayFrame& f) {
     const Vec2 size = Screen::size();
     if (f.screenWidth > 0 && f.screenHeight > 0 &&
         (static_cast<int>(size.x) != f.screenWidth || static_cast<int>(size.y) != f.screenHeight)) {
@@ -37,7 +36,7 @@ void ApplyFrame(const ReplayFrame& f) {
     UI_Handler::tiltSensorAvailable = f.tiltSensor;
 }
 
-int Outcome(const ReplayPlayer& player, const Replay& replay) {
+int ReplayOutcome(const ReplayPlayer& player, const Replay& replay) {
     if (const std::optional<ReplayMismatch>& m = player.mismatch()) {
         std::fprintf(stderr, "furrow: the replay did not repeat at frame %d: %s\n", m->frame,
                      m->reason.c_str());
@@ -50,8 +49,6 @@ int Outcome(const ReplayPlayer& player, const Replay& replay) {
     std::fflush(stdout);
     return 0;
 }
-
-}  // namespace
 
 KeptReplay::KeptReplay(Engine& engine, const PreferenceStore& store, ReplayStart start,
                        bool wholeRun) {
@@ -144,83 +141,10 @@ int PlayReplayHeadless(Engine& engine, const Replay& replay) {
     GameStateHasher hasher;
     ReplayPlayer player(engine, *input, replay);
     player.stateHash = [&hasher] { return hasher(); };
-    player.applyFrame = ApplyFrame;
+    player.applyFrame = ApplyReplayFrame;
     while (player.PlayFrame()) {
     }
-    return Outcome(player, replay);
-}
-
-int PlayReplayWindowed(Engine& engine, Desktop& desktop, const Replay& replay) {
-    InputSystem* input = InputSystem::Current();
-    if (!input) {
-        std::fprintf(stderr, "furrow: no input system to play the replay through\n");
-        return 1;
-    }
-    GameStateHasher hasher;
-    ReplayPlayer player(engine, *input, replay);
-    player.stateHash = [&hasher] { return hasher(); };
-    player.applyFrame = ApplyFrame;
-    // Recorded frames played per frame shown; below 1, one every few shown frames.
-    constexpr std::array<float, 6> kSpeeds = {0.25f, 0.5f, 1, 2, 4, 8};
-    constexpr size_t kNormal = 2;
-    size_t speed = kNormal;
-    bool paused = false;
-    bool holding = false;  // a frame that only shows the window and hears its keys
-    engine.beforeStep = [&holding](float) { return !holding; };
-    const InputFeed& feed = input->feed();
-    // The replay's own keys, read straight from the keyboard: the game hears only the
-    // recording.
-    std::array<bool, 4> wasHeld{};
-    auto pressed = [&](size_t i, Key key) {
-        const bool now = feed.KeyHeldNow(key);
-        const bool edge = now && !wasHeld[i];
-        wasHeld[i] = now;
-        return edge;
-    };
-    FramePacer pacer(60);
-    float owed = 0;
-    bool open = true;
-    while (open && !player.finished() && !player.mismatch()) {
-        if (pressed(0, Key::Escape)) {
-            break;
-        }
-        if (pressed(1, Key::Space)) {
-            paused = !paused;
-            PlayerNotices::Post(paused ? "Replay paused" : "Replay playing");
-        }
-        const bool faster = pressed(2, Key::Right);
-        const bool slower = pressed(3, Key::Left);
-        if ((faster && speed + 1 < kSpeeds.size()) || (slower && speed > 0)) {
-            speed = faster ? speed + 1 : speed - 1;
-            char text[32];
-            std::snprintf(text, sizeof text, "Replay at %gx", static_cast<double>(kSpeeds[speed]));
-            PlayerNotices::Post(text);
-        }
-        owed += paused ? 0 : kSpeeds[speed];
-        if (owed < 1) {
-            holding = true;
-            open = desktop.RunFrame(1.0f / 60);
-            holding = false;
-            pacer.Wait();
-            continue;
-        }
-        // Every frame but the last shown runs unseen; the last goes through the window.
-        for (; owed >= 1 && open && !player.finished() && !player.mismatch(); owed -= 1) {
-            const bool shown = owed < 2;
-            player.PlayFrame([&](float dt) {
-                if (shown) {
-                    open = desktop.RunFrame(dt);
-                } else {
-                    engine.Step(dt);
-                }
-                return open;
-            });
-        }
-        // A frame given its time is not paced by the window: the replay keeps real time.
-        pacer.Wait();
-    }
-    engine.beforeStep = nullptr;
-    return Outcome(player, replay);
+    return ReplayOutcome(player, replay);
 }
 
 }  // namespace furrow

@@ -50,6 +50,12 @@ ReplayReadRules ReplayRulesFor(const std::filesystem::path& levelsDir);
 // A fresh folder for a replay's saved values, so the player's own are never touched.
 std::optional<std::filesystem::path> MakeScratchDataDir();
 
+class ReplayPlayer;
+// Puts back what a frame took from outside besides input (screen size, tilt) before it runs.
+void ApplyReplayFrame(const ReplayFrame& frame);
+// Prints how the playing ended: the exit code, 0 when every frame played repeated.
+int ReplayOutcome(const ReplayPlayer& player, const Replay& replay);
+
 // Plays every frame; prints the outcome. The exit code: 0 when every frame repeated, 1 at
 // the first that did not (named on stderr).
 int PlayReplayHeadless(Engine& engine, const Replay& replay);
