@@ -434,7 +434,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "furrow: cannot make a scratch folder to play the replay in\n");
         return 1;
     }
-    std::filesystem::path dataDir = scratch.path ? *scratch.path : ResolveDataDir(opt.dataDir);
+    // The player's folder still takes the log, pictures and saved replays.
+    const std::filesystem::path playerDataDir = ResolveDataDir(opt.dataDir);
+    std::filesystem::path dataDir = scratch.path ? *scratch.path : playerDataDir;
     // A dump only reads: a missing data folder is not made for it.
     auto store = std::make_unique<SqlitePreferenceStore>(
         PrefsFilePath(dataDir), opt.dumpPrefs ? SqlitePreferenceStore::Missing::LeaveAbsent
@@ -450,7 +452,7 @@ int main(int argc, char** argv) {
     // moved, so a scripted run keeps everything in its folder) unless a file was named; the
     // terminal shows what went wrong, or everything with --verbose.
     if (!opt.logFile) {
-        OpenRunLog(opt.dataDir ? dataDir : ResolveStateDir());
+        OpenRunLog(opt.dataDir ? playerDataDir : ResolveStateDir());
     }
     Log::EchoToStderr(opt.verbose ? LogLevel::Info : LogLevel::Warning);
     const AssetDirChoice assetChoice =
@@ -487,8 +489,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    const EngineRun run =
-        RunEngine(opt, settings, assetChoice.dir, dataDir, stats, replay ? &*replay : nullptr);
+    const EngineRun run = RunEngine(opt, settings, assetChoice.dir, playerDataDir, stats,
+                                    replay ? &*replay : nullptr);
     if (run.leaveNow) {
         return run.exitCode;
     }
