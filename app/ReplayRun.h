@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,7 +61,8 @@ int ReplayOutcome(const ReplayPlayer& player, const Replay& replay);
 // the first that did not (named on stderr).
 int PlayReplayHeadless(Engine& engine, const Replay& replay);
 // The same in the window, at a speed the player changes (Right faster, Left slower, Space
-// pauses) and leaves with Escape.
-int PlayReplayWindowed(Engine& engine, Desktop& desktop, const Replay& replay);
+// pauses) and leaves with Escape; F12 keeps a picture at `screenshotPath()`.
+int PlayReplayWindowed(Engine& engine, Desktop& desktop, const Replay& replay,
+                       const std::function<std::string()>& screenshotPath);
 
 }  // namespace furrow

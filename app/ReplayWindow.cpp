@@ -1,16 +1,21 @@
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "app/ReplayRun.h"
+#include "engine/core/Log.h"
 #include "engine/core/PlayerNotices.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/GlRenderBackend.h"
 #include "engine/replay/ReplayPlayer.h"
 
 namespace furrow {
 
-int PlayReplayWindowed(Engine& engine, Desktop& desktop, const Replay& replay) {
+int PlayReplayWindowed(Engine& engine, Desktop& desktop, const Replay& replay,
+                       const std::function<std::string()>& screenshotPath) {
     InputSystem* input = InputSystem::Current();
     if (!input) {
         std::fprintf(stderr, "furrow: no input system to play the replay through\n");
@@ -30,13 +35,18 @@ int PlayReplayWindowed(Engine& engine, Desktop& desktop, const Replay& replay) {
     const InputFeed& feed = input->feed();
     // The replay's own keys, read straight from the keyboard: the game hears only the
     // recording.
-    std::array<bool, 4> wasHeld{};
+    std::array<int, 5> seen{};
+    // Every frame kept readable, so F12 can take any of them.
+    desktop.renderer().SetUiFramesToWindow(false);
     auto pressed = [&](size_t i, Key key) {
-        const bool now = feed.KeyHeldNow(key);
-        const bool edge = now && !wasHeld[i];
-        wasHeld[i] = now;
+        const int count = feed.KeyPressCount(key);
+        const bool edge = count != seen[i];
+        seen[i] = count;
         return edge;
     };
+    for (size_t i = 0; const Key key : {Key::Escape, Key::Space, Key::Right, Key::Left, Key::F12}) {
+        seen[i++] = feed.KeyPressCount(key);
+    }
     FramePacer pacer(60);
     float owed = 0;
     bool open = true;
@@ -44,9 +54,15 @@ int PlayReplayWindowed(Engine& engine, Desktop& desktop, const Replay& replay) {
         if (pressed(0, Key::Escape)) {
             break;
         }
+        if (pressed(4, Key::F12) && screenshotPath) {
+            const std::string path = screenshotPath();
+            if (desktop.SaveScreenshot(path)) {
+                Log::Info("[app] screenshot saved to " + path);
+            }
+        }
         if (pressed(1, Key::Space)) {
+            // No notice: a paused replay runs no frame that could show one; it stands still.
             paused = !paused;
-            PlayerNotices::Post(paused ? "Replay paused" : "Replay playing");
         }
         const bool faster = pressed(2, Key::Right);
         const bool slower = pressed(3, Key::Left);

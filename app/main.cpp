@@ -55,6 +55,7 @@
 #include "game/keys/KeyRanges.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
+#include "game/state/GameState.h"
 
 namespace {
 
@@ -351,6 +352,14 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
 
     // What the run starts from, taken before its first scene reads anything.
     ReplayStart keptStart = CaptureReplayStart(engine, Prefs::Store(), VersionText(), first);
+    std::unique_ptr<KeptReplay> kept;
+    if (!replay) {
+        gameState.saveReplay = [&kept, &dataDir] {
+            if (kept) {
+                SaveKeptReplay(*kept, dataDir);
+            }
+        };
+    }
     stats.BeginPhase("scene build");
     // An unknown name is told once, below, not also by the scene manager's log line.
     const bool opened =
@@ -363,7 +372,6 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
     }
     stats.EndPhase();
     // Every run but a replay keeps its recent play, for F9 or for --record.
-    std::unique_ptr<KeptReplay> kept;
     if (opened && !replay) {
         kept = std::make_unique<KeptReplay>(engine, Prefs::Store(), std::move(keptStart),
                                             opt.record.has_value());
@@ -372,7 +380,8 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
         std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());
         exitCode = 2;
     } else if (replay) {
-        exitCode = desktop ? PlayReplayWindowed(engine, *desktop, *replay)
+        exitCode = desktop ? PlayReplayWindowed(engine, *desktop, *replay,
+                                                [&dataDir] { return ScreenshotPath(dataDir); })
                            : PlayReplayHeadless(engine, *replay);
     } else if (desktop) {
         exitCode = RunWindowed(engine, *desktop, autoplay.get(), opt, dataDir, timing, kept.get());
@@ -387,6 +396,7 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
             exitCode = 1;
         }
     }
+    gameState.saveReplay = nullptr;
     kept.reset();
     if (autoplay && !autoplay->Succeeded()) {
         exitCode = 1;

@@ -184,6 +184,9 @@ void InputFeed::SetKey(Key key, bool held) {
     if (k.raw() == held) {
         return;
     }
+    if (held) {
+        ++_keyPresses[key];
+    }
     k.Set(held);
     ApplyBindings(key);
 }
@@ -193,6 +196,7 @@ void InputFeed::PressKey(Key key) {
         return;
     }
     _keys[key].Tap();
+    ++_keyPresses[key];
     // Axes are levels: a tap too short to be seen by any frame moves nothing.
     for (const KeyBinding& b : _bindings.entries()) {
         if (b.key == key && !b.isAxis()) {
@@ -380,6 +384,11 @@ void InputFeed::Latch() {
         _touches.push_back(out);
     }
     std::erase_if(_rawTouches, [](const RawTouch& t) { return t.finished; });
+}
+
+int InputFeed::KeyPressCount(Key key) const {
+    auto it = _keyPresses.find(key);
+    return it != _keyPresses.end() ? it->second : 0;
 }
 
 LatchedInput InputFeed::Latched() const {

@@ -125,9 +125,10 @@ public:
     bool MouseButtonUp(int button) const;
     const std::vector<Touch>& touches() const { return _touches; }
 
-    // What the keyboard holds right now, before any latch (a replay's own controls, which
-    // must not reach the game).
-    bool KeyHeldNow(Key key) const { return RawKey(key); }
+    // How many times the key went down since the feed began, taps between two frames
+    // included, whatever any latch made of them: a replay's own controls count presses
+    // here, as the game's latched input is the recording's.
+    int KeyPressCount(Key key) const;
 
     // The latched frame as data, and that frame put back in place of the one latched now
     // (a replay does this after every latch, so the game reads only the recorded input).
@@ -179,6 +180,7 @@ private:
     Vec2 _latchedPointer;
     std::vector<RawTouch> _rawTouches;
     std::vector<Touch> _touches;
+    std::map<Key, int> _keyPresses;
 };
 
 }  // namespace furrow
