@@ -25,6 +25,7 @@
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/services/EngineServices.h"
+#include "engine/ui/Button.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/frontend/FirstRunDefaults.h"
 #include "game/keys/PrefKeys.h"
@@ -227,6 +228,38 @@ TEST(KeptReplay, TheLevelBeingPlayedIsKeptFromItsStartAndPlaysTheSame) {
     const Played p = PlayBack(kept);
     ASSERT_FALSE(p.mismatch) << p.mismatch->reason;
     EXPECT_EQ(p.end, end);
+}
+
+// The level's pause panel offers to save the kept run when the program keeps one, and its
+// button asks the program to; a run that keeps none (a replay playing) shows no such button.
+TEST(KeptReplay, ThePausePanelSavesTheRunWhenOneIsKept) {
+    for (const bool keeping : {true, false}) {
+        SCOPED_TRACE(keeping ? "a run kept" : "none kept");
+        gameState.Reset();
+        test::ScopedMemoryPrefs prefs;
+        ApplyFirstRunDefaults();
+        int saves = 0;
+        if (keeping) {
+            gameState.saveReplay = [&saves] { ++saves; };
+        }
+        Level_Manager::levels = 2;
+        Game game;
+        ASSERT_TRUE(game.engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+        game.engine.RunFrames(2, kFrame);
+        Button* save = nullptr;
+        for (Button* b : FindObjectsOfType<Button>(true)) {
+            if (b->object().name() == "SaveReplay") {
+                save = b;
+            }
+        }
+        ASSERT_EQ(save != nullptr, keeping);
+        if (save) {
+            EXPECT_EQ(save->transform().parent()->object().name(), "PausePanel");
+            save->onClick.Invoke();
+            EXPECT_EQ(saves, 1);
+        }
+        gameState.saveReplay = nullptr;
+    }
 }
 
 }  // namespace

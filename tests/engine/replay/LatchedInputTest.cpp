@@ -81,5 +81,20 @@ TEST(LatchedInput, AFramePutBackReadsAsItWasLatchedAndReplacesTheLiveOne) {
     EXPECT_TRUE(replayed.touches().empty());
 }
 
+// A replay's own keys count presses, so a tap too quick for any frame still counts, and a
+// frame put back over the live one leaves the count alone.
+TEST(LatchedInput, KeyPressesAreCountedWhateverTheLatchMakesOfThem) {
+    InputFeed feed;
+    feed.SetKey(Key::Space, true);
+    feed.SetKey(Key::Space, false);  // within one frame
+    feed.PressKey(Key::Space);
+    feed.SetKey(Key::Space, true);
+    feed.SetKey(Key::Space, true);  // a repeat of the held key is no new press
+    feed.Latch();
+    feed.RestoreLatched(LatchedInput{});
+    EXPECT_EQ(feed.KeyPressCount(Key::Space), 3);
+    EXPECT_EQ(feed.KeyPressCount(Key::Escape), 0);
+}
+
 }  // namespace
 }  // namespace furrow
