@@ -21,7 +21,7 @@ class Desktop;
 
 // What a run keeps in memory: 20 minutes at 60 frames a second covers any level's clock
 // with room to spare, and is a few megabytes.
-inline constexpr std::size_t kKeptReplayFrames = 20 * 60 * 60;
+inline constexpr std::size_t kKeptReplayFrames = std::size_t{20} * 60 * 60;
 
 class KeptReplay {
 public:

@@ -203,6 +203,62 @@ void SaveKeptReplay(const KeptReplay& kept, const std::filesystem::path& dataDir
     }
 }
 
+// F9 and the pause panel's button save what `kept` holds, once there is one.
+void OfferReplaySaving(const std::unique_ptr<KeptReplay>& kept,
+                       const std::filesystem::path& dataDir) {
+    gameState.saveReplay = [&kept, &dataDir] {
+        if (kept) {
+            SaveKeptReplay(*kept, dataDir);
+        }
+    };
+}
+
+// --record: the run, kept from its start, written once it ends. False (and told) when the
+// file could not be written.
+bool WriteRecording(const KeptReplay& kept, const std::string& path) {
+    std::string error;
+    if (!WriteReplayFile(kept.replay(), path, error)) {
+        std::fprintf(stderr, "furrow: the replay was not written: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// --replay: in the window when there is one (F12 pictures go to the player's folder).
+int PlayReplay(Engine& engine, Desktop* desktop, const Replay& replay,
+               const std::filesystem::path& dataDir) {
+    if (!desktop) {
+        return PlayReplayHeadless(engine, replay);
+    }
+    return PlayReplayWindowed(engine, *desktop, replay,
+                              [&dataDir] { return ScreenshotPath(dataDir); });
+}
+
+// The replay --replay names, its saved values put into `store`; nothing (and told) when the
+// file is refused.
+std::optional<Replay> LoadReplayToPlay(const std::string& path, const std::filesystem::path& assets,
+                                       PreferenceStore& store) {
+    ReplayReadResult read = ReadReplayFile(path, ReplayRulesFor(assets / "levels"));
+    if (!read.replay) {
+        std::fprintf(stderr, "furrow: cannot play the replay %s\n", read.error.c_str());
+        return std::nullopt;
+    }
+    ApplySavedValues(read.replay->start, store);
+    return read.replay;
+}
+
+// The settings as saved, with the window choices of the command line, which are remembered
+// as if made in the settings.
+PlayerSettings LoadSettings(const Options& opt) {
+    PlayerSettings settings = PlayerSettings::Load();
+    if (opt.fullscreen) {
+        settings.fullscreen = *opt.fullscreen;
+    }
+    settings.windowWidth = opt.width.value_or(settings.windowWidth);
+    settings.windowHeight = opt.height.value_or(settings.windowHeight);
+    return settings;
+}
+
 // The windowed loop: frames until the window closes, the frame count is reached or the
 // driver is done; F12 (and --screenshot at the end) keeps a picture. Returns the exit code.
 int RunWindowed(Engine& engine, Desktop& desktop, Autoplay* autoplay, const Options& opt,
@@ -285,13 +341,15 @@ void RunHeadless(Engine& engine, Autoplay* autoplay, const Options& opt, Stats* 
     }
 }
 
-// A folder made for this run alone and removed with everything in it when the run ends.
+// A folder made for this run alone and removed with everything in it when the run ends: a
+// replay plays on its recorded saved values there, so the player's saves are never touched.
 struct ScratchDir {
-    explicit ScratchDir(bool wanted) {
-        if (wanted) {
-            path = MakeScratchDataDir();
+    explicit ScratchDir(bool needed) : wanted(needed) {
+        if (needed && !(path = MakeScratchDataDir())) {
+            std::fprintf(stderr, "furrow: cannot make a scratch folder to play the replay in\n");
         }
     }
+    bool ok() const { return !wanted || path; }
     ~ScratchDir() {
         if (path) {
             std::error_code ec;
@@ -300,6 +358,7 @@ struct ScratchDir {
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
+    bool wanted;
     std::optional<std::filesystem::path> path;
 };
 
@@ -354,11 +413,7 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
     ReplayStart keptStart = CaptureReplayStart(engine, Prefs::Store(), VersionText(), first);
     std::unique_ptr<KeptReplay> kept;
     if (!replay) {
-        gameState.saveReplay = [&kept, &dataDir] {
-            if (kept) {
-                SaveKeptReplay(*kept, dataDir);
-            }
-        };
+        OfferReplaySaving(kept, dataDir);
     }
     stats.BeginPhase("scene build");
     // An unknown name is told once, below, not also by the scene manager's log line.
@@ -380,21 +435,15 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
         std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());
         exitCode = 2;
     } else if (replay) {
-        exitCode = desktop ? PlayReplayWindowed(engine, *desktop, *replay,
-                                                [&dataDir] { return ScreenshotPath(dataDir); })
-                           : PlayReplayHeadless(engine, *replay);
+        exitCode = PlayReplay(engine, desktop.get(), *replay, dataDir);
     } else if (desktop) {
         exitCode = RunWindowed(engine, *desktop, autoplay.get(), opt, dataDir, timing, kept.get());
     } else {
         RunHeadless(engine, autoplay.get(), opt, timing);
     }
     engine.beforeStep = nullptr;
-    if (kept && opt.record) {
-        std::string error;
-        if (!WriteReplayFile(kept->replay(), *opt.record, error)) {
-            std::fprintf(stderr, "furrow: the replay was not written: %s\n", error.c_str());
-            exitCode = 1;
-        }
+    if (kept && opt.record && !WriteRecording(*kept, *opt.record)) {
+        exitCode = 1;
     }
     gameState.saveReplay = nullptr;
     kept.reset();
@@ -437,16 +486,13 @@ int main(int argc, char** argv) {
 
     Stats stats;
     stats.BeginPhase("saved state");
-    // A replay plays on its recorded saved values in a folder of its own, removed at exit:
-    // the player's saves are never touched.
     const ScratchDir scratch(opt.replay.has_value());
-    if (opt.replay && !scratch.path) {
-        std::fprintf(stderr, "furrow: cannot make a scratch folder to play the replay in\n");
+    if (!scratch.ok()) {
         return 1;
     }
     // The player's folder still takes the log, pictures and saved replays.
     const std::filesystem::path playerDataDir = ResolveDataDir(opt.dataDir);
-    std::filesystem::path dataDir = scratch.path ? *scratch.path : playerDataDir;
+    const std::filesystem::path dataDir = scratch.path.value_or(playerDataDir);
     // A dump only reads: a missing data folder is not made for it.
     auto store = std::make_unique<SqlitePreferenceStore>(
         PrefsFilePath(dataDir), opt.dumpPrefs ? SqlitePreferenceStore::Missing::LeaveAbsent
@@ -474,27 +520,14 @@ int main(int argc, char** argv) {
     // Debug lines (one per tile worked, per tap) land in the log file with --verbose only.
     Log::SetLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
     std::optional<Replay> replay;
-    if (opt.replay) {
-        ReplayReadResult read =
-            ReadReplayFile(*opt.replay, ReplayRulesFor(assetChoice.dir / "levels"));
-        if (!read.replay) {
-            std::fprintf(stderr, "furrow: cannot play the replay %s\n", read.error.c_str());
-            Prefs::SetStore(nullptr);
-            return 1;
-        }
-        replay = std::move(read.replay);
-        ApplySavedValues(replay->start, *store);
+    if (opt.replay && !(replay = LoadReplayToPlay(*opt.replay, assetChoice.dir, *store))) {
+        Prefs::SetStore(nullptr);
+        return 1;
     }
     // Saved numbers out of their range are repaired before anything reads them.
     keys::RepairSavedValues(*store);
 
-    PlayerSettings settings = PlayerSettings::Load();
-    // Window choices on the command line are remembered, as if made in the settings.
-    if (opt.fullscreen) {
-        settings.fullscreen = *opt.fullscreen;
-    }
-    settings.windowWidth = opt.width.value_or(settings.windowWidth);
-    settings.windowHeight = opt.height.value_or(settings.windowHeight);
+    const PlayerSettings settings = LoadSettings(opt);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

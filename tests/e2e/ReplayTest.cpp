@@ -149,7 +149,9 @@ TEST_P(LevelReplayTest, ARecordedRunPlaysBackToTheSameState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelReplayTest, ::testing::Range(0, 10),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& paramInfo) {
+                             return "Level" + std::to_string(paramInfo.param);
+                         });
 
 // The first frame whose driving input the recording holds, at or after `from`.
 int FirstDrivingFrame(const Replay& r, int from) {
