@@ -362,6 +362,33 @@ struct ScratchDir {
     std::optional<std::filesystem::path> path;
 };
 
+// The scene the run opens with: a replay's where its recording opened, with the clock and
+// the state it had then; otherwise as FirstScene says.
+std::optional<std::string> OpeningScene(Engine& engine, const Options& opt,
+                                        const std::filesystem::path& levels, const Replay* replay) {
+    if (!replay) {
+        return FirstScene(opt, levels);
+    }
+    ApplyReplayClock(engine, replay->start);
+    return replay->start.scene;
+}
+
+// Builds and wakes the first scene; false when there is no such scene.
+bool OpenFirstScene(Engine& engine, Desktop* desktop, const std::string& first, Stats& stats) {
+    stats.BeginPhase("scene build");
+    // An unknown name is told once, by the caller, not also by the scene manager's log line.
+    const bool opened =
+        engine.scenes().BuildIndexOf(first) >= 0 && engine.scenes().LoadSceneNow(first);
+    if (opened && desktop && !Camera::allCameras().empty()) {
+        // A first scene with a camera (a level) needs the 3D programs in its first frame
+        // anyway; the splash builds them behind its picture later.
+        stats.BeginPhase("3D programs");
+        desktop->renderer().PrepareScenePrograms();
+    }
+    stats.EndPhase();
+    return opened;
+}
+
 // How the engine's run ended. `leaveNow`: it could not start, and the run ends at once as
 // the checks before it do (the saved state let go, nothing flushed).
 struct EngineRun {
@@ -394,12 +421,7 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
     content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(assets / "sounds"), levels);
 
     std::unique_ptr<Autoplay> autoplay;
-    // A replay opens where its recording did, with the clock and the state it had then.
-    if (replay) {
-        ApplyReplayClock(engine, replay->start);
-    }
-    const std::optional<std::string> firstScene =
-        replay ? std::optional<std::string>(replay->start.scene) : FirstScene(opt, levels);
+    const std::optional<std::string> firstScene = OpeningScene(engine, opt, levels, replay);
     if (!firstScene) {
         Prefs::SetStore(nullptr);
         return {1, true};
@@ -415,17 +437,7 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
     if (!replay) {
         OfferReplaySaving(kept, dataDir);
     }
-    stats.BeginPhase("scene build");
-    // An unknown name is told once, below, not also by the scene manager's log line.
-    const bool opened =
-        engine.scenes().BuildIndexOf(first) >= 0 && engine.scenes().LoadSceneNow(first);
-    if (opened && desktop && !Camera::allCameras().empty()) {
-        // A first scene with a camera (a level) needs the 3D programs in its first frame
-        // anyway; the splash builds them behind its picture later.
-        stats.BeginPhase("3D programs");
-        desktop->renderer().PrepareScenePrograms();
-    }
-    stats.EndPhase();
+    const bool opened = OpenFirstScene(engine, desktop.get(), first, stats);
     // Every run but a replay keeps its recent play, for F9 or for --record.
     if (opened && !replay) {
         kept = std::make_unique<KeptReplay>(engine, Prefs::Store(), std::move(keptStart),
@@ -513,17 +525,14 @@ int main(int argc, char** argv) {
     Log::EchoToStderr(opt.verbose ? LogLevel::Info : LogLevel::Warning);
     const AssetDirChoice assetChoice =
         FindAssetDir(ExecutablePath(argv[0]), opt.assetDir, std::getenv("FURROW_ASSET_DIR"));
-    if (!AssetsFound(assetChoice)) {
+    std::optional<Replay> replay;
+    if (!AssetsFound(assetChoice) ||
+        (opt.replay && !(replay = LoadReplayToPlay(*opt.replay, assetChoice.dir, *store)))) {
         Prefs::SetStore(nullptr);
         return 1;
     }
     // Debug lines (one per tile worked, per tap) land in the log file with --verbose only.
     Log::SetLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
-    std::optional<Replay> replay;
-    if (opt.replay && !(replay = LoadReplayToPlay(*opt.replay, assetChoice.dir, *store))) {
-        Prefs::SetStore(nullptr);
-        return 1;
-    }
     // Saved numbers out of their range are repaired before anything reads them.
     keys::RepairSavedValues(*store);
 
