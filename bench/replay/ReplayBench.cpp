@@ -1,10 +1,12 @@
 // What keeping a replay costs a frame. BM_LevelFrame runs a level's frame as the desktop game
 // does (settings in a SQLite file) with the recording every run keeps, or without it; the
 // difference is the recording: each step's latched input and the hash of the state after
-// the frame. BM_StateHash is the hash alone; BM_ReplayText writes a minute of play as a file.
+// the frame. BM_StateHash is the hash alone; BM_ReplayText writes a minute of play as a file
+// (and counts the heap a kept frame holds).
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -142,13 +144,18 @@ BENCHMARK(BM_StateHash)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplayText(benchmark::State& state) {
     Replay replay;
+    double heapPerFrame = 0;
     {
         WorkingLevel level;
+        // The heap a kept frame holds: a copy of what was kept, measured as it is made.
         KeptReplay kept(level.engine, level.store(), level.start, false);
         for (int i = 0; i < 60 * 60; ++i) {
             level.Frame();
         }
+        const size_t before = mallinfo2().uordblks;
         replay = kept.replay();
+        heapPerFrame = static_cast<double>(mallinfo2().uordblks - before) /
+                       static_cast<double>(replay.frames.size());
     }
     Prefs::SetStore(nullptr);
     Log::SetQuiet(false);
@@ -158,6 +165,7 @@ void BM_ReplayText(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["heap_per_frame"] = heapPerFrame;
 }
 BENCHMARK(BM_ReplayText)->Unit(benchmark::kMillisecond);
 
