@@ -157,9 +157,9 @@ ReplayStart CaptureReplayStart(const Engine& engine, const PreferenceStore& stor
     s.build = std::move(build);
     s.scene = std::move(scene);
     s.level = gameState.levels;
-    s.clock = {Time::time,          Time::unscaledTime,        Time::timeSinceLevelLoad,
-               Time::timeScale,     engine.fixedAccumulator(), Time::frameCount,
-               Time::fixedStepCount};
+    s.clock = {Time::time,           Time::unscaledTime,        Time::timeSinceLevelLoad,
+               Time::timeScale,      engine.fixedAccumulator(), Time::frameCount,
+               Time::fixedStepCount, Time::fixedDeltaTime};
     s.saved = store.Keys();
     for (const Carried& c : CarriedTable()) {
         s.carried[c.name] = c.get();
@@ -199,6 +199,7 @@ void ApplyReplayClock(Engine& engine, const ReplayStart& start) {
     Time::timeScale = start.clock.timeScale;
     Time::frameCount = start.clock.frameCount;
     Time::fixedStepCount = start.clock.fixedStepCount;
+    Time::fixedDeltaTime = start.clock.fixedDeltaTime;
     engine.SetFixedAccumulator(start.clock.fixedAccumulator);
 }
 

@@ -24,6 +24,7 @@ struct ReplayClock {
     float fixedAccumulator = 0;
     int frameCount = 0;
     int fixedStepCount = 0;
+    float fixedDeltaTime = 0.02f;  // the physics step, which slow motion changes
     bool operator==(const ReplayClock&) const = default;
 };
 

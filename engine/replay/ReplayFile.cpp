@@ -99,7 +99,8 @@ json StartJson(const ReplayStart& s) {
               {"timeScale", s.clock.timeScale},
               {"fixedAccumulator", s.clock.fixedAccumulator},
               {"frameCount", s.clock.frameCount},
-              {"fixedStepCount", s.clock.fixedStepCount}}},
+              {"fixedStepCount", s.clock.fixedStepCount},
+              {"fixedDeltaTime", s.clock.fixedDeltaTime}}},
             {"saved", saved},
             {"carried", s.carried},
             {"seeds", s.seeds}};
@@ -385,6 +386,10 @@ ReplayStart ReadStart(const json& s, const ReplayReadRules& rules) {
     out.clock.timeSinceLevelLoad = FiniteFloat(Field(c, "timeSinceLevelLoad", "clock"), "clock");
     out.clock.timeScale = FiniteFloat(Field(c, "timeScale", "clock"), "clock");
     out.clock.fixedAccumulator = FiniteFloat(Field(c, "fixedAccumulator", "clock"), "clock");
+    out.clock.fixedDeltaTime = FiniteFloat(Field(c, "fixedDeltaTime", "clock"), "clock");
+    if (out.clock.fixedDeltaTime < 0 || out.clock.fixedDeltaTime > 1) {
+        Refuse("clock: a physics step of " + std::to_string(out.clock.fixedDeltaTime) + " s");
+    }
     out.clock.frameCount =
         static_cast<int>(Integer(Field(c, "frameCount", "clock"), 0, INT32_MAX, "clock"));
     out.clock.fixedStepCount =

@@ -28,7 +28,7 @@ Replay Sample() {
     r.start.build = "1.2.3";
     r.start.scene = "Gameplay";
     r.start.level = 4;
-    r.start.clock = {12.5f, 13.0f / 3, 0, 1, 0.0133333f, 700, 610};
+    r.start.clock = {12.5f, 13.0f / 3, 0, 1, 0.0133333f, 700, 610, 0.01f};
     r.start.saved = {{"money", std::int32_t{1500}},
                      {"Sound", 0.3f},
                      {"name", std::string("a \"quoted\" name\n")}};
@@ -165,6 +165,9 @@ TEST(ReplayFile, BadFilesAreRefusedWithAReason) {
          false, "no kind"},
         {"a saved int out of range", Edited([](json& d) { d["start"]["saved"][0][2] = 1LL << 40; }),
          false, "out of range"},
+        {"a physics step of a minute",
+         Edited([](json& d) { d["start"]["clock"]["fixedDeltaTime"] = 60; }), false,
+         "physics step"},
         {"a clock without its time", Edited([](json& d) { d["start"]["clock"].erase("time"); }),
          false, "\"time\" is missing"},
         {"a carried value as text", Edited([](json& d) { d["start"]["carried"]["levels"] = "4"; }),
