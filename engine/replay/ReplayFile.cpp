@@ -168,10 +168,11 @@ long long Integer(const json& v, long long lo, long long hi, const std::string& 
     if (!v.is_number_integer()) {
         Refuse(where + ": not a whole number");
     }
-    const long long n =
-        v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(hi)
-            ? hi + 1
-            : v.get<long long>();
+    if (v.is_number_unsigned() &&
+        v.get<unsigned long long>() > static_cast<unsigned long long>(hi)) {
+        Refuse(where + ": " + std::to_string(v.get<unsigned long long>()) + " is out of range");
+    }
+    const long long n = v.get<long long>();
     if (n < lo || n > hi) {
         Refuse(where + ": " + std::to_string(n) + " is out of range");
     }

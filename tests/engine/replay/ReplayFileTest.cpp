@@ -170,6 +170,9 @@ TEST(ReplayFile, BadFilesAreRefusedWithAReason) {
          "physics step"},
         {"a clock without its time", Edited([](json& d) { d["start"]["clock"].erase("time"); }),
          false, "\"time\" is missing"},
+        {"a seed beyond 64 bits",
+         Edited([](json& d) { d["start"]["seeds"]["store"] = 18446744073709551615ULL; }), false,
+         "out of range"},
         {"a carried value as text", Edited([](json& d) { d["start"]["carried"]["levels"] = "4"; }),
          false, "carried"},
         {"a screen of a million pixels a side", Edited([](json& d) {
