@@ -51,7 +51,8 @@ int ReplayOutcome(const ReplayPlayer& player, const Replay& replay) {
 }
 
 KeptReplay::KeptReplay(Engine& engine, const PreferenceStore& store, ReplayStart start,
-                       bool wholeRun) {
+                       bool wholeRun, std::map<std::string, double> runWide) {
+    start.carried.insert(runWide.begin(), runWide.end());
     InputSystem* input = InputSystem::Current();
     if (!input) {
         Log::Warning("[replay] no input system: nothing is kept for replays");
@@ -65,7 +66,7 @@ KeptReplay::KeptReplay(Engine& engine, const PreferenceStore& store, ReplayStart
     _activations = engine.scenes().activations();
     if (!wholeRun) {
         // A level's run starts where its scene woke: what is kept then is that level alone.
-        _recorder->restartAt = [this, &engine, &store]() -> std::optional<ReplayStart> {
+        _recorder->restartAt = [this, &engine, &store, runWide]() -> std::optional<ReplayStart> {
             SceneManager& scenes = engine.scenes();
             if (scenes.activations() == _activations) {
                 return std::nullopt;
@@ -75,7 +76,9 @@ KeptReplay::KeptReplay(Engine& engine, const PreferenceStore& store, ReplayStart
             if (!IsLevelScene(name)) {
                 return std::nullopt;
             }
-            return CaptureReplayStart(engine, store, VersionText(), name);
+            ReplayStart s = CaptureReplayStart(engine, store, VersionText(), name);
+            s.carried.insert(runWide.begin(), runWide.end());
+            return s;
         };
     }
 }

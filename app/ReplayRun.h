@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,10 @@ public:
     // From `start`, taken before the first scene loaded; make it once that scene is open.
     // `wholeRun`: keep from the run's start (--record), up to an hour; otherwise from the
     // start of each level.
-    KeptReplay(Engine& engine, const PreferenceStore& store, ReplayStart start, bool wholeRun);
+    // `runWide`: what holds for the whole run beside the game's own state (where adverts come
+    // from), written into every start kept.
+    KeptReplay(Engine& engine, const PreferenceStore& store, ReplayStart start, bool wholeRun,
+               std::map<std::string, double> runWide = {});
     ~KeptReplay();
     KeptReplay(const KeptReplay&) = delete;
     KeptReplay& operator=(const KeptReplay&) = delete;

@@ -203,6 +203,9 @@ void SaveKeptReplay(const KeptReplay& kept, const std::filesystem::path& dataDir
     }
 }
 
+// The name a replay keeps where the run's adverts came from under (1: the demo ones).
+constexpr const char* kDemoAdverts = "demoAdverts";
+
 // F9 and the pause panel's button save what `kept` holds, once there is one.
 void OfferReplaySaving(const std::unique_ptr<KeptReplay>& kept,
                        const std::filesystem::path& dataDir) {
@@ -413,7 +416,11 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
         }
     }
     InstallEngineServices(engine);
-    StartAdverts(engine, opt.ads == "demo" ? AdBackend::Demo : AdBackend::NoFill);
+    // A replay's adverts come from where its recording's did.
+    const bool demoAds = replay ? replay->start.carried.contains(kDemoAdverts) &&
+                                      replay->start.carried.at(kDemoAdverts) != 0
+                                : opt.ads == "demo";
+    StartAdverts(engine, demoAds ? AdBackend::Demo : AdBackend::NoFill);
     // Headless runs load them too: their recorded audio then names the clips a player
     // would hear.
     stats.BeginPhase("sounds");
@@ -441,7 +448,8 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
     // Every run but a replay keeps its recent play, for F9 or for --record.
     if (opened && !replay) {
         kept = std::make_unique<KeptReplay>(engine, Prefs::Store(), std::move(keptStart),
-                                            opt.record.has_value());
+                                            opt.record.has_value(),
+                                            std::map<std::string, double>{{kDemoAdverts, demoAds}});
     }
     if (!opened) {
         std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());

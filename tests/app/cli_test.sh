@@ -168,6 +168,10 @@ for bad in "cut:cut short" "v7:format version 7" "missing:missing.replay"; do
         { echo "FAIL: the bad replay's reason is not given ($bad)"; cat "$work/err"; fail=1; }
 done
 check "--replay with --autoplay" 2 "$furrow" --headless --replay "$work/all.replay" --autoplay
+# The demo adverts change the run (a level ends a few frames sooner): a replay brings its own.
+check "a level with demo adverts, recorded" 0 "$furrow" --headless --autoplay --level 5 --ads demo \
+    --data-dir "$work/demo-ads" --record "$work/demo-ads.replay"
+check "a level with demo adverts, played back" 0 "$furrow" --headless --replay "$work/demo-ads.replay"
 
 # A slow machine plays the same game: at a third of a second a frame and slower, a field
 # level and the two longest levels still end with the coins they pay at 60 frames a second.
