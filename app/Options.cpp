@@ -42,6 +42,8 @@ constexpr ValueOption kValueOptions[] = {
     {"--ads", "none or demo"},
     {"--width", "a width in screen points"},
     {"--height", "a height in screen points"},
+    {"--record", "a path"},
+    {"--replay", "a path"},
 };
 
 const ValueOption* FindValueOption(const std::string& name) {
@@ -95,6 +97,8 @@ void AddOptions(CLI::App& app, Options& o, RawOptions& raw) {
     app.add_option("--log-file", o.logFile);
     app.add_option("--scene", o.scene);
     app.add_option("--screenshot", o.screenshot);
+    app.add_option("--record", o.record);
+    app.add_option("--replay", o.replay);
 }
 
 }  // namespace
@@ -154,6 +158,10 @@ const std::vector<OptionHelp>& OptionHelpTable() {
         {"--windowed", nullptr, "open in a window (remembered for the next start)"},
         {"--width", "W", "window width in screen points (remembered)"},
         {"--height", "H", "window height in screen points (remembered)"},
+        {"--record", "FILE", "write the run to the replay file FILE as it plays"},
+        {"--replay", "FILE",
+         "play the replay FILE back (its saved values in a scratch\nfolder; Space pauses, "
+         "Right and Left change the speed,\nEscape leaves)"},
     };
     return table;
 }
@@ -314,7 +322,8 @@ std::string ReadValues(const RawOptions& raw, Options& o) {
     for (auto [value, name] :
          {std::pair{&o.dataDir, "--data-dir"}, std::pair{&o.assetDir, "--asset-dir"},
           std::pair{&o.logFile, "--log-file"}, std::pair{&o.scene, "--scene"},
-          std::pair{&o.screenshot, "--screenshot"}}) {
+          std::pair{&o.screenshot, "--screenshot"}, std::pair{&o.record, "--record"},
+          std::pair{&o.replay, "--replay"}}) {
         if (*value && (*value)->empty()) {
             return std::string(name) + " needs a non-empty value";
         }
@@ -336,6 +345,10 @@ std::string CheckCombinations(const RawOptions& raw, Options& o) {
     }
     if (o.watch && !o.level && o.scene != "Gameplay_city") {
         return "--watch needs the level to watch: add --level N (or --scene Gameplay_city)";
+    }
+    if (o.replay && (o.record || o.autoplay || o.level || o.scene)) {
+        return "--replay plays the run the file recorded: drop --record, --autoplay, --level "
+               "and --scene";
     }
     if (o.screenshot && o.headless) {
         return "--screenshot needs the renderer: drop --headless "

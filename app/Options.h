@@ -40,6 +40,10 @@ struct Options {
     std::optional<bool> fullscreen;
     std::optional<int> width;
     std::optional<int> height;
+    // Write what the run takes from outside to this replay file, or play such a file back
+    // instead of live input.
+    std::optional<std::string> record;
+    std::optional<std::string> replay;
 };
 
 struct ParseResult {

@@ -28,6 +28,7 @@
 #include "app/DesktopSettings.h"
 #include "app/LogFiles.h"
 #include "app/Options.h"
+#include "app/ReplayRun.h"
 #include "app/Stats.h"
 #include "app/WindowState.h"
 #include "content/levels/LevelFile.h"
@@ -35,6 +36,7 @@
 #include "content/scenes/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Objects.h"
+#include "engine/core/PlayerNotices.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
@@ -54,6 +56,7 @@
 #include "game/level/LevelFileWatch.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/SceneNames.h"
+#include "game/state/GameState.h"
 
 namespace {
 
@@ -196,10 +199,84 @@ std::unique_ptr<Autoplay> MakeAutoplay(const Options& opt, const std::filesystem
     return autoplay;
 }
 
+// F9 and the pause panel's button: what is kept goes to the data folder's replays, and one
+// line on screen says where.
+void SaveKeptReplay(const KeptReplay& kept, const std::filesystem::path& dataDir) {
+    std::string error;
+    const std::filesystem::path dir =
+        (dataDir.empty() ? std::filesystem::path(".") : dataDir) / "replays";
+    if (const std::optional<std::filesystem::path> path = kept.SaveIn(dir, error)) {
+        Log::Info("[app] replay saved to " + path->string());
+        PlayerNotices::Post("Replay saved to " + path->string());
+    } else {
+        Log::Warning("[app] the replay was not saved: " + error);
+        PlayerNotices::Post("The replay could not be saved: " + error);
+    }
+}
+
+// The name a replay keeps where the run's adverts came from under (1: the demo ones).
+constexpr const char* kDemoAdverts = "demoAdverts";
+
+// F9 and the pause panel's button save what `kept` holds, once there is one.
+void OfferReplaySaving(const std::unique_ptr<KeptReplay>& kept,
+                       const std::filesystem::path& dataDir) {
+    gameState.saveReplay = [&kept, &dataDir] {
+        if (kept) {
+            SaveKeptReplay(*kept, dataDir);
+        }
+    };
+}
+
+// --record: the run, kept from its start, written once it ends. False (and told) when the
+// file could not be written.
+bool WriteRecording(const KeptReplay& kept, const std::string& path) {
+    std::string error;
+    if (!WriteReplayFile(kept.replay(), path, error)) {
+        std::fprintf(stderr, "furrow: the replay was not written: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// --replay: in the window when there is one (F12 pictures go to the player's folder).
+int PlayReplay(Engine& engine, Desktop* desktop, const Replay& replay,
+               const std::filesystem::path& dataDir) {
+    if (!desktop) {
+        return PlayReplayHeadless(engine, replay);
+    }
+    return PlayReplayWindowed(engine, *desktop, replay,
+                              [&dataDir] { return ScreenshotPath(dataDir); });
+}
+
+// The replay --replay names, its saved values put into `store`; nothing (and told) when the
+// file is refused.
+std::optional<Replay> LoadReplayToPlay(const std::string& path, const std::filesystem::path& assets,
+                                       PreferenceStore& store) {
+    ReplayReadResult read = ReadReplayFile(path, ReplayRulesFor(assets / "levels"));
+    if (!read.replay) {
+        std::fprintf(stderr, "furrow: cannot play the replay %s\n", read.error.c_str());
+        return std::nullopt;
+    }
+    ApplySavedValues(read.replay->start, store);
+    return read.replay;
+}
+
+// The settings as saved, with the window choices of the command line, which are remembered
+// as if made in the settings.
+PlayerSettings LoadSettings(const Options& opt) {
+    PlayerSettings settings = PlayerSettings::Load();
+    if (opt.fullscreen) {
+        settings.fullscreen = *opt.fullscreen;
+    }
+    settings.windowWidth = opt.width.value_or(settings.windowWidth);
+    settings.windowHeight = opt.height.value_or(settings.windowHeight);
+    return settings;
+}
+
 // The windowed loop: frames until the window closes, the frame count is reached or the
 // driver is done; F12 (and --screenshot at the end) keeps a picture. Returns the exit code.
 int RunWindowed(Engine& engine, Desktop& desktop, Autoplay* autoplay, const Options& opt,
-                const std::filesystem::path& dataDir, Stats* timing) {
+                const std::filesystem::path& dataDir, Stats* timing, const KeptReplay* kept) {
     int exitCode = 0;
     // A scripted run (--frames) steps a fixed frame time, so it repeats exactly.
     const float dt = opt.frames ? opt.dt : 0.0f;
@@ -221,6 +298,9 @@ int RunWindowed(Engine& engine, Desktop& desktop, Autoplay* autoplay, const Opti
         UI_Handler::tiltSensorAvailable = desktop.input().hasTiltSensor();
         if (!desktop.RunFrame(dt)) {
             break;
+        }
+        if (kept && Input::GetKeyDown(Key::F9)) {
+            SaveKeptReplay(*kept, dataDir);
         }
         if (Input::GetKeyDown(Key::F12)) {
             screenshotWanted = true;
@@ -275,6 +355,54 @@ void RunHeadless(Engine& engine, Autoplay* autoplay, const Options& opt, Stats* 
     }
 }
 
+// A folder made for this run alone and removed with everything in it when the run ends: a
+// replay plays on its recorded saved values there, so the player's saves are never touched.
+struct ScratchDir {
+    explicit ScratchDir(bool needed) : wanted(needed) {
+        if (needed && !(path = MakeScratchDataDir())) {
+            std::fprintf(stderr, "furrow: cannot make a scratch folder to play the replay in\n");
+        }
+    }
+    bool ok() const { return !wanted || path; }
+    ~ScratchDir() {
+        if (path) {
+            std::error_code ec;
+            std::filesystem::remove_all(*path, ec);
+        }
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    bool wanted;
+    std::optional<std::filesystem::path> path;
+};
+
+// The scene the run opens with: a replay's where its recording opened, with the clock and
+// the state it had then; otherwise as FirstScene says.
+std::optional<std::string> OpeningScene(Engine& engine, const Options& opt,
+                                        const std::filesystem::path& levels, const Replay* replay) {
+    if (!replay) {
+        return FirstScene(opt, levels);
+    }
+    ApplyReplayClock(engine, replay->start);
+    return replay->start.scene;
+}
+
+// Builds and wakes the first scene; false when there is no such scene.
+bool OpenFirstScene(Engine& engine, Desktop* desktop, const std::string& first, Stats& stats) {
+    stats.BeginPhase("scene build");
+    // An unknown name is told once, by the caller, not also by the scene manager's log line.
+    const bool opened =
+        engine.scenes().BuildIndexOf(first) >= 0 && engine.scenes().LoadSceneNow(first);
+    if (opened && desktop && !Camera::allCameras().empty()) {
+        // A first scene with a camera (a level) needs the 3D programs in its first frame
+        // anyway; the splash builds them behind its picture later.
+        stats.BeginPhase("3D programs");
+        desktop->renderer().PrepareScenePrograms();
+    }
+    stats.EndPhase();
+    return opened;
+}
+
 // How the engine's run ended. `leaveNow`: it could not start, and the run ends at once as
 // the checks before it do (the saved state let go, nothing flushed).
 struct EngineRun {
@@ -284,7 +412,7 @@ struct EngineRun {
 
 EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
                     const std::filesystem::path& assets, const std::filesystem::path& dataDir,
-                    Stats& stats) {
+                    Stats& stats, const Replay* replay) {
     Stats* timing = opt.stats ? &stats : nullptr;
     int exitCode = 0;
     Engine engine;
@@ -299,7 +427,11 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
         }
     }
     InstallEngineServices(engine);
-    StartAdverts(engine, opt.ads == "demo" ? AdBackend::Demo : AdBackend::NoFill);
+    // A replay's adverts come from where its recording's did.
+    const bool demoAds = replay ? replay->start.carried.contains(kDemoAdverts) &&
+                                      replay->start.carried.at(kDemoAdverts) != 0
+                                : opt.ads == "demo";
+    StartAdverts(engine, demoAds ? AdBackend::Demo : AdBackend::NoFill);
     // Headless runs load them too: their recorded audio then names the clips a player
     // would hear.
     stats.BeginPhase("sounds");
@@ -307,7 +439,7 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
     content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(assets / "sounds"), levels);
 
     std::unique_ptr<Autoplay> autoplay;
-    const std::optional<std::string> firstScene = FirstScene(opt, levels);
+    const std::optional<std::string> firstScene = OpeningScene(engine, opt, levels, replay);
     if (!firstScene) {
         Prefs::SetStore(nullptr);
         return {1, true};
@@ -320,26 +452,35 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
         WatchLevelFile(engine, opt, levels);
     }
 
-    stats.BeginPhase("scene build");
-    // An unknown name is told once, below, not also by the scene manager's log line.
-    const bool opened =
-        engine.scenes().BuildIndexOf(first) >= 0 && engine.scenes().LoadSceneNow(first);
-    if (opened && desktop && !Camera::allCameras().empty()) {
-        // A first scene with a camera (a level) needs the 3D programs in its first frame
-        // anyway; the splash builds them behind its picture later.
-        stats.BeginPhase("3D programs");
-        desktop->renderer().PrepareScenePrograms();
+    // What the run starts from, taken before its first scene reads anything.
+    ReplayStart keptStart = CaptureReplayStart(engine, Prefs::Store(), VersionText(), first);
+    std::unique_ptr<KeptReplay> kept;
+    if (!replay) {
+        OfferReplaySaving(kept, dataDir);
     }
-    stats.EndPhase();
+    const bool opened = OpenFirstScene(engine, desktop.get(), first, stats);
+    // Every run but a replay keeps its recent play, for F9 or for --record.
+    if (opened && !replay) {
+        kept = std::make_unique<KeptReplay>(engine, Prefs::Store(), std::move(keptStart),
+                                            opt.record.has_value(),
+                                            std::map<std::string, double>{{kDemoAdverts, demoAds}});
+    }
     if (!opened) {
         std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());
         exitCode = 2;
+    } else if (replay) {
+        exitCode = PlayReplay(engine, desktop.get(), *replay, dataDir);
     } else if (desktop) {
-        exitCode = RunWindowed(engine, *desktop, autoplay.get(), opt, dataDir, timing);
+        exitCode = RunWindowed(engine, *desktop, autoplay.get(), opt, dataDir, timing, kept.get());
     } else {
         RunHeadless(engine, autoplay.get(), opt, timing);
     }
     engine.beforeStep = nullptr;
+    if (kept && opt.record && !WriteRecording(*kept, *opt.record)) {
+        exitCode = 1;
+    }
+    gameState.saveReplay = nullptr;
+    kept.reset();
     if (autoplay && !autoplay->Succeeded()) {
         exitCode = 1;
     }
@@ -379,7 +520,13 @@ int main(int argc, char** argv) {
 
     Stats stats;
     stats.BeginPhase("saved state");
-    std::filesystem::path dataDir = ResolveDataDir(opt.dataDir);
+    const ScratchDir scratch(opt.replay.has_value());
+    if (!scratch.ok()) {
+        return 1;
+    }
+    // The player's folder still takes the log, pictures and saved replays.
+    const std::filesystem::path playerDataDir = ResolveDataDir(opt.dataDir);
+    const std::filesystem::path dataDir = scratch.path.value_or(playerDataDir);
     // A dump only reads: a missing data folder is not made for it.
     auto store = std::make_unique<SqlitePreferenceStore>(
         PrefsFilePath(dataDir), opt.dumpPrefs ? SqlitePreferenceStore::Missing::LeaveAbsent
@@ -395,12 +542,14 @@ int main(int argc, char** argv) {
     // moved, so a scripted run keeps everything in its folder) unless a file was named; the
     // terminal shows what went wrong, or everything with --verbose.
     if (!opt.logFile) {
-        OpenRunLog(opt.dataDir ? dataDir : ResolveStateDir());
+        OpenRunLog(opt.dataDir ? playerDataDir : ResolveStateDir());
     }
     Log::EchoToStderr(opt.verbose ? LogLevel::Info : LogLevel::Warning);
     const AssetDirChoice assetChoice =
         FindAssetDir(ExecutablePath(argv[0]), opt.assetDir, std::getenv("FURROW_ASSET_DIR"));
-    if (!AssetsFound(assetChoice)) {
+    std::optional<Replay> replay;
+    if (!AssetsFound(assetChoice) ||
+        (opt.replay && !(replay = LoadReplayToPlay(*opt.replay, assetChoice.dir, *store)))) {
         Prefs::SetStore(nullptr);
         return 1;
     }
@@ -409,18 +558,13 @@ int main(int argc, char** argv) {
     // Saved numbers out of their range are repaired before anything reads them.
     keys::RepairSavedValues(*store);
 
-    PlayerSettings settings = PlayerSettings::Load();
-    // Window choices on the command line are remembered, as if made in the settings.
-    if (opt.fullscreen) {
-        settings.fullscreen = *opt.fullscreen;
-    }
-    settings.windowWidth = opt.width.value_or(settings.windowWidth);
-    settings.windowHeight = opt.height.value_or(settings.windowHeight);
+    const PlayerSettings settings = LoadSettings(opt);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    const EngineRun run = RunEngine(opt, settings, assetChoice.dir, dataDir, stats);
+    const EngineRun run = RunEngine(opt, settings, assetChoice.dir, playerDataDir, stats,
+                                    replay ? &*replay : nullptr);
     if (run.leaveNow) {
         return run.exitCode;
     }

@@ -37,6 +37,7 @@
 #include "game/level/Level_Changer.h"
 #include "game/level/Level_Manager.h"
 #include "game/level/MissionDescription.h"
+#include "game/state/GameState.h"
 
 namespace furrow::content::detail {
 
@@ -797,12 +798,22 @@ void AddSettingsAndQuit(Scene& s, SceneObject& pausePanel, SceneObject& settings
         b.GetComponent<RectTransform>()->sizeDelta = {150, 42};
         b.transform().Find(name + "Label")->object().GetComponent<Text>()->fontSize = 20;
     };
-    small("Settings", "SETTINGS", -80, [shown] {
+    // A run kept for replays adds a third between them, which saves it.
+    const bool replays = static_cast<bool>(gameState.saveReplay);
+    const float side = replays ? 170.0f : 80.0f;
+    small("Settings", "SETTINGS", -side, [shown] {
         if (SceneObject* p = shown.Get()) {
             p->SetActive(true);
         }
     });
-    small("Quit", "QUIT", 80, AskToQuit(pausePanel));
+    small("Quit", "QUIT", side, AskToQuit(pausePanel));
+    if (replays) {
+        small("SaveReplay", "SAVE REPLAY", 0, [] {
+            if (gameState.saveReplay) {
+                gameState.saveReplay();
+            }
+        });
+    }
     // Last, so it draws over everything else on the panel.
     AddQuitQuestion(s, pausePanel);
 }

@@ -81,8 +81,8 @@ void Engine::ForEachScene(void (Scene::*step)()) {
     (_scenes.active().*step)();
 }
 
-void Engine::Step(float realDelta) {
-    realDelta = FiniteDelta(realDelta);
+void Engine::Step(float givenDelta) {
+    const float realDelta = FiniteDelta(givenDelta);
     // A long frame runs as several short steps of the game: a vehicle moves a long frame's
     // distance in one go otherwise, and its working zone jumps over the tiles in between. The
     // frame is drawn once, after the last step.
@@ -100,6 +100,9 @@ void Engine::Step(float realDelta) {
         RunStep(realStep, gameStep, i + 1 == steps);
     }
     ++Time::frameCount;
+    if (afterFrame) {
+        afterFrame(givenDelta);
+    }
 }
 
 void Engine::RunStep(float realDelta, float gameDelta, bool draw) {

@@ -90,6 +90,14 @@ public:
     // time scale): a scripted driver feeds its input here, so it acts on each step of a long
     // frame as it does on a short one. Returning false ends the frame before that step.
     std::function<bool(float stepSeconds)> beforeStep;
+    // Runs once a frame has run all its steps, with the frame time it was given (a recorder
+    // keeps it).
+    std::function<void(float realDeltaSeconds)> afterFrame;
+
+    // Game seconds waiting for the next physics step: part of the clock a replay that starts
+    // mid-run puts back.
+    float fixedAccumulator() const { return _fixedAccumulator; }
+    void SetFixedAccumulator(float seconds) { _fixedAccumulator = seconds; }
 
 private:
     void RunStep(float realDelta, float gameDelta, bool draw);

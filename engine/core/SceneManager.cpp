@@ -132,6 +132,7 @@ std::unique_ptr<Scene> SceneManager::StandIn() {
 }
 
 void SceneManager::Activate(std::unique_ptr<Scene> next) {
+    ++_activations;
     // The old scene goes first, then the new one wakes. While the old one is torn down an
     // empty stand-in is the active scene: lookups from its hooks find neither the half-gone
     // old scene nor the next one, which has not woken yet, and whatever those hooks create

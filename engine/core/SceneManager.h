@@ -55,6 +55,9 @@ public:
     // Engine: runs requested loads and activations at the end of a frame.
     void ProcessLoads();
     bool loadPending() const { return _pendingIndex >= 0 || _async != nullptr; }
+    // Scenes activated so far: a change says a new scene woke (a replay recorder starts
+    // there).
+    int activations() const { return _activations; }
 
 private:
     struct Entry {
@@ -73,6 +76,7 @@ private:
     std::shared_ptr<AsyncLoad> _async;
     int _asyncIndex = -1;
     std::unique_ptr<Scene> _staged;
+    int _activations = 0;
 };
 
 }  // namespace furrow

@@ -16,6 +16,17 @@ float ClampLevel(float v) {
     return std::clamp(v, -1.0f, 1.0f);
 }
 
+std::uint8_t FlagsOf(const PressState& s) {
+    return static_cast<std::uint8_t>((s.held() ? LatchedInput::kHeld : 0) |
+                                     (s.down() ? LatchedInput::kDown : 0) |
+                                     (s.up() ? LatchedInput::kUp : 0));
+}
+
+void Restore(PressState& s, std::uint8_t flags) {
+    s.RestoreLatched((flags & LatchedInput::kHeld) != 0, (flags & LatchedInput::kDown) != 0,
+                     (flags & LatchedInput::kUp) != 0);
+}
+
 bool ValidMouseButton(int button) {
     return button >= 0 && button < InputFeed::kMouseButtons;
 }
@@ -178,6 +189,7 @@ void InputFeed::SetKey(Key key, bool held) {
     }
     if (held) {
         _lastDevice = InputDevice::Keyboard;
+        ++_keyPresses[key];
     }
     k.Set(held);
     ApplyBindings(key);
@@ -189,6 +201,7 @@ void InputFeed::PressKey(Key key) {
     }
     _keys[key].Tap();
     _lastDevice = InputDevice::Keyboard;
+    ++_keyPresses[key];
     // Axes are levels: a tap too short to be seen by any frame moves nothing.
     for (const KeyBinding& b : _bindings.entries()) {
         if (b.key == key && !b.isAxis()) {
@@ -396,6 +409,89 @@ void InputFeed::Latch() {
         _touches.push_back(out);
     }
     std::erase_if(_rawTouches, [](const RawTouch& t) { return t.finished; });
+}
+
+int InputFeed::KeyPressCount(Key key) const {
+    auto it = _keyPresses.find(key);
+    return it != _keyPresses.end() ? it->second : 0;
+}
+
+LatchedInput InputFeed::Latched() const {
+    LatchedInput out;
+    for (const auto& [name, b] : _buttons) {
+        const auto toggled =
+            static_cast<std::uint8_t>(b.toggles && b.toggledOn ? LatchedInput::kToggledOn : 0);
+        if (const std::uint8_t f = FlagsOf(b.state) | toggled) {
+            out.buttons.push_back({name, f});
+        }
+    }
+    for (const auto& [name, a] : _axes) {
+        if (a.value != 0) {
+            out.axes.push_back({name, a.value});
+        }
+    }
+    for (const auto& [key, k] : _keys) {
+        if (const std::uint8_t f = FlagsOf(k)) {
+            out.keys.push_back({static_cast<int>(key), f});
+        }
+    }
+    for (int i = 0; i < kMouseButtons; ++i) {
+        if (const std::uint8_t f = FlagsOf(_mouseButtons[static_cast<size_t>(i)])) {
+            out.mouseButtons.push_back({i, f});
+        }
+    }
+    for (int i = 0; i < kPadButtonCount; ++i) {
+        if (const std::uint8_t f = FlagsOf(_padButtons[static_cast<size_t>(i)].state)) {
+            out.padButtons.push_back({i, f});
+        }
+    }
+    out.pointer = _latchedPointer;
+    out.touches = _touches;
+    return out;
+}
+
+void InputFeed::RestoreLatched(const LatchedInput& frame) {
+    for (auto& [name, b] : _buttons) {
+        b.state.RestoreLatched(false, false, false);
+        b.toggledOn = false;
+    }
+    for (const LatchedInput::Named& n : frame.buttons) {
+        ButtonEntry& b = Button(n.name);
+        Restore(b.state, n.flags);
+        b.toggledOn = b.toggles && (n.flags & LatchedInput::kToggledOn) != 0;
+    }
+    for (auto& [name, a] : _axes) {
+        a.value = 0;
+    }
+    for (const LatchedInput::Level& l : frame.axes) {
+        AxisAt(l.name).value = l.value;
+    }
+    for (auto& [key, k] : _keys) {
+        k.RestoreLatched(false, false, false);
+    }
+    for (const LatchedInput::Coded& k : frame.keys) {
+        if (k.code != static_cast<int>(Key::None)) {
+            Restore(_keys[static_cast<Key>(k.code)], k.flags);
+        }
+    }
+    for (PressState& m : _mouseButtons) {
+        m.RestoreLatched(false, false, false);
+    }
+    for (const LatchedInput::Coded& m : frame.mouseButtons) {
+        if (ValidMouseButton(m.code)) {
+            Restore(_mouseButtons[static_cast<size_t>(m.code)], m.flags);
+        }
+    }
+    for (ButtonEntry& p : _padButtons) {
+        p.state.RestoreLatched(false, false, false);
+    }
+    for (const LatchedInput::Coded& p : frame.padButtons) {
+        if (p.code >= 0 && p.code < kPadButtonCount) {
+            Restore(_padButtons[static_cast<size_t>(p.code)].state, p.flags);
+        }
+    }
+    _latchedPointer = frame.pointer;
+    _touches = frame.touches;
 }
 
 bool InputFeed::ButtonHeld(std::string_view name) const {

@@ -33,6 +33,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
 #include "engine/input/KeyBindings.h"
+#include "engine/input/LatchedInput.h"
 #include "engine/input/PadBindings.h"
 #include "engine/input/PointerLook.h"
 #include "engine/input/PressState.h"
@@ -144,6 +145,16 @@ public:
     bool MouseButtonUp(int button) const;
     const std::vector<Touch>& touches() const { return _touches; }
 
+    // How many times the key went down since the feed began, taps between two frames
+    // included, whatever any latch made of them: a replay's own controls count presses
+    // here, as the game's latched input is the recording's.
+    int KeyPressCount(Key key) const;
+
+    // The latched frame as data, and that frame put back in place of the one latched now
+    // (a replay does this after every latch, so the game reads only the recorded input).
+    LatchedInput Latched() const;
+    void RestoreLatched(const LatchedInput& frame);
+
 private:
     struct ButtonEntry {
         std::vector<std::pair<InputSourceId, bool>> sources;
@@ -192,6 +203,7 @@ private:
     Vec2 _latchedPointer;
     std::vector<RawTouch> _rawTouches;
     std::vector<Touch> _touches;
+    std::map<Key, int> _keyPresses;
 };
 
 }  // namespace furrow

@@ -19,6 +19,9 @@ InputSystem::~InputSystem() {
 
 void InputSystem::OnFrameBegin() {
     _feed.Latch();
+    if (afterLatch) {
+        afterLatch(_feed);
+    }
 }
 
 }  // namespace furrow

@@ -4,6 +4,8 @@
 // it before the other systems: engine.AddSystem(std::make_unique<InputSystem>()).
 // Writers reach the feed through it: InputSystem::Current()->feed().SetButton(...).
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/input/InputFeed.h"
 
@@ -26,6 +28,10 @@ public:
     // finger. The UI's focus follows it (engine/ui's UiNavigator sets and reads it); it is
     // kept here, once per engine, so it carries over from one scene to the next.
     bool keysInUse = false;
+
+    // Called right after each latch: a recorder reads the frame here, a replay puts its
+    // recorded frame in place of the live one.
+    std::function<void(InputFeed&)> afterLatch;
 
     void OnFrameBegin() override;
 

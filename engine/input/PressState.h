@@ -46,6 +46,14 @@ public:
         _pressed = false;
     }
 
+    // Puts back a frame as it was once latched (a replay); what the device reports now is
+    // left alone for the next latch.
+    void RestoreLatched(bool held, bool down, bool up) {
+        _held = held;
+        _down = down;
+        _up = up;
+    }
+
     bool held() const { return _held; }
     bool down() const { return _down; }
     bool up() const { return _up; }

@@ -13,6 +13,8 @@ struct Touch {
     Vec2 position;
     Vec2 deltaPosition;  // moved since the previous frame
     TouchPhase phase = TouchPhase::Canceled;
+
+    bool operator==(const Touch&) const = default;
 };
 
 }  // namespace furrow

@@ -58,6 +58,10 @@ struct GameState {
     // fullscreen, frame cap) to it. Empty in headless runs and tests.
     std::function<void(const PlayerSettings&)> applyToDesktop;
 
+    // Set by the program that keeps the run for replays: saves what it keeps (the pause
+    // panel's button, shown only when this is set). Empty in tests and while a replay plays.
+    std::function<void()> saveReplay;
+
     // Back to how a new run starts.
     void Reset();
 };

@@ -100,6 +100,14 @@ TEST(OptionsTest, BadCommandLinesNameTheProblem) {
         {{"--headless", "--screenshot", "a.png"},
          "--screenshot needs the renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
          "without a display)"},
+        {{"--replay"}, "--replay needs a path"},
+        {{"--record", ""}, "--record needs a non-empty value"},
+        {{"--replay", "a.replay", "--level", "3"},
+         "--replay plays the run the file recorded: drop --record, --autoplay, --level and "
+         "--scene"},
+        {{"--replay", "a.replay", "--record", "b.replay"},
+         "--replay plays the run the file recorded: drop --record, --autoplay, --level and "
+         "--scene"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args[0];

@@ -145,6 +145,34 @@ for line in "money int 12200" "unlockedlevel int 11" "c1 int 1"; do
     grep -qx "$line" "$work/out" || { echo "FAIL: after the autoplay no '$line'"; cat "$work/out"; fail=1; }
 done
 
+# The same ten levels recorded, then played back headless: every frame repeats, and the
+# playing leaves the saved state of the folder it is given alone.
+check "autoplay of every level, recorded" 0 "$furrow" --headless --autoplay --data-dir "$work/rec" \
+    --record "$work/all.replay"
+[ "$(grep -c '^level [0-9]: completed in' "$work/out")" -eq 10 ] ||
+    { echo "FAIL: the recorded autoplay did not complete ten levels"; cat "$work/out"; fail=1; }
+cp "$work/rec/prefs.sqlite3" "$work/rec-saved"
+check "the recorded autoplay played back" 0 "$furrow" --headless --replay "$work/all.replay" \
+    --data-dir "$work/rec"
+frames="$(grep -o 'replay: [0-9]* of [0-9]* frames' "$work/out")"
+set -- $frames
+[ -n "$frames" ] && [ "$2" = "$4" ] && [ "$2" -gt 40000 ] ||
+    { echo "FAIL: the replay did not play every frame of the ten levels"; cat "$work/out"; fail=1; }
+cmp -s "$work/rec/prefs.sqlite3" "$work/rec-saved" ||
+    { echo "FAIL: playing a replay changed the saved state"; fail=1; }
+head -c 5000 "$work/all.replay" >"$work/cut.replay"
+sed 's/"version":1\([,}]\)/"version":7\1/' "$work/all.replay" >"$work/v7.replay"
+for bad in "cut:cut short" "v7:format version 7" "missing:missing.replay"; do
+    check "a bad replay ($bad)" 1 "$furrow" --headless --replay "$work/${bad%%:*}.replay"
+    grep -q "^furrow: cannot play the replay .*${bad#*:}" "$work/err" ||
+        { echo "FAIL: the bad replay's reason is not given ($bad)"; cat "$work/err"; fail=1; }
+done
+check "--replay with --autoplay" 2 "$furrow" --headless --replay "$work/all.replay" --autoplay
+# The demo adverts change the run (a level ends a few frames sooner): a replay brings its own.
+check "a level with demo adverts, recorded" 0 "$furrow" --headless --autoplay --level 5 --ads demo \
+    --data-dir "$work/demo-ads" --record "$work/demo-ads.replay"
+check "a level with demo adverts, played back" 0 "$furrow" --headless --replay "$work/demo-ads.replay"
+
 # A slow machine plays the same game: at a third of a second a frame and slower, a field
 # level and the two longest levels still end with the coins they pay at 60 frames a second.
 for dt in 0.34 0.5 1.0; do
