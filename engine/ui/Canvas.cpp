@@ -46,7 +46,17 @@ float Canvas::scaleFactor(Vec2 screen) const {
     }
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+    const float base = std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+    const float scaled = base * (uiScale > 0 ? uiScale : 1.0f);
+    if (scaled <= base) {
+        return scaled;
+    }
+    if (minimumSize.x <= 0 || minimumSize.y <= 0) {
+        return base;
+    }
+    // Larger, but not past the size at which the layout would stop fitting.
+    const float fit = std::min(screen.x / minimumSize.x, screen.y / minimumSize.y);
+    return std::min(scaled, std::max(base, fit));
 }
 
 Vec2 Canvas::size(Vec2 screen) const {

@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/PrefRange.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraController.h"
 
@@ -118,6 +119,7 @@ void PlayerSettings::ApplyToGame() const {
         vehicle->steerSensitivity = steeringSensitivity;
     }
     AudioListener::playerVolume = masterVolume;
+    Canvas::uiScale = saved::uiScale.Clamp(uiScale);
 }
 
 }  // namespace furrow

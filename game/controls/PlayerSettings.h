@@ -34,6 +34,9 @@ struct PlayerSettings {
     int frameRateCap = 0;  // frames per second, 0 the display's refresh rate, below 0 none
 
     float masterVolume = 1;
+    // The size of the menus, the HUD and the panels, 1 as they are made; every screen keeps
+    // what it needs on screen, so a large scale grows a small window's layout only so far.
+    float uiScale = 1;
 
     float steeringSensitivity = 1;
     bool invertCameraX = false;
@@ -92,6 +95,7 @@ inline constexpr Setting<int> windowHeight{"WindowHeight", &PlayerSettings::wind
 inline constexpr PlaceSetting windowPosition{"WindowX", "WindowY", &PlayerSettings::windowPosition};
 inline constexpr Setting<int> frameRateCap{"FrameRateCap", &PlayerSettings::frameRateCap, -1, 1000};
 inline constexpr Setting<float> masterVolume{"MasterVolume", &PlayerSettings::masterVolume, 0, 1};
+inline constexpr Setting<float> uiScale{"UiScale", &PlayerSettings::uiScale, 0.75, 2};
 inline constexpr Setting<float> steeringSensitivity{"SteeringSensitivity",
                                                     &PlayerSettings::steeringSensitivity, 0.25, 2};
 inline constexpr Setting<bool> invertCameraX{"InvertCameraX", &PlayerSettings::invertCameraX, 0, 1};
@@ -100,9 +104,10 @@ inline constexpr Setting<std::string> keyBindings{"KeyBindings", &PlayerSettings
 inline constexpr Setting<std::string> padBindings{"PadBindings", &PlayerSettings::padBindings};
 
 // Every setting, in the order they are saved.
-inline constexpr std::tuple all{quality,        fullscreen,    windowWidth,  windowHeight,
-                                windowPosition, frameRateCap,  masterVolume, steeringSensitivity,
-                                invertCameraX,  invertCameraY, keyBindings,  padBindings};
+inline constexpr std::tuple all{
+    quality,       fullscreen,   windowWidth, windowHeight,        windowPosition,
+    frameRateCap,  masterVolume, uiScale,     steeringSensitivity, invertCameraX,
+    invertCameraY, keyBindings,  padBindings};
 
 // The ranges of the number settings, for repairing what the store holds.
 std::span<const PrefRange> Ranges();

@@ -38,6 +38,42 @@ TEST_F(CanvasLayoutTest, ScaleWithScreenSizeFollowsTheMatchedSide) {
     }
 }
 
+// The player's UI scale: below 1 it always shrinks the layout; above 1 a canvas grows only
+// as far as the area its layout needs still fits, never below the screen's own scaling, and
+// not at all when it has not said what it needs.
+TEST_F(CanvasLayoutTest, TheUiScaleGrowsACanvasOnlyAsFarAsItsLayoutFits) {
+    struct Case {
+        float uiScale;
+        Vec2 minimum;
+        float factor;
+    };
+    // 1600 x 1200 against 800 x 600: the screen's own factor is 2.
+    const Case cases[] = {
+        {1, {}, 2},
+        {0.75f, {}, 1.5f},
+        {0.75f, {700, 500}, 1.5f},
+        {2, {}, 2},             // no area given: kept whole
+        {2, {400, 300}, 4},     // room for the full scale
+        {2, {640, 400}, 2.5f},  // the width runs out first
+        {1.5f, {400, 400}, 3},  // the height would allow 3 and so does the scale
+        {2, {900, 700}, 2},     // the layout never fits better than the screen's own factor
+    };
+    Screen::SetSize(1600, 1200);
+    Canvas& canvas = MakeCanvas("Canvas");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.uiScale << " within " << c.minimum.x << " x " << c.minimum.y);
+        Canvas::uiScale = c.uiScale;
+        canvas.minimumSize = c.minimum;
+        EXPECT_NEAR(canvas.scaleFactor(), c.factor, 1e-4f);
+        if (c.minimum.x > 0 && c.uiScale > 1) {
+            EXPECT_GE(canvas.size().x, std::min(c.minimum.x, 800.0f) - 1e-2f);
+            EXPECT_GE(canvas.size().y, std::min(c.minimum.y, 600.0f) - 1e-2f);
+        }
+    }
+    Canvas::uiScale = 1;
+}
+
 TEST_F(CanvasLayoutTest, RenderSystemScreenSizeIsTheOneTheCanvasUses) {
     auto& render = engine.AddSystem(std::make_unique<RenderSystem>(nullptr, Vec2{1600, 1200}));
     Canvas& canvas = MakeCanvas("Canvas");
