@@ -695,7 +695,7 @@ void SoundRows(SettingsRows& rows) {
         settings, "Sound", {x - 150, y}, 140, [](auto& p) { p.ToggleSound(); },
         [](const SettingsPanel& p) { return p.soundOn(); });
     SceneObject& track = Element(control.s, "VolumeSlider", control.panel,
-                                 At({0.5f, 0.5f}, {0.5f, 0.5f}, {x + 15, y}, {170, 14}));
+                                 At({0.5f, 0.5f}, {0.5f, 0.5f}, {x + 5, y}, {140, 14}));
     Rounded(Paint(track, theme::kBark, true));
     SceneObject& fill = Element(control.s, "Fill", track, {{0, 0}, {0, 1}, {0, 0.5f}, {}, {}});
     Rounded(Paint(fill, theme::kSky));
@@ -714,8 +714,8 @@ void SoundRows(SettingsRows& rows) {
         }
     });
     settings.volumeSlider = &slider;
-    settings.volume = control.Value("Volume", {x + 165, y}, 110);
-    settings.volume.Get()->fontSize = 17;
+    settings.volume = control.Value("Volume", {x + 157, y}, 126);
+    settings.volume.Get()->fontSize = 16;
 }
 
 // Drag or tilt, and how strongly the vehicles steer.
@@ -733,7 +733,7 @@ void SteeringRows(SettingsRows& rows) {
     control(
         "Tilt", {x + 140, y}, 150, [](auto& p) { p.ChooseTilt(); }, ControlKind::Switch)
         .Get()
-        ->text = UI_Handler::tiltSensorAvailable ? "TILT" : "TILT (NO SENSOR)";
+        ->text = UI_Handler::tiltSensorAvailable ? "TILT" : "NO TILT";
     Transform& panel = control.panel.transform();
     settings.dragChoice = panel.Find("Drag")->object().GetComponent<Image>();
     settings.tiltChoice = panel.Find("Tilt")->object().GetComponent<Image>();
@@ -823,15 +823,17 @@ void BuildKeysColumn(const SettingsControls& control, SettingsPanel& settings) {
 
 SceneObject& BuildSettingsPanel(Scene& s, std::function<void()> onBack) {
     SceneObject& canvas = MakeCanvas(s, "SettingsCanvas", 40);
-    canvas.GetComponent<Canvas>()->minimumSize = {1150, 670};
+    // A margin above the panel for the top advert banner, which stays drawn over everything;
+    // the title stands at the left so the banner only ever meets the panel's empty top edge.
+    canvas.GetComponent<Canvas>()->minimumSize = {1150, 760};
     // Whatever is open below (the pause panel, the menu, the HUD's banners) is dimmed and
     // cannot be touched through the panel.
     theme::Shade(s, "SettingsShade", canvas);
     SceneObject& panel =
         Element(s, "SettingsPanel", canvas, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1120, 660}));
     Rounded(Paint(panel, kOpaquePanel, true));
-    HudLabel(s, panel, "SettingsTitle", "SETTINGS", 34, TextAnchor::UpperCenter,
-             {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 56}});
+    HudLabel(s, panel, "SettingsTitle", "SETTINGS", 34, TextAnchor::UpperLeft,
+             {{0, 1}, {0, 1}, {0, 1}, {40, -16}, {200, 56}});
     auto& settings = panel.AddComponent<SettingsPanel>();
     const SettingsControls control{s, panel, &settings};
     SettingsRows rows{control, settings, kSettingsLeft, kSettingsTop};

@@ -48,15 +48,12 @@ float Canvas::scaleFactor(Vec2 screen) const {
     float logH = std::log2(screen.y / referenceResolution.y);
     const float base = std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
     const float scaled = base * (uiScale > 0 ? uiScale : 1.0f);
-    if (scaled <= base) {
-        return scaled;
-    }
     if (minimumSize.x <= 0 || minimumSize.y <= 0) {
-        return base;
+        // A layout that has not said what it needs is only ever made smaller.
+        return std::min(scaled, base);
     }
-    // Larger, but not past the size at which the layout would stop fitting.
-    const float fit = std::min(screen.x / minimumSize.x, screen.y / minimumSize.y);
-    return std::min(scaled, std::max(base, fit));
+    // As large as asked, but never so large that the layout's area would not fit.
+    return std::min(scaled, std::min(screen.x / minimumSize.x, screen.y / minimumSize.y));
 }
 
 Vec2 Canvas::size(Vec2 screen) const {

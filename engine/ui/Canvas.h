@@ -29,9 +29,11 @@ public:
     // logarithmically, so 0.5 treats doubling either side alike.
     float matchWidthOrHeight = 0;
     float constantScaleFactor = 1;  // for ConstantPixelSize
-    // The area, in canvas units, its layout needs to fit. A UI scale below 1 always applies;
-    // above 1 the canvas grows only as far as this area still fits the screen, and not at
-    // all while it is zero (a layout that has not said what it needs stays whole).
+    // The area, in canvas units, its layout needs to fit. When set, the canvas is never
+    // smaller than this (on a small screen it scales down to keep it whole) and the player's
+    // UI scale grows it only as far as this area still fits. Without it a UI scale below 1
+    // applies and one above 1 does not, so a layout that has not said what it needs stays
+    // whole.
     Vec2 minimumSize{};
 
     // The player's UI scale, applied to every canvas scaled with the screen.

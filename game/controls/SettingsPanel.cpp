@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/keys/PrefKeys.h"
-#include "game/state/GameState.h"
+#include "game/frontend/UI_Handler.h"
+#include "game/level/Level_Manager.h"
 
 namespace furrow {
 namespace {
@@ -133,7 +133,7 @@ void SettingsPanel::Show() {
         i->color = tilt ? onColour : offColour;
     }
     if (Button* b = tiltButton.Get()) {
-        b->interactable = gameState.tiltSensorAvailable;
+        b->interactable = UI_Handler::tiltSensorAvailable;
     }
     for (const Switch& sw : switches) {
         if (Image* i = sw.body.Get(); i && sw.isOn) {
@@ -219,12 +219,12 @@ void SettingsPanel::SetVolume(float v) {
 }
 
 bool SettingsPanel::soundOn() const {
-    return Prefs::GetInt(keys::isSound_Disable, 0) == 0;
+    return Prefs::GetInt(Level_Manager::isSound_Disable, 0) == 0;
 }
 
 void SettingsPanel::ToggleSound() {
     const bool on = !soundOn();
-    Prefs::SetInt(keys::isSound_Disable, on ? 0 : 1);
+    Prefs::SetInt(Level_Manager::isSound_Disable, on ? 0 : 1);
     AudioListener::volume = on ? 1.0f : 0.0f;
     Show();
 }
@@ -236,20 +236,20 @@ void SettingsPanel::ChangeUiScale(float by) {
 
 // Without a sensor a saved tilt choice steers by drag, so that is what is shown.
 bool SettingsPanel::tiltChosen() const {
-    return gameState.tiltSensorAvailable && Prefs::GetInt(keys::controlUsed, 0) != 0;
+    return UI_Handler::tiltSensorAvailable && Prefs::GetInt(UI_Handler::controlUsed, 0) != 0;
 }
 
 void SettingsPanel::ChooseDrag() {
-    Prefs::SetInt(keys::controlUsed, 0);
+    Prefs::SetInt(UI_Handler::controlUsed, 0);
     Show();
 }
 
 void SettingsPanel::ChooseTilt() {
-    if (!gameState.tiltSensorAvailable) {
+    if (!UI_Handler::tiltSensorAvailable) {
         Set(status, "No tilt sensor here: steering stays on drag");
         return;
     }
-    Prefs::SetInt(keys::controlUsed, 1);
+    Prefs::SetInt(UI_Handler::controlUsed, 1);
     Show();
 }
 

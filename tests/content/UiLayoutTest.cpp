@@ -243,7 +243,18 @@ TEST_F(UiLayoutTest, EachPanelIsCentredWholeAndSolidOverADimmedGame) {
             expectCentred("SettingsCanvas/SettingsPanel");
             const Image& shade = *Object("SettingsCanvas/SettingsShade").GetComponent<Image>();
             EXPECT_GT(shade.color.w, 0.4f) << "what lies under the settings is dimmed";
-            EXPECT_TRUE(OnScreen(RectOf("SettingsCanvas/SettingsPanel/Back"), size));
+            // The top advert stays drawn over everything: nothing on the panel is under it.
+            const AdRect slot =
+                BannerSlotRect(AdSize::Banner(), AdPosition::Top, static_cast<float>(size.width),
+                               static_cast<float>(size.height));
+            const Rect advert{slot.x, slot.y, slot.width, slot.height};
+            for (Transform* c : Object("SettingsCanvas/SettingsPanel").transform().children()) {
+                if (std::optional<Rect> r = DrawnRect(c->object())) {
+                    EXPECT_TRUE(OnScreen(*r, size)) << c->object().name() << " is cut off";
+                    EXPECT_FALSE(Overlaps(*r, advert))
+                        << c->object().name() << " is under the advert";
+                }
+            }
         }
     }
 }

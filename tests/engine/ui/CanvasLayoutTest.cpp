@@ -38,9 +38,9 @@ TEST_F(CanvasLayoutTest, ScaleWithScreenSizeFollowsTheMatchedSide) {
     }
 }
 
-// The player's UI scale: below 1 it always shrinks the layout; above 1 a canvas grows only
-// as far as the area its layout needs still fits, never below the screen's own scaling, and
-// not at all when it has not said what it needs.
+// The player's UI scale: a canvas that names the area its layout needs grows only as far as
+// that area still fits, and shrinks below the screen's own scaling when the screen is too
+// small for it; one that names none takes a scale below 1 and never grows.
 TEST_F(CanvasLayoutTest, TheUiScaleGrowsACanvasOnlyAsFarAsItsLayoutFits) {
     struct Case {
         float uiScale;
@@ -52,11 +52,12 @@ TEST_F(CanvasLayoutTest, TheUiScaleGrowsACanvasOnlyAsFarAsItsLayoutFits) {
         {1, {}, 2},
         {0.75f, {}, 1.5f},
         {0.75f, {700, 500}, 1.5f},
-        {2, {}, 2},             // no area given: kept whole
-        {2, {400, 300}, 4},     // room for the full scale
-        {2, {640, 400}, 2.5f},  // the width runs out first
-        {1.5f, {400, 400}, 3},  // the height would allow 3 and so does the scale
-        {2, {900, 700}, 2},     // the layout never fits better than the screen's own factor
+        {2, {}, 2},                  // no area given: kept whole
+        {2, {400, 300}, 4},          // room for the full scale
+        {2, {640, 400}, 2.5f},       // the width runs out first
+        {1.5f, {400, 400}, 3},       // the height would allow 3 and so does the scale
+        {1, {900, 700}, 12.0f / 7},  // the screen is too small for the layout: it shrinks
+        {0.5f, {400, 300}, 1},
     };
     Screen::SetSize(1600, 1200);
     Canvas& canvas = MakeCanvas("Canvas");
@@ -66,9 +67,9 @@ TEST_F(CanvasLayoutTest, TheUiScaleGrowsACanvasOnlyAsFarAsItsLayoutFits) {
         Canvas::uiScale = c.uiScale;
         canvas.minimumSize = c.minimum;
         EXPECT_NEAR(canvas.scaleFactor(), c.factor, 1e-4f);
-        if (c.minimum.x > 0 && c.uiScale > 1) {
-            EXPECT_GE(canvas.size().x, std::min(c.minimum.x, 800.0f) - 1e-2f);
-            EXPECT_GE(canvas.size().y, std::min(c.minimum.y, 600.0f) - 1e-2f);
+        if (c.minimum.x > 0) {
+            EXPECT_GE(canvas.size().x, c.minimum.x - 1e-2f) << "the layout's area fits";
+            EXPECT_GE(canvas.size().y, c.minimum.y - 1e-2f);
         }
     }
     Canvas::uiScale = 1;

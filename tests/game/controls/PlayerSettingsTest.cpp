@@ -107,10 +107,10 @@ TEST(PlayerSettingsRanges, EveryNumberSettingIsRepairedToItsRange) {
     for (const PrefRange& range : saved::Ranges()) {
         keys.push_back(range.key);
     }
-    EXPECT_EQ(keys,
-              (std::vector<std::string_view>{
-                  "GraphicsQuality", "Fullscreen", "WindowWidth", "WindowHeight", "FrameRateCap",
-                  "MasterVolume", "SteeringSensitivity", "InvertCameraX", "InvertCameraY"}));
+    EXPECT_EQ(keys, (std::vector<std::string_view>{"GraphicsQuality", "Fullscreen", "WindowWidth",
+                                                   "WindowHeight", "FrameRateCap", "MasterVolume",
+                                                   "UiScale", "SteeringSensitivity",
+                                                   "InvertCameraX", "InvertCameraY"}));
     for (const PrefRange& range : saved::Ranges()) {
         SCOPED_TRACE(std::string(range.key));
         MemoryPreferenceStore store;
