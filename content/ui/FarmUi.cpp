@@ -564,8 +564,11 @@ void BuildLevelLoading(const LevelFlowBuild& b) {
 
 void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     SceneObject& canvas = MakeCanvas(s, "LevelCanvas", 20);
-    // The panels, with a margin round them.
-    canvas.GetComponent<Canvas>()->minimumSize = {620, 520};
+    // The panels with a margin, and the top advert's height above and below them (they stay
+    // centred), which the advert keeps in pixels whatever the scale.
+    auto& fit = *canvas.GetComponent<Canvas>();
+    fit.minimumSize = {620, 480};
+    fit.reservedPixels = {0, 2 * (static_cast<float>(AdSize::Banner().height) + 8)};
     SceneObject& frame = s.CreateObject("LevelFlow");
     auto& changer = frame.AddComponent<Level_Changer>();
     const LevelFlowBuild b{s, canvas, changer, &changer};

@@ -53,7 +53,9 @@ float Canvas::scaleFactor(Vec2 screen) const {
         return std::min(scaled, base);
     }
     // As large as asked, but never so large that the layout's area would not fit.
-    return std::min(scaled, std::min(screen.x / minimumSize.x, screen.y / minimumSize.y));
+    const Vec2 room{std::max(screen.x - reservedPixels.x, 1.0f),
+                    std::max(screen.y - reservedPixels.y, 1.0f)};
+    return std::min(scaled, std::min(room.x / minimumSize.x, room.y / minimumSize.y));
 }
 
 Vec2 Canvas::size(Vec2 screen) const {

@@ -35,6 +35,9 @@ public:
     // applies and one above 1 does not, so a layout that has not said what it needs stays
     // whole.
     Vec2 minimumSize{};
+    // Screen pixels the layout leaves free beside its area (an advert of a fixed pixel size,
+    // counted twice for a centred layout): the area must fit in what remains.
+    Vec2 reservedPixels{};
 
     // The player's UI scale, applied to every canvas scaled with the screen.
     static inline float uiScale = 1;

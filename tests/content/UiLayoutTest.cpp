@@ -222,7 +222,19 @@ TEST_F(UiLayoutTest, EachPanelIsCentredWholeAndSolidOverADimmedGame) {
             Level_Changer& changer = *Level_Changer::instance();
             const Vec2 middle{static_cast<float>(size.width) / 2,
                               static_cast<float>(size.height) / 2};
+            // The top advert stays drawn over everything: nothing on a panel is under it.
+            const AdRect slot =
+                BannerSlotRect(AdSize::Banner(), AdPosition::Top, static_cast<float>(size.width),
+                               static_cast<float>(size.height));
+            const Rect advert{slot.x, slot.y, slot.width, slot.height};
             auto expectCentred = [&](std::string_view path) {
+                for (Transform* c : Object(path).transform().children()) {
+                    if (std::optional<Rect> r = DrawnRect(c->object())) {
+                        EXPECT_TRUE(OnScreen(*r, size)) << c->object().name() << " is cut off";
+                        EXPECT_FALSE(Overlaps(*r, advert))
+                            << path << "/" << c->object().name() << " is under the advert";
+                    }
+                }
                 const Rect r = RectOf(path);
                 EXPECT_NEAR(r.x + r.width / 2, middle.x, 1) << path;
                 EXPECT_NEAR(r.y + r.height / 2, middle.y, 1) << path;
@@ -243,18 +255,6 @@ TEST_F(UiLayoutTest, EachPanelIsCentredWholeAndSolidOverADimmedGame) {
             expectCentred("SettingsCanvas/SettingsPanel");
             const Image& shade = *Object("SettingsCanvas/SettingsShade").GetComponent<Image>();
             EXPECT_GT(shade.color.w, 0.4f) << "what lies under the settings is dimmed";
-            // The top advert stays drawn over everything: nothing on the panel is under it.
-            const AdRect slot =
-                BannerSlotRect(AdSize::Banner(), AdPosition::Top, static_cast<float>(size.width),
-                               static_cast<float>(size.height));
-            const Rect advert{slot.x, slot.y, slot.width, slot.height};
-            for (Transform* c : Object("SettingsCanvas/SettingsPanel").transform().children()) {
-                if (std::optional<Rect> r = DrawnRect(c->object())) {
-                    EXPECT_TRUE(OnScreen(*r, size)) << c->object().name() << " is cut off";
-                    EXPECT_FALSE(Overlaps(*r, advert))
-                        << c->object().name() << " is under the advert";
-                }
-            }
         }
     }
 }

@@ -72,6 +72,13 @@ TEST_F(CanvasLayoutTest, TheUiScaleGrowsACanvasOnlyAsFarAsItsLayoutFits) {
             EXPECT_GE(canvas.size().y, c.minimum.y - 1e-2f);
         }
     }
+    // A fixed-size advert above and below a centred layout: the area fits in what is left.
+    Canvas::uiScale = 2;
+    canvas.minimumSize = {400, 250};
+    canvas.reservedPixels = {0, 200};
+    EXPECT_NEAR(canvas.scaleFactor(), 4, 1e-4f);
+    canvas.minimumSize = {400, 300};
+    EXPECT_NEAR(canvas.scaleFactor(), 1000.0f / 300, 1e-4f);
     Canvas::uiScale = 1;
 }
 
