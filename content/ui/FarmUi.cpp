@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/art/FarmAssets.h"
@@ -848,13 +849,14 @@ SceneObject& BuildSettingsPanel(Scene& s, std::function<void()> onBack) {
     settings.status = &HudLabel(s, panel, "SettingsStatus", "", 20, TextAnchor::MiddleCenter,
                                 At({0.5f, 0.5f}, {0.5f, 0.5f}, {320, -292}, {400, 40}));
     const Ref<SceneObject> self = &canvas;
-    SceneObject& back = PanelButton(s, panel, "Back", "BACK", {0, -292}, [self, onBack] {
-        if (onBack) {
-            onBack();
-        } else if (SceneObject* c = self.Get()) {
-            c->SetActive(false);
-        }
-    });
+    SceneObject& back =
+        PanelButton(s, panel, "Back", "BACK", {0, -292}, [self, onBack = std::move(onBack)] {
+            if (onBack) {
+                onBack();
+            } else if (SceneObject* c = self.Get()) {
+                c->SetActive(false);
+            }
+        });
     back.GetComponent<RectTransform>()->sizeDelta = {220, 52};
     canvas.SetActive(false);
     return canvas;
