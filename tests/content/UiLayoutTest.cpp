@@ -312,25 +312,49 @@ TEST_F(UiLayoutTest, TheMenuAndALevelOpenTheSameSettingsRows) {
     EXPECT_EQ(Rows(), fromMenu);
 }
 
-// The menu's sound row is a slider: a finger put down on it and dragged sets the volume where
-// it lets go, saved and heard; the on/off switch beside it still mutes.
+// The menu's sound row is a slider: a finger, or the mouse, put down on it and dragged sets
+// the volume where it lets go, saved and heard; the on/off switch beside it still mutes.
 TEST_F(UiLayoutTest, DraggingTheSoundSliderSetsTheVolume) {
     Use({1280, 720}, 1);
-    OpenMenu();
-    TapPath("MenuCanvas/Home/HomeCard/Settings");
-    const Rect track = RectOf("SettingsCanvas/SettingsPanel/VolumeSlider");
-    const float y = track.y + track.height / 2;
-    feed().BeginTouch(3, {track.xMax() - 2, y});
-    Step();
-    for (float t : {0.8f, 0.5f, 0.3f}) {
-        feed().MoveTouch(3, {track.x + track.width * t, y});
+    struct Pointer {
+        const char* name;
+        void (*down)(InputFeed&, Vec2);
+        void (*move)(InputFeed&, Vec2);
+        void (*up)(InputFeed&, Vec2);
+    } const pointers[] = {
+        {"finger", [](InputFeed& f, Vec2 at) { f.BeginTouch(3, at); },
+         [](InputFeed& f, Vec2 at) { f.MoveTouch(3, at); },
+         [](InputFeed& f, Vec2 at) { f.EndTouch(3, at); }},
+        {"mouse",
+         [](InputFeed& f, Vec2 at) {
+             f.SetPointer(at);
+             f.SetMouseButton(0, true);
+         },
+         [](InputFeed& f, Vec2 at) { f.SetPointer(at); },
+         [](InputFeed& f, Vec2 at) {
+             f.SetPointer(at);
+             f.SetMouseButton(0, false);
+         }},
+    };
+    for (const Pointer& p : pointers) {
+        SCOPED_TRACE(p.name);
+        Prefs::SetFloat("MasterVolume", 1);
+        OpenMenu();
+        TapPath("MenuCanvas/Home/HomeCard/Settings");
+        const Rect track = RectOf("SettingsCanvas/SettingsPanel/VolumeSlider");
+        const float y = track.y + track.height / 2;
+        p.down(feed(), {track.xMax() - 2, y});
         Step();
+        for (float t : {0.8f, 0.5f, 0.3f}) {
+            p.move(feed(), {track.x + track.width * t, y});
+            Step();
+        }
+        p.up(feed(), {track.x + track.width * 0.3f, y});
+        Step(2);
+        EXPECT_NEAR(Prefs::GetFloat("MasterVolume"), 0.3f, 0.03f);
+        EXPECT_NEAR(AudioListener::playerVolume, 0.3f, 0.03f);
+        EXPECT_EQ(Settings().volume->text, "VOLUME 30%");
     }
-    feed().EndTouch(3, {track.x + track.width * 0.3f, y});
-    Step(2);
-    EXPECT_NEAR(Prefs::GetFloat("MasterVolume"), 0.3f, 0.03f);
-    EXPECT_NEAR(AudioListener::playerVolume, 0.3f, 0.03f);
-    EXPECT_EQ(Settings().volume->text, "VOLUME 30%");
 
     TapPath("SettingsCanvas/SettingsPanel/Sound");
     EXPECT_EQ(Prefs::GetInt("soundStatus"), 1);
