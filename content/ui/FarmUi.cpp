@@ -44,6 +44,9 @@ namespace {
 
 // The HUD wears the menu's theme: its palette, rounded shapes and icons.
 constexpr Vec4 kPanel = theme::kInk;
+// The HUD's corners and columns, the top advert's slot and the tutorial banner between the
+// stick and the buttons stay apart down to this area, in canvas units.
+constexpr Vec2 kHudArea{1120, 560};
 // Panels that hold the game are solid: nothing of the HUD or the farm reads through them.
 constexpr Vec4 kOpaquePanel{theme::kInk.x, theme::kInk.y, theme::kInk.z, 1};
 constexpr Vec4 kButton = theme::kWheat;
@@ -142,12 +145,12 @@ Message Slot(Scene& s, SceneObject& parent, const std::string& name, const Place
 void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
     const FarmAssets& assets = FarmAssets::Get();
     SceneObject& game = MakeCanvas(s, "GameCanvas", 0);
-    // The HUD's corners and columns stay apart down to this area, the top advert's slot
-    // included; a large UI scale stops growing the HUD there.
-    game.GetComponent<Canvas>()->minimumSize = {1100, 560};
+    // A large UI scale stops growing the HUD where it would no longer fit.
+    game.GetComponent<Canvas>()->minimumSize = kHudArea;
     SceneObject& banners = MakeCanvas(s, "BannerCanvas", 5);
-    // The objective banner's width, and the tutorial banner above the touch controls.
-    banners.GetComponent<Canvas>()->minimumSize = {800, 420};
+    // The tutorial banner shows over the HUD, between the stick and the buttons: both
+    // canvases keep one area, so they always scale alike.
+    banners.GetComponent<Canvas>()->minimumSize = kHudArea;
     SceneObject& damage = MakeCanvas(s, "DamageCanvas", 6);
     SceneObject& fades = MakeCanvas(s, "FadeCanvas", 10);
     // The banner sequence hides playerUI[0] while it types, so the banners live elsewhere.
@@ -168,7 +171,7 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
     clearance.AddGroup({{objective.GetComponent<RectTransform>()}});
 
     SceneObject& tutorial =
-        Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {760, 72}));
+        Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 72}));
     Rounded(Paint(tutorial, kPanel));
     level.TutorialBanner = {&tutorial, &HudLabel(s, tutorial, "TutorialText", "", 24)};
     tutorial.SetActive(false);

@@ -151,8 +151,9 @@ private:
 };
 
 // Level 8 with both objective banners and both counters up, the machine hitched and working
-// (both indicators lit) and the top advert's slot taken: every widget of the HUD, its touch
-// controls and the level's bar stays on screen, clear of the advert and of every other one.
+// (both indicators lit), a tutorial line shown and the top advert's slot taken: every widget of the
+// HUD, its touch controls and the level's bar stays on screen, clear of the advert and of every
+// other one.
 TEST_F(UiLayoutTest, NothingOnTheHudOverlapsAtEitherSizeAndEitherEndOfTheUiScale) {
     for (const Size& size : kSizes) {
         for (float scale : kScales) {
@@ -168,6 +169,7 @@ TEST_F(UiLayoutTest, NothingOnTheHudOverlapsAtEitherSizeAndEitherEndOfTheUiScale
             }
             hud.MachineMounted(true);
             hud.MachineReady(true);
+            Level_Manager::instance()->ShowTutorial_Banner("Drive onto the field and press START");
             Run(2);
 
             const AdRect slot =
@@ -191,7 +193,10 @@ TEST_F(UiLayoutTest, NothingOnTheHudOverlapsAtEitherSizeAndEitherEndOfTheUiScale
                     }
                 }
             }
-            ASSERT_GE(widgets.size(), 14u) << "banners, counters, the bar and the controls";
+            // Shown over the HUD, from a canvas of its own.
+            widgets.emplace_back("BannerCanvas/TutorialBanner",
+                                 *DrawnRect(Object("BannerCanvas/TutorialBanner")));
+            ASSERT_GE(widgets.size(), 15u) << "banners, counters, the bar and the controls";
             for (size_t i = 0; i < widgets.size(); ++i) {
                 const auto& [name, r] = widgets[i];
                 EXPECT_TRUE(OnScreen(r, size)) << name << " is off the screen";
