@@ -49,6 +49,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/services/EngineServices.h"
+#include "engine/ui/Canvas.h"
 #include "game/ads/AdvertSetup.h"
 #include "game/controls/PlayerSettings.h"
 #include "game/frontend/UI_Handler.h"
@@ -265,6 +266,9 @@ std::optional<Replay> LoadReplayToPlay(const std::string& path, const std::files
 // as if made in the settings.
 PlayerSettings LoadSettings(const Options& opt) {
     PlayerSettings settings = PlayerSettings::Load();
+    // The splash and the menu are drawn at the player's scale from their first frame.
+    Canvas::uiScale = saved::uiScale.Clamp(settings.uiScale);
+    // Window choices on the command line are remembered, as if made in the settings.
     if (opt.fullscreen) {
         settings.fullscreen = *opt.fullscreen;
     }

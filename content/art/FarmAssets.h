@@ -113,7 +113,7 @@ public:
     static constexpr float kBannerShownX = 20;
     static constexpr float kBannerHiddenX = -640;
     // Counters stand left of the vehicle button's column, under the clock.
-    static constexpr float kCounterShownX = -164;
+    static constexpr float kCounterShownX = -200;
     static constexpr float kCounterHiddenX = 260;
     static constexpr float kBorderHeight = 90;
 

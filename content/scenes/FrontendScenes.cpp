@@ -9,6 +9,7 @@
 #include "content/art/FarmAssets.h"
 #include "content/art/ShaderWarmUp.h"
 #include "content/scenes/FarmSceneBuilder.h"
+#include "content/ui/FarmUi.h"
 #include "content/ui/MenuTheme.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LinkText.h"
 #include "engine/ui/NoticeBanner.h"
@@ -593,53 +595,18 @@ SceneObject& BuildVehiclePanel(const MenuBuild& b, const std::vector<Ref<SceneOb
     return vehicles;
 }
 
-// 5: settings.
+// 5: settings: the one settings panel a level's pause panel opens too, with the way to the
+// privacy policy where the build has one.
 SceneObject& BuildMenuSettingsPanel(const MenuBuild& b, MenuKeys& keys) {
     Scene& s = b.s;
-    UI_Handler& menu = b.menu;
-    SceneObject& settings = b.Panel("Settings");
-    SceneObject& setCard = Card(s, settings, "SettingsCard", "SETTINGS", {720, 560}, {0, -20});
-    Label(s, setCard, "SoundLabel", "SOUND", kButtonSize, TextAnchor::MiddleLeft,
-          At({0, 1}, {48, -130}, {200, 50}, {0, 0.5f}));
-    Button& soundToggle =
-        MakeButton(s, setCard, "SoundToggle", "", At({1, 1}, {-48, -130}, {96, 72}, {1, 0.5f}),
-                   Info(), b.Call(&UI_Handler::ToggleSound));
-    menu.soundOn = &IconImage(s, soundToggle.object(), "On", IconId::SoundOn, Fill(14)).object();
-    menu.soundOff = &IconImage(s, soundToggle.object(), "Off", IconId::SoundOff, Fill(14)).object();
-    SceneObject& volumeTrack = Element(s, "Volume", setCard, At({0.5f, 1}, {20, -130}, {220, 16}));
-    RoundedPanel(volumeTrack, kBark, false);
-    SceneObject& volumeFill = Element(s, "Fill", volumeTrack, {{0, 0}, {0, 1}, {0, 0.5f}, {}, {}});
-    RoundedPanel(volumeFill, kSky, false);
-    auto& volume = volumeTrack.AddComponent<Slider>();
-    volume.interactable = false;
-    volume.fillRect = volumeFill.GetComponent<RectTransform>();
-    menu.soundSlider = &volume;
-
-    Label(s, setCard, "SteeringLabel", "STEERING", kButtonSize, TextAnchor::MiddleLeft,
-          At({0, 1}, {48, -230}, {200, 50}, {0, 0.5f}));
-    menu.DragOn = RoundedBody();
-    menu.DragOff = RoundedRing();
-    menu.TiltOn = RoundedBody();
-    menu.TiltOff = RoundedRing();
-    Button& drag =
-        MakeButton(s, setCard, "Drag", "DRAG", At({1, 1}, {-240, -230}, {180, 68}, {1, 0.5f}),
-                   {kLeaf, kCream, kButtonSize, IconId::Count}, b.Call(&UI_Handler::ToggleDrag));
-    Button& tilt =
-        MakeButton(s, setCard, "Tilt", "TILT", At({1, 1}, {-48, -230}, {180, 68}, {1, 0.5f}),
-                   {kLeaf, kCream, kButtonSize, IconId::Count}, b.Call(&UI_Handler::ToggleTilt));
-    menu.Drag = drag.GetComponent<Image>();
-    menu.Tilt = tilt.GetComponent<Image>();
-    Text& noSensor =
-        Label(s, setCard, "NoTiltSensor", "No tilt sensor found here: you steer by drag.",
-              kSmallSize, TextAnchor::MiddleCenter, At({0.5f, 1}, {0, -296}, {640, 34}), kWheat);
-    noSensor.object().SetActive(false);
-    menu.tiltUnavailable = &noSensor.object();
+    SceneObject& settings = detail::BuildSettingsPanel(s, b.Call(&UI_Handler::OnSettingBack));
+    Transform* panel = settings.transform().Find("SettingsPanel");
     if (!UI_Handler::privacyPolicyURL.empty()) {
-        MakeButton(s, setCard, "PrivacyPolicy", "PRIVACY POLICY",
-                   At({0.5f, 0}, {0, 130}, {360, 64}), Secondary(), b.Call(&UI_Handler::OnPrivicy));
+        MakeButton(s, panel->object(), "PrivacyPolicy", "PRIVACY POLICY",
+                   At({0.5f, 0.5f}, {-300, -292}, {300, 52}), Secondary(),
+                   b.Call(&UI_Handler::OnPrivicy));
     }
-    keys.settingsBack = &MakeButton(s, setCard, "Back", "BACK", At({0.5f, 0}, {0, 50}, {220, 64}),
-                                    Secondary(IconId::Back), b.Call(&UI_Handler::OnSettingBack));
+    keys.settingsBack = panel->Find("Back")->object().GetComponent<Button>();
     return settings;
 }
 
@@ -785,6 +752,8 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
     SceneObject& camObj = BuildMenuCamera(s, stands[0].Get());
 
     SceneObject& canvas = MakeCanvas(s, "MenuCanvas", 0);
+    // The home card's height and the widest panel with the coins beside it.
+    canvas.GetComponent<Canvas>()->minimumSize = {1240, 680};
     SceneObject& root = s.CreateObject("Menu");
     root.SetActive(false);
     auto& menu = root.AddComponent<UI_Handler>();
@@ -822,7 +791,9 @@ void BuildMainMenuScene(Scene& s, const FarmSounds& sounds) {
 
     NoticeBanner::Build(s);
 
-    ClickThrough(canvas, FrontendAudio(s, sounds, true));
+    AudioManager& audio = FrontendAudio(s, sounds, true);
+    ClickThrough(canvas, audio);
+    ClickThrough(settings, audio);
 
     auto& nav = root.AddComponent<UiNavigator>();
     nav.firstFocus = keys.play;

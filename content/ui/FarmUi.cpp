@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/art/FarmAssets.h"
@@ -12,6 +13,7 @@
 #include "game/controls/TouchButton.h"
 #include "game/controls/TouchJoystick.h"
 #include "game/controls/TouchPad.h"
+#include "game/frontend/UI_Handler.h"
 #include "game/hud/AdSlotClearance.h"
 #include "game/hud/ControlHintText.h"
 #include "game/hud/PauseMenu.h"
@@ -45,6 +47,11 @@ namespace {
 
 // The HUD wears the menu's theme: its palette, rounded shapes and icons.
 constexpr Vec4 kPanel = theme::kInk;
+// The HUD's corners and columns, the top advert's slot and the tutorial banner between the
+// stick and the buttons stay apart down to this area, in canvas units.
+constexpr Vec2 kHudArea{1120, 560};
+// Panels that hold the game are solid: nothing of the HUD or the farm reads through them.
+constexpr Vec4 kOpaquePanel{theme::kInk.x, theme::kInk.y, theme::kInk.z, 1};
 constexpr Vec4 kButton = theme::kWheat;
 constexpr Vec4 kWhite{1, 1, 1, 1};
 constexpr Vec4 kClear{0, 0, 0, 0};
@@ -145,7 +152,12 @@ Message Slot(Scene& s, SceneObject& parent, const std::string& name, const Place
 void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
     const FarmAssets& assets = FarmAssets::Get();
     SceneObject& game = MakeCanvas(s, "GameCanvas", 0);
+    // A large UI scale stops growing the HUD where it would no longer fit.
+    game.GetComponent<Canvas>()->minimumSize = kHudArea;
     SceneObject& banners = MakeCanvas(s, "BannerCanvas", 5);
+    // The tutorial banner shows over the HUD, between the stick and the buttons: both
+    // canvases keep one area, so they always scale alike.
+    banners.GetComponent<Canvas>()->minimumSize = kHudArea;
     SceneObject& damage = MakeCanvas(s, "DamageCanvas", 6);
     SceneObject& fades = MakeCanvas(s, "FadeCanvas", 10);
     // The banner sequence hides playerUI[0] while it types, so the banners live elsewhere.
@@ -167,7 +179,7 @@ void BuildLevelManagerUi(Scene& s, Level_Manager& level, AudioManager& audio) {
     clearance.AddGroup({{objective.GetComponent<RectTransform>()}});
 
     SceneObject& tutorial =
-        Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {760, 72}));
+        Element(s, "TutorialBanner", banners, At({0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 72}));
     Rounded(Paint(tutorial, kPanel));
     level.TutorialBanner = {&tutorial, &HudLabel(s, tutorial, "TutorialText", "", 24)};
     level.TutorialBanner.msg->object().AddComponent<ControlHintText>();
@@ -226,9 +238,10 @@ void BuildTouchControls(Scene& s, SceneObject& root, Level_Manager& level,
                                       theme::Icon(theme::IconId::Start));
     SceneObject& brake = TouchControl(s, controls, "BrakeButton", "Brake", "BRAKE",
                                       At({1, 0}, {1, 0}, {-40, 210}, {150, 90}), theme::kBarn);
-    // The camera's mode, so a finger alone reaches every view.
+    // The camera's mode, so a finger alone reaches every view; beside START, under the
+    // tutorial line that runs along the bottom middle.
     TouchControl(s, controls, "CameraButton", "CameraMode", "CAMERA",
-                 At({1, 0}, {1, 0}, {-210, 210}, {150, 90}), kButton);
+                 At({1, 0}, {1, 0}, {-380, 40}, {150, 80}), kButton);
     // Attention cues for the connect and start prompts; they pulse only when asked to.
     for (SceneObject* control : {&mount, &start}) {
         control->AddComponent<ScalePulse>().SetEnabled(false);
@@ -284,20 +297,22 @@ void BuildCinematicBorder(Scene& s, SceneObject& root, vHUDController& hud) {
 SceneObject& BuildVehicleChange(Scene& s, SceneObject& root, vHUDController& hud) {
     // The button's own image is the icon of the vehicle driven (the HUD swaps it), so its
     // rounded body is a separate element drawn first.
-    const Place changePlace = At({1, 0.5f}, {1, 0.5f}, {-24, 120}, {126, 96});
+    // Under pause and help, in the column of its own at the right edge: the counters stand
+    // left of it and the brake below, so none of them meets it at any size.
+    const Place changePlace = At({1, 1}, {1, 1}, {-24, -112}, {126, 96});
     Rounded(Paint(Element(s, "ChangeVehicleBody", root, changePlace), kPanel));
     SceneObject& change = Element(s, "ChangeVehicle", root, changePlace);
     Paint(change, theme::kCream, true, theme::Icon(theme::IconId::Tractor)).preserveAspect = true;
     change.AddComponent<TouchButton>().buttonName = "ChangeVehicle";
     HudLabel(s, change, "ChangeVehicleLabel", "VEHICLE", 18, TextAnchor::LowerCenter,
-             {{0, 1}, {1, 1}, {0.5f, 0}, {0, 4}, {40, 26}})
+             {{0, 1}, {1, 1}, {0.5f, 0}, {0, 4}, {0, 26}})
         .object()
         .AddComponent<ControlHintText>();
     hud.changeVehicle = &change;
     for (int i = 0; i < kVehicleKinds; ++i) {
         const float x = -24.0f - 38.0f * static_cast<float>(kVehicleKinds - 1 - i);
         SceneObject& mark = Element(s, "Selected" + std::to_string(i), root,
-                                    At({1, 0.5f}, {1, 0.5f}, {x, 68}, {30, 10}));
+                                    At({1, 1}, {1, 1}, {x, -216}, {30, 10}));
         Rounded(Paint(mark, theme::kWheat));
         hud.vehicleSelection.emplace_back(&mark);
         constexpr theme::IconId kIcons[] = {theme::IconId::Tractor, theme::IconId::WheatHarvester,
@@ -394,7 +409,7 @@ struct LevelFlowBuild {
     // A titled panel in the middle of the canvas, hidden until the frame shows it.
     SceneObject& Panel(const std::string& name, std::string title, const Place& place) const {
         SceneObject& p = Element(s, name, canvas, place);
-        Rounded(Paint(p, kPanel, true));
+        Rounded(Paint(p, kOpaquePanel, true));
         HudLabel(s, p, name + "Title", std::move(title), 34, TextAnchor::UpperCenter,
                  {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
         p.SetActive(false);
@@ -597,6 +612,11 @@ void BuildLevelLoading(const LevelFlowBuild& b) {
 
 void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
     SceneObject& canvas = MakeCanvas(s, "LevelCanvas", 20);
+    // The panels with a margin, and the top advert's height above and below them (they stay
+    // centred), which the advert keeps in pixels whatever the scale.
+    auto& fit = *canvas.GetComponent<Canvas>();
+    fit.minimumSize = {620, 480};
+    fit.reservedPixels = {0, 2 * (static_cast<float>(AdSize::Banner().height) + 8)};
     SceneObject& frame = s.CreateObject("LevelFlow");
     auto& changer = frame.AddComponent<Level_Changer>();
     const LevelFlowBuild b{s, canvas, changer, &changer};
@@ -625,58 +645,219 @@ void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out) {
 
 namespace {
 
-// A small button of the settings panel whose label the panel rewrites.
+// The settings panel's controls each look like what they are: a choice that cycles is sky
+// blue, an on/off switch green or grey by its state, a step button a small grey square, a
+// value plain text in a dark well, a key a dark key cap, and an action the wheat button.
+enum class ControlKind { Cycle, Switch, Step, Key, Action };
+
+Vec4 ColourOf(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Cycle:
+            return theme::kSky;
+        case ControlKind::Switch:
+        case ControlKind::Step:
+            return theme::kStone;
+        case ControlKind::Key:
+            return theme::kBark;
+        case ControlKind::Action:
+            break;
+    }
+    return kButton;
+}
+
+// Builds the settings panel's controls; the panel rewrites their labels.
 struct SettingsControls {
     Scene& s;
     SceneObject& panel;
     Ref<SettingsPanel> sp;
 
     Ref<Text> operator()(const std::string& name, Vec2 at, float width,
-                         const std::function<void(SettingsPanel&)>& onClick) const {
+                         const std::function<void(SettingsPanel&)>& onClick,
+                         ControlKind kind = ControlKind::Action) const {
         SceneObject& b = PanelButton(s, panel, name, "", at, [sp = sp, onClick] {
             if (SettingsPanel* p = sp.Get()) {
                 onClick(*p);
             }
         });
-        b.GetComponent<RectTransform>()->sizeDelta = {width, 46};
+        b.GetComponent<RectTransform>()->sizeDelta = {width, 42};
+        b.GetComponent<Image>()->color = ColourOf(kind);
         Text* label = b.transform().Find(name + "Label")->object().GetComponent<Text>();
         label->fontSize = 20;
+        if (kind != ControlKind::Action) {
+            label->color = theme::kCream;
+        }
         return label;
+    }
+    // An on/off control whose colour follows `isOn`.
+    Ref<Text> Switch(SettingsPanel& settings, const std::string& name, Vec2 at, float width,
+                     const std::function<void(SettingsPanel&)>& onClick,
+                     bool (*isOn)(const SettingsPanel&)) const {
+        Ref<Text> label = (*this)(name, at, width, onClick, ControlKind::Switch);
+        settings.switches.push_back(
+            {panel.transform().Find(name)->object().GetComponent<Image>(), isOn});
+        return label;
+    }
+    // A value the panel writes, in a well: not a control.
+    Ref<Text> Value(const std::string& name, Vec2 at, float width) const {
+        SceneObject& well =
+            Element(s, name, panel, At({0.5f, 0.5f}, {0.5f, 0.5f}, at, {width, 42}));
+        Rounded(Paint(well, {0.05f, 0.045f, 0.035f, 1}));
+        return &HudLabel(s, well, name + "Label", "", 20, TextAnchor::MiddleCenter);
+    }
+    // A value with its - and + steps beside it.
+    Ref<Text> Stepped(const std::string& name, Vec2 at,
+                      const std::function<void(SettingsPanel&, float)>& step, float by) const {
+        Ref<Text> value = Value(name, {at.x - 90, at.y}, 260);
+        (*this)(
+            name + "Down", {at.x + 85, at.y}, 80, [step, by](auto& p) { step(p, -by); },
+            ControlKind::Step)
+            .Get()
+            ->text = "-";
+        (*this)(
+            name + "Up", {at.x + 175, at.y}, 80, [step, by](auto& p) { step(p, by); },
+            ControlKind::Step)
+            .Get()
+            ->text = "+";
+        return value;
     }
 };
 
-// Graphics, sound and look on the left; the keys, and the pad buttons beside them, on the
-// right.
-constexpr float kSettingsLeft = -300, kSettingsRight = 160, kSettingsPad = 430;
+// The rows of the left column, one under the other; each group of rows is one function below
+// and a row is added by asking for the next line.
+struct SettingsRows {
+    const SettingsControls& control;
+    SettingsPanel& settings;
+    float left;
+    float y;
 
-void BuildGraphicsAndSoundColumn(const SettingsControls& control, SettingsPanel& settings) {
-    const float left = kSettingsLeft;
-    settings.quality = control("Quality", {left, 220}, 440, [](auto& p) { p.CycleQuality(); });
-    settings.window = control("Window", {left, 164}, 440, [](auto& p) { p.ToggleFullscreen(); });
-    control("WindowSize", {left, 108}, 440, [](auto& p) { p.CycleWindowSize(); }).Get()->text =
-        "WINDOW SIZE";
-    settings.frameCap = control("FrameCap", {left, 52}, 440, [](auto& p) { p.CycleFrameCap(); });
-    settings.volume = control("Volume", {left, -4}, 260, [](auto&) {});
-    control("VolumeDown", {left + 180, -4}, 70, [](auto& p) { p.ChangeVolume(-0.1f); })
-        .Get()
-        ->text = "-";
-    control("VolumeUp", {left + 260 - 5, -4}, 70, [](auto& p) { p.ChangeVolume(0.1f); })
-        .Get()
-        ->text = "+";
-    settings.steering = control("Steering", {left, -60}, 260, [](auto&) {});
-    control("SteeringDown", {left + 180, -60}, 70, [](auto& p) { p.ChangeSteering(-0.25f); })
-        .Get()
-        ->text = "-";
-    control("SteeringUp", {left + 255, -60}, 70, [](auto& p) { p.ChangeSteering(0.25f); })
-        .Get()
-        ->text = "+";
-    settings.invertX =
-        control("InvertX", {left - 112, -116}, 215, [](auto& p) { p.ToggleInvertX(); });
-    settings.invertY =
-        control("InvertY", {left + 112, -116}, 215, [](auto& p) { p.ToggleInvertY(); });
-    control("ResetControls", {left, -172}, 440, [](auto& p) { p.ResetControls(); }).Get()->text =
-        "RESET CONTROLS";
+    float Next() {
+        const float at = y;
+        y -= 48;
+        return at;
+    }
+};
+
+// Sound on or off, and the master volume as a slider that drags.
+void SoundRows(SettingsRows& rows) {
+    const SettingsControls& control = rows.control;
+    SettingsPanel& settings = rows.settings;
+    const float y = rows.Next(), x = rows.left;
+    settings.sound = control.Switch(
+        settings, "Sound", {x - 150, y}, 140, [](auto& p) { p.ToggleSound(); },
+        [](const SettingsPanel& p) { return p.soundOn(); });
+    SceneObject& track = Element(control.s, "VolumeSlider", control.panel,
+                                 At({0.5f, 0.5f}, {0.5f, 0.5f}, {x + 5, y}, {140, 14}));
+    Rounded(Paint(track, theme::kBark, true));
+    SceneObject& fill = Element(control.s, "Fill", track, {{0, 0}, {0, 1}, {0, 0.5f}, {}, {}});
+    Rounded(Paint(fill, theme::kSky));
+    SceneObject& area = Element(control.s, "HandleArea", track, Fill());
+    SceneObject& handle =
+        Element(control.s, "Handle", area, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {}, {30, 30}});
+    Paint(handle, theme::kCream, false, theme::Disc());
+    auto& slider = track.AddComponent<Slider>();
+    slider.fillRect = fill.GetComponent<RectTransform>();
+    slider.handleRect = handle.GetComponent<RectTransform>();
+    theme::StyleStates(control.s, slider);
+    const Ref<SettingsPanel> sp = control.sp;
+    slider.onValueChanged.AddListener([sp](float v) {
+        if (SettingsPanel* p = sp.Get()) {
+            p->SetVolume(v);
+        }
+    });
+    settings.volumeSlider = &slider;
+    settings.volume = control.Value("Volume", {x + 157, y}, 126);
+    settings.volume.Get()->fontSize = 16;
 }
+
+// Drag or tilt, and how strongly the vehicles steer.
+void SteeringRows(SettingsRows& rows) {
+    const SettingsControls& control = rows.control;
+    SettingsPanel& settings = rows.settings;
+    const float y = rows.Next(), x = rows.left;
+    HudLabel(control.s, control.panel, "SteeringChoiceLabel", "STEERING", 20,
+             TextAnchor::MiddleLeft, At({0.5f, 0.5f}, {0.5f, 0.5f}, {x - 160, y}, {120, 42}))
+        .color = theme::kDimText;
+    control(
+        "Drag", {x - 17, y}, 150, [](auto& p) { p.ChooseDrag(); }, ControlKind::Switch)
+        .Get()
+        ->text = "DRAG";
+    control(
+        "Tilt", {x + 140, y}, 150, [](auto& p) { p.ChooseTilt(); }, ControlKind::Switch)
+        .Get()
+        ->text = UI_Handler::tiltSensorAvailable ? "TILT" : "NO TILT";
+    Transform& panel = control.panel.transform();
+    settings.dragChoice = panel.Find("Drag")->object().GetComponent<Image>();
+    settings.tiltChoice = panel.Find("Tilt")->object().GetComponent<Image>();
+    settings.tiltButton = panel.Find("Tilt")->object().GetComponent<Button>();
+    settings.steering = control.Stepped(
+        "Steering", {x, rows.Next()}, [](auto& p, float by) { p.ChangeSteering(by); }, 0.25f);
+}
+
+// How the game is drawn: its size on screen, quality, window and frame cap.
+void DisplayRows(SettingsRows& rows) {
+    const SettingsControls& control = rows.control;
+    SettingsPanel& settings = rows.settings;
+    const float x = rows.left;
+    settings.uiScale = control.Stepped(
+        "UiScale", {x, rows.Next()}, [](auto& p, float by) { p.ChangeUiScale(by); }, 0.25f);
+    settings.quality = control(
+        "Quality", {x, rows.Next()}, 440, [](auto& p) { p.CycleQuality(); }, ControlKind::Cycle);
+    settings.window = control.Switch(
+        settings, "Window", {x, rows.Next()}, 440, [](auto& p) { p.ToggleFullscreen(); },
+        [](const SettingsPanel& p) { return p.settings.fullscreen; });
+    control(
+        "WindowSize", {x, rows.Next()}, 440, [](auto& p) { p.CycleWindowSize(); },
+        ControlKind::Cycle)
+        .Get()
+        ->text = "WINDOW SIZE";
+    settings.frameCap = control(
+        "FrameCap", {x, rows.Next()}, 440, [](auto& p) { p.CycleFrameCap(); }, ControlKind::Cycle);
+}
+
+// The camera's look directions, and the way back to the default controls.
+void CameraRows(SettingsRows& rows) {
+    const SettingsControls& control = rows.control;
+    SettingsPanel& settings = rows.settings;
+    const float y = rows.Next(), x = rows.left;
+    settings.invertX = control.Switch(
+        settings, "InvertX", {x - 112, y}, 215, [](auto& p) { p.ToggleInvertX(); },
+        [](const SettingsPanel& p) { return p.settings.invertCameraX; });
+    settings.invertY = control.Switch(
+        settings, "InvertY", {x + 112, y}, 215, [](auto& p) { p.ToggleInvertY(); },
+        [](const SettingsPanel& p) { return p.settings.invertCameraY; });
+    control("ResetControls", {x, rows.Next()}, 440, [](auto& p) { p.ResetControls(); })
+        .Get()
+        ->text = "RESET CONTROLS";
+}
+
+// Captions, less motion, and brake and orbit held or latched, two to a row.
+void AccessibilityRows(SettingsRows& rows) {
+    const SettingsControls& control = rows.control;
+    SettingsPanel& settings = rows.settings;
+    const float x = rows.left;
+    float y = rows.Next();
+    settings.captions = control.Switch(
+        settings, "Captions", {x - 112, y}, 215, [](auto& p) { p.ToggleCaptions(); },
+        [](const SettingsPanel& p) { return p.settings.captions; });
+    settings.reducedMotion = control.Switch(
+        settings, "ReducedMotion", {x + 112, y}, 215, [](auto& p) { p.ToggleReducedMotion(); },
+        [](const SettingsPanel& p) { return p.settings.reducedMotion; });
+    y = rows.Next();
+    settings.brakeMode = control.Switch(
+        settings, "BrakeMode", {x - 112, y}, 215, [](auto& p) { p.ToggleBrakeMode(); },
+        [](const SettingsPanel& p) { return p.settings.brakeToggles; });
+    settings.orbitMode = control.Switch(
+        settings, "OrbitMode", {x + 112, y}, 215, [](auto& p) { p.ToggleOrbitMode(); },
+        [](const SettingsPanel& p) { return p.settings.orbitToggles; });
+}
+
+// The left column, top to bottom. A new group of rows is one more entry.
+constexpr void (*kSettingsGroups[])(SettingsRows&) = {SoundRows, SteeringRows, DisplayRows,
+                                                      CameraRows, AccessibilityRows};
+
+// The left column's rows; the keys, and the pad buttons beside them, on the right.
+constexpr float kSettingsLeft = -300, kSettingsRight = 160, kSettingsPad = 430;
+constexpr float kSettingsTop = 232;
 
 void BuildKeysColumn(const SettingsControls& control, SettingsPanel& settings) {
     const float right = kSettingsRight, pad = kSettingsPad;
@@ -700,51 +881,51 @@ void BuildKeysColumn(const SettingsControls& control, SettingsPanel& settings) {
     for (size_t i = 0; i < std::size(kActions); ++i) {
         const Action& a = kActions[i];
         const float y = 220 - 50 * static_cast<float>(i);
-        Ref<Text> label = control("Remap" + std::to_string(i), {right, y}, 320,
-                                  [i](auto& p) { p.BeginRemap(i); });
-        Ref<Text> padLabel = control("PadRemap" + std::to_string(i), {pad, y}, 200,
-                                     [i](auto& p) { p.BeginPadRemap(i); });
+        Ref<Text> label = control(
+            "Remap" + std::to_string(i), {right, y}, 320, [i](auto& p) { p.BeginRemap(i); },
+            ControlKind::Key);
+        Ref<Text> padLabel = control(
+            "PadRemap" + std::to_string(i), {pad, y}, 200, [i](auto& p) { p.BeginPadRemap(i); },
+            ControlKind::Key);
         settings.remaps.push_back({a.name, a.direction, a.caption, label, padLabel});
     }
 }
 
-// Captions, less motion, and brake and orbit held or latched: one row along the foot of the
-// panel, either side of BACK.
-void AddAccessibilityRows(const SettingsControls& control, SettingsPanel& settings) {
-    constexpr float kY = -280, kWidth = 180, kNear = 265, kFar = 455;
-    settings.captions =
-        control("Captions", {-kFar, kY}, kWidth, [](auto& p) { p.ToggleCaptions(); });
-    settings.reducedMotion =
-        control("ReducedMotion", {-kNear, kY}, kWidth, [](auto& p) { p.ToggleReducedMotion(); });
-    settings.brakeMode =
-        control("BrakeMode", {kNear, kY}, kWidth, [](auto& p) { p.ToggleBrakeMode(); });
-    settings.orbitMode =
-        control("OrbitMode", {kFar, kY}, kWidth, [](auto& p) { p.ToggleOrbitMode(); });
-}
-
 }  // namespace
 
-SceneObject& BuildSettingsPanel(Scene& s) {
+SceneObject& BuildSettingsPanel(Scene& s, std::function<void()> onBack) {
     SceneObject& canvas = MakeCanvas(s, "SettingsCanvas", 40);
+    // A margin above the panel for the top advert banner, which stays drawn over everything;
+    // the title stands at the left so the banner only ever meets the panel's empty top edge.
+    canvas.GetComponent<Canvas>()->minimumSize = {1150, 760};
+    // Whatever is open below (the pause panel, the menu, the HUD's banners) is dimmed and
+    // cannot be touched through the panel.
+    theme::Shade(s, "SettingsShade", canvas);
     SceneObject& panel =
         Element(s, "SettingsPanel", canvas, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1120, 660}));
-    Rounded(Paint(panel, kPanel, true));
-    HudLabel(s, panel, "SettingsTitle", "SETTINGS", 34, TextAnchor::UpperCenter,
-             {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 56}});
+    Rounded(Paint(panel, kOpaquePanel, true));
+    HudLabel(s, panel, "SettingsTitle", "SETTINGS", 34, TextAnchor::UpperLeft,
+             {{0, 1}, {0, 1}, {0, 1}, {40, -16}, {200, 56}});
     auto& settings = panel.AddComponent<SettingsPanel>();
     const SettingsControls control{s, panel, &settings};
-    BuildGraphicsAndSoundColumn(control, settings);
+    SettingsRows rows{control, settings, kSettingsLeft, kSettingsTop};
+    for (auto* group : kSettingsGroups) {
+        group(rows);
+    }
     BuildKeysColumn(control, settings);
-    AddAccessibilityRows(control, settings);
-    // Under the left column, beside the end of the key list.
+    // Under the key list, over the way back (the left column reaches the panel's foot).
     settings.status = &HudLabel(s, panel, "SettingsStatus", "", 20, TextAnchor::MiddleCenter,
-                                At({0.5f, 0.5f}, {0.5f, 0.5f}, {kSettingsLeft, -230}, {460, 40}));
+                                At({0.5f, 0.5f}, {0.5f, 0.5f}, {290, -248}, {400, 40}));
     const Ref<SceneObject> self = &canvas;
-    PanelButton(s, panel, "Back", "BACK", {0, -280}, [self] {
-        if (SceneObject* c = self.Get()) {
-            c->SetActive(false);
-        }
-    });
+    SceneObject& back =
+        PanelButton(s, panel, "Back", "BACK", {290, -292}, [self, onBack = std::move(onBack)] {
+            if (onBack) {
+                onBack();
+            } else if (SceneObject* c = self.Get()) {
+                c->SetActive(false);
+            }
+        });
+    back.GetComponent<RectTransform>()->sizeDelta = {220, 52};
     canvas.SetActive(false);
     return canvas;
 }
@@ -834,7 +1015,7 @@ PauseMenu& BuildPauseOverlay(Scene& s) {
     Paint(dim, {0, 0, 0, 0.55f}, true);
     SceneObject& panel =
         Element(s, "PausePanel", dim, At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 440}));
-    Rounded(Paint(panel, kPanel, true));
+    Rounded(Paint(panel, kOpaquePanel, true));
     HudLabel(s, panel, "PausePanelTitle", "PAUSED", 34, TextAnchor::UpperCenter,
              {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 60}});
     PanelButton(s, panel, "Resume", "RESUME", {0, 70}, call(&PauseMenu::Resume));

@@ -30,8 +30,9 @@ void BuildHud(Scene& s, Level_Manager& level, FarmScene& out);
 // clock and coin texts and the loading screen. Fills out.levelChanger.
 void BuildLevelFlow(Scene& s, Level_Manager& level, FarmScene& out);
 
-// The settings panel on a canvas of its own, hidden; shown from a pause panel.
-SceneObject& BuildSettingsPanel(Scene& s);
+// The settings panel on a canvas of its own, hidden; the level's pause panels and the main
+// menu open the same one. BACK hides it, or does `onBack` when given.
+SceneObject& BuildSettingsPanel(Scene& s, std::function<void()> onBack = {});
 // The question a pause panel's QUIT asks, laid over the panel, hidden; STAY is picked out
 // when it opens. Added after the panel's other children, so it draws over them.
 QuitConfirm& AddQuitQuestion(Scene& s, SceneObject& pausePanel);

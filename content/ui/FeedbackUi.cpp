@@ -13,15 +13,16 @@
 namespace furrow::content::detail {
 
 ObjectiveDoneCue& BuildObjectiveDoneBanner(Scene& s, SceneObject& hudRoot, AudioManager* audio) {
-    // High enough to clear the vehicle in the chase view, below the clock and the coins.
+    // Over the vehicle in the chase view, in the band left free between the tutorial line
+    // below, the objective banners above on the left and the counters on the right.
     SceneObject& banner =
-        theme::Element(s, "ObjectiveDone", hudRoot, theme::At({0.5f, 0.7f}, {0, 0}, {440, 72}));
+        theme::Element(s, "ObjectiveDone", hudRoot, theme::At({0.5f, 0.55f}, {-30, 0}, {360, 56}));
     auto& group = banner.AddComponent<CanvasGroup>();
     group.alpha = 0;
     // Seen, never touched: the controls under it keep their touches.
     Image& back = theme::RoundedPanel(banner, theme::kLeaf, false);
     back.raycastTarget = false;
-    theme::Label(s, banner, "ObjectiveDoneLabel", "OBJECTIVE DONE", 34, TextAnchor::MiddleCenter,
+    theme::Label(s, banner, "ObjectiveDoneLabel", "OBJECTIVE DONE", 30, TextAnchor::MiddleCenter,
                  theme::Fill(), theme::kCream);
     auto& cue = banner.AddComponent<ObjectiveDoneCue>();
     cue.banner = &group;

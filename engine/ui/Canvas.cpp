@@ -46,7 +46,16 @@ float Canvas::scaleFactor(Vec2 screen) const {
     }
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+    const float base = std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+    const float scaled = base * (uiScale > 0 ? uiScale : 1.0f);
+    if (minimumSize.x <= 0 || minimumSize.y <= 0) {
+        // A layout that has not said what it needs is only ever made smaller.
+        return std::min(scaled, base);
+    }
+    // As large as asked, but never so large that the layout's area would not fit.
+    const Vec2 room{std::max(screen.x - reservedPixels.x, 1.0f),
+                    std::max(screen.y - reservedPixels.y, 1.0f)};
+    return std::min(scaled, std::min(room.x / minimumSize.x, room.y / minimumSize.y));
 }
 
 Vec2 Canvas::size(Vec2 screen) const {

@@ -29,6 +29,18 @@ public:
     // logarithmically, so 0.5 treats doubling either side alike.
     float matchWidthOrHeight = 0;
     float constantScaleFactor = 1;  // for ConstantPixelSize
+    // The area, in canvas units, its layout needs to fit. When set, the canvas is never
+    // smaller than this (on a small screen it scales down to keep it whole) and the player's
+    // UI scale grows it only as far as this area still fits. Without it a UI scale below 1
+    // applies and one above 1 does not, so a layout that has not said what it needs stays
+    // whole.
+    Vec2 minimumSize{};
+    // Screen pixels the layout leaves free beside its area (an advert of a fixed pixel size,
+    // counted twice for a centred layout): the area must fit in what remains.
+    Vec2 reservedPixels{};
+
+    // The player's UI scale, applied to every canvas scaled with the screen.
+    static inline float uiScale = 1;
 
     void OnEnable() override;
     void OnDisable() override;

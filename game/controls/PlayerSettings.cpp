@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/PrefRange.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScalePulse.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraController.h"
@@ -138,6 +139,7 @@ void PlayerSettings::ApplyToGame() const {
             WorkSpray::density = 1;
             break;
     }
+    Canvas::uiScale = saved::uiScale.Clamp(uiScale);
 }
 
 }  // namespace furrow

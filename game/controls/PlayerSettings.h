@@ -35,6 +35,9 @@ struct PlayerSettings {
     int frameRateCap = 0;  // frames per second, 0 the display's refresh rate, below 0 none
 
     float masterVolume = 1;
+    // The size of the menus, the HUD and the panels, 1 as they are made; every screen keeps
+    // what it needs on screen, so a large scale grows a small window's layout only so far.
+    float uiScale = 1;
 
     float steeringSensitivity = 1;
     bool invertCameraX = false;
@@ -100,6 +103,7 @@ inline constexpr Setting<int> windowHeight{"WindowHeight", &PlayerSettings::wind
 inline constexpr PlaceSetting windowPosition{"WindowX", "WindowY", &PlayerSettings::windowPosition};
 inline constexpr Setting<int> frameRateCap{"FrameRateCap", &PlayerSettings::frameRateCap, -1, 1000};
 inline constexpr Setting<float> masterVolume{"MasterVolume", &PlayerSettings::masterVolume, 0, 1};
+inline constexpr Setting<float> uiScale{"UiScale", &PlayerSettings::uiScale, 0.75, 2};
 inline constexpr Setting<float> steeringSensitivity{"SteeringSensitivity",
                                                     &PlayerSettings::steeringSensitivity, 0.25, 2};
 inline constexpr Setting<bool> invertCameraX{"InvertCameraX", &PlayerSettings::invertCameraX, 0, 1};
@@ -115,10 +119,10 @@ inline constexpr Setting<bool> orbitToggles{keys::OrbitToggles, &PlayerSettings:
                                             1};
 
 // Every setting, in the order they are saved.
-inline constexpr std::tuple all{quality,        fullscreen,    windowWidth,  windowHeight,
-                                windowPosition, frameRateCap,  masterVolume, steeringSensitivity,
-                                invertCameraX,  invertCameraY, keyBindings,  padBindings,
-                                captions,       reducedMotion, brakeToggles, orbitToggles};
+inline constexpr std::tuple all{
+    quality,      fullscreen, windowWidth,         windowHeight,  windowPosition, frameRateCap,
+    masterVolume, uiScale,    steeringSensitivity, invertCameraX, invertCameraY,  keyBindings,
+    padBindings,  captions,   reducedMotion,       brakeToggles,  orbitToggles};
 
 // The ranges of the number settings, for repairing what the store holds.
 std::span<const PrefRange> Ranges();

@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/frontend/UI_Handler.h"
+#include "game/level/Level_Manager.h"
 
 namespace furrow {
 namespace {
@@ -113,6 +120,26 @@ void SettingsPanel::Show() {
                     std::to_string(settings.windowHeight));
     Set(frameCap, FrameCapText(settings.frameRateCap));
     Set(volume, "VOLUME " + Percent(settings.masterVolume));
+    if (Slider* slider = volumeSlider.Get()) {
+        slider->SetValueWithoutNotify(settings.masterVolume);
+    }
+    Set(sound, soundOn() ? "SOUND: ON" : "SOUND: OFF");
+    Set(uiScale, "UI SCALE " + Percent(settings.uiScale));
+    const bool tilt = tiltChosen();
+    if (Image* i = dragChoice.Get()) {
+        i->color = tilt ? offColour : onColour;
+    }
+    if (Image* i = tiltChoice.Get()) {
+        i->color = tilt ? onColour : offColour;
+    }
+    if (Button* b = tiltButton.Get()) {
+        b->interactable = UI_Handler::tiltSensorAvailable;
+    }
+    for (const Switch& sw : switches) {
+        if (Image* i = sw.body.Get(); i && sw.isOn) {
+            i->color = sw.isOn(*this) ? onColour : offColour;
+        }
+    }
     Set(steering, "STEERING " + Percent(settings.steeringSensitivity));
     Set(invertX, std::string("INVERT X: ") + (settings.invertCameraX ? "ON" : "OFF"));
     Set(invertY, std::string("INVERT Y: ") + (settings.invertCameraY ? "ON" : "OFF"));
@@ -181,6 +208,50 @@ void SettingsPanel::CycleFrameCap() {
 void SettingsPanel::ChangeVolume(float by) {
     settings.masterVolume = saved::masterVolume.Clamp(settings.masterVolume + by);
     Changed();
+}
+
+void SettingsPanel::SetVolume(float v) {
+    const float clamped = saved::masterVolume.Clamp(v);
+    if (clamped == settings.masterVolume) {
+        return;
+    }
+    settings.masterVolume = clamped;
+    Changed();
+}
+
+bool SettingsPanel::soundOn() const {
+    return Prefs::GetInt(Level_Manager::isSound_Disable, 0) == 0;
+}
+
+void SettingsPanel::ToggleSound() {
+    const bool on = !soundOn();
+    Prefs::SetInt(Level_Manager::isSound_Disable, on ? 0 : 1);
+    AudioListener::volume = on ? 1.0f : 0.0f;
+    Show();
+}
+
+void SettingsPanel::ChangeUiScale(float by) {
+    settings.uiScale = saved::uiScale.Clamp(settings.uiScale + by);
+    Changed();
+}
+
+// Without a sensor a saved tilt choice steers by drag, so that is what is shown.
+bool SettingsPanel::tiltChosen() const {
+    return UI_Handler::tiltSensorAvailable && Prefs::GetInt(UI_Handler::controlUsed, 0) != 0;
+}
+
+void SettingsPanel::ChooseDrag() {
+    Prefs::SetInt(UI_Handler::controlUsed, 0);
+    Show();
+}
+
+void SettingsPanel::ChooseTilt() {
+    if (!UI_Handler::tiltSensorAvailable) {
+        Set(status, "No tilt sensor here: steering stays on drag");
+        return;
+    }
+    Prefs::SetInt(UI_Handler::controlUsed, 1);
+    Show();
 }
 
 void SettingsPanel::ChangeSteering(float by) {

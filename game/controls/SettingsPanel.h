@@ -9,13 +9,17 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
 #include "engine/input/PadBindings.h"
 #include "game/controls/PlayerSettings.h"
 
 namespace furrow {
+class Button;
+class Image;
 class SceneObject;
+class Slider;
 class Text;
 }  // namespace furrow
 
@@ -32,7 +36,23 @@ public:
         Ref<Text> padLabel;
     };
 
+    // A control that shows an on/off state by its colour as well as its caption.
+    struct Switch {
+        Ref<Image> body;
+        bool (*isOn)(const SettingsPanel&) = nullptr;
+    };
+
     Ref<Text> quality, window, frameCap, volume, steering, invertX, invertY, status;
+    Ref<Text> uiScale, sound;
+    // The master volume, dragged; its readout is `volume`.
+    Ref<Slider> volumeSlider;
+    // The steering choice: the chosen one is filled, the other a ring. Tilt cannot be chosen
+    // where there is no tilt sensor.
+    Ref<Image> dragChoice, tiltChoice;
+    Ref<Button> tiltButton;
+    std::vector<Switch> switches;
+    Vec4 onColour{0.34f, 0.66f, 0.28f, 1};
+    Vec4 offColour{0.52f, 0.50f, 0.47f, 1};
     std::vector<Remap> remaps;
     Ref<Text> captions, reducedMotion, brakeMode, orbitMode;
 
@@ -48,6 +68,16 @@ public:
     // Display refresh, 30, 60, 120, uncapped, and round again.
     void CycleFrameCap();
     void ChangeVolume(float by);
+    void SetVolume(float volume);
+    // Sound on or off, the setting the menu's and the level's sound buttons share.
+    void ToggleSound();
+    bool soundOn() const;
+    // One step of 25 % between 75 % and 200 %.
+    void ChangeUiScale(float by);
+    // Drag steering, or tilt where the device has a sensor.
+    void ChooseDrag();
+    void ChooseTilt();
+    bool tiltChosen() const;
     void ChangeSteering(float by);
     void ToggleInvertX();
     void ToggleInvertY();

@@ -381,7 +381,7 @@ TEST_F(FrontendScenes, ThePrivacyPolicyOpensThePageShippedWithTheGameAndUnsetPag
     EXPECT_EQ(FindObject("MenuCanvas/Home/HomeCard/MoreGames"), nullptr);
     EXPECT_EQ(FindObject("MenuCanvas/Home/HomeCard/RateUs"), nullptr);
     Tap("MenuCanvas/Home/HomeCard/Settings");
-    Tap("MenuCanvas/Settings/SettingsCard/PrivacyPolicy");
+    Tap("SettingsCanvas/SettingsPanel/PrivacyPolicy");
     EXPECT_EQ(opened, std::vector<std::string>{page});
 }
 
@@ -393,7 +393,7 @@ TEST_F(FrontendScenes, WithoutAPolicyPageNothingOffersOne) {
     EXPECT_EQ(terms.find("<link"), std::string::npos) << "no link that opens nothing";
     EXPECT_NE(terms.find("privacy policy"), std::string::npos);
     Open("MainMenu 1");
-    EXPECT_EQ(FindObject("MenuCanvas/Settings/SettingsCard/PrivacyPolicy"), nullptr);
+    EXPECT_EQ(FindObject("SettingsCanvas/SettingsPanel/PrivacyPolicy"), nullptr);
     EXPECT_EQ(FindObject("MenuCanvas/PrivacyPanel/PrivacyCard/PolicyView/PolicyViewContent/"
                          "FullPolicy"),
               nullptr);
@@ -414,7 +414,7 @@ TEST_F(FrontendScenes, TheMenuPlaysMusicAndClicksItsButtonsUnderTheGamesSoundSet
         EXPECT_EQ(Audible("Music"), c.heard);
         const size_t clicks = Voices("Button");
         Tap("MenuCanvas/Home/HomeCard/Settings");
-        Tap("MenuCanvas/Settings/SettingsCard/Back");
+        Tap("SettingsCanvas/SettingsPanel/Back");
         EXPECT_EQ(Voices("Button"), clicks + (c.heard ? 2 : 0));
         EXPECT_TRUE(Shown("MenuCanvas/Home"));
     }

@@ -38,6 +38,50 @@ TEST_F(CanvasLayoutTest, ScaleWithScreenSizeFollowsTheMatchedSide) {
     }
 }
 
+// The player's UI scale: a canvas that names the area its layout needs grows only as far as
+// that area still fits, and shrinks below the screen's own scaling when the screen is too
+// small for it; one that names none takes a scale below 1 and never grows.
+TEST_F(CanvasLayoutTest, TheUiScaleGrowsACanvasOnlyAsFarAsItsLayoutFits) {
+    struct Case {
+        float uiScale;
+        Vec2 minimum;
+        float factor;
+    };
+    // 1600 x 1200 against 800 x 600: the screen's own factor is 2.
+    const Case cases[] = {
+        {1, {}, 2},
+        {0.75f, {}, 1.5f},
+        {0.75f, {700, 500}, 1.5f},
+        {2, {}, 2},                  // no area given: kept whole
+        {2, {400, 300}, 4},          // room for the full scale
+        {2, {640, 400}, 2.5f},       // the width runs out first
+        {1.5f, {400, 400}, 3},       // the height would allow 3 and so does the scale
+        {1, {900, 700}, 12.0f / 7},  // the screen is too small for the layout: it shrinks
+        {0.5f, {400, 300}, 1},
+    };
+    Screen::SetSize(1600, 1200);
+    Canvas& canvas = MakeCanvas("Canvas");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.uiScale << " within " << c.minimum.x << " x " << c.minimum.y);
+        Canvas::uiScale = c.uiScale;
+        canvas.minimumSize = c.minimum;
+        EXPECT_NEAR(canvas.scaleFactor(), c.factor, 1e-4f);
+        if (c.minimum.x > 0) {
+            EXPECT_GE(canvas.size().x, c.minimum.x - 1e-2f) << "the layout's area fits";
+            EXPECT_GE(canvas.size().y, c.minimum.y - 1e-2f);
+        }
+    }
+    // A fixed-size advert above and below a centred layout: the area fits in what is left.
+    Canvas::uiScale = 2;
+    canvas.minimumSize = {400, 250};
+    canvas.reservedPixels = {0, 200};
+    EXPECT_NEAR(canvas.scaleFactor(), 4, 1e-4f);
+    canvas.minimumSize = {400, 300};
+    EXPECT_NEAR(canvas.scaleFactor(), 1000.0f / 300, 1e-4f);
+    Canvas::uiScale = 1;
+}
+
 TEST_F(CanvasLayoutTest, RenderSystemScreenSizeIsTheOneTheCanvasUses) {
     auto& render = engine.AddSystem(std::make_unique<RenderSystem>(nullptr, Vec2{1600, 1200}));
     Canvas& canvas = MakeCanvas("Canvas");

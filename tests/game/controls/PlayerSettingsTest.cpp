@@ -120,8 +120,8 @@ TEST(PlayerSettingsRanges, EveryNumberSettingIsRepairedToItsRange) {
     EXPECT_EQ(keys,
               (std::vector<std::string_view>{
                   "GraphicsQuality", "Fullscreen", "WindowWidth", "WindowHeight", "FrameRateCap",
-                  "MasterVolume", "SteeringSensitivity", "InvertCameraX", "InvertCameraY",
-                  "Captions", "ReducedMotion", "BrakeToggles", "OrbitToggles"}));
+                  "MasterVolume", "UiScale", "SteeringSensitivity", "InvertCameraX",
+                  "InvertCameraY", "Captions", "ReducedMotion", "BrakeToggles", "OrbitToggles"}));
     for (const PrefRange& range : saved::Ranges()) {
         SCOPED_TRACE(std::string(range.key));
         MemoryPreferenceStore store;
