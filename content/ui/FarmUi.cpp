@@ -304,9 +304,10 @@ SceneObject& BuildVehicleChange(Scene& s, SceneObject& root, vHUDController& hud
     SceneObject& change = Element(s, "ChangeVehicle", root, changePlace);
     Paint(change, theme::kCream, true, theme::Icon(theme::IconId::Tractor)).preserveAspect = true;
     change.AddComponent<TouchButton>().buttonName = "ChangeVehicle";
-    // Wider than the button, so "VEHICLE [Tab]" stays on one line under the pause and help.
-    HudLabel(s, change, "ChangeVehicleLabel", "VEHICLE", 15, TextAnchor::LowerCenter,
-             {{0, 1}, {1, 1}, {0.5f, 0}, {0, 2}, {70, 22}})
+    // Small enough that "VEHICLE" and its key, on two lines, fit the gap under the pause and
+    // help buttons.
+    HudLabel(s, change, "ChangeVehicleLabel", "VEHICLE", 12, TextAnchor::LowerCenter,
+             {{0, 1}, {1, 1}, {0.5f, 0}, {0, 2}, {0, 28}})
         .object()
         .AddComponent<ControlHintText>();
     hud.changeVehicle = &change;
