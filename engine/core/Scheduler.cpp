@@ -45,15 +45,15 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     StateOf(h).condition = std::move(condition);
 }
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
     child.promise().state = parent.promise().state;
     child.promise().continuation = parent;
     child.promise().state->leaf = child;
     return child;
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
     if (p.continuation) {
         if (p.state) {
@@ -64,7 +64,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     if (p.state) {
         p.state->done = true;
     }
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
