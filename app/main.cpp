@@ -243,6 +243,9 @@ bool WindowedFrame(Run& run) {
         return false;
     }
     KeepPageFiles(run);
+    if (run.frame == 1) {
+        Page::Report("first frame");
+    }
     if (Input::GetKeyDown(Key::F12)) {
         run.screenshotWanted = true;
         // A frame shown straight from the window cannot be read back: the next
@@ -464,6 +467,8 @@ int main(int argc, char** argv) {
         // A script must tell "nothing saved" from "could not read what was saved".
         const int dumped = DumpSavedState(store, std::cout, std::cerr);
         Prefs::SetStore(nullptr);
+        std::cout.flush();
+        Page::Report("done " + std::to_string(dumped));
         return dumped;
     }
     // The developer log goes where logs belong (or beside the saved state that --data-dir

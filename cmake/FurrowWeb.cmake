@@ -28,8 +28,7 @@ add_library(furrow_web_stb INTERFACE IMPORTED GLOBAL)
 target_include_directories(furrow_web_stb SYSTEM INTERFACE ${FURROW_WEB_HOST_HEADERS}/stb)
 
 # The level reader throws; a frame loop handed to the browser keeps the build single-threaded.
-# Routines hand over to one another by tail calls (symmetric transfer); browsers have them.
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -mtail-call -L${FURROW_WEB_DEPS}/lib)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -L${FURROW_WEB_DEPS}/lib)
 set(FURROW_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(FURROW_BUILD_BENCH OFF CACHE BOOL "" FORCE)

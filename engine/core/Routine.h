@@ -42,7 +42,7 @@ public:
         coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -72,7 +72,7 @@ public:
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_suspend(Handle parent) noexcept;
         void await_resume() const noexcept {}
     };
     Awaiter operator co_await() & noexcept { return {_handle}; }
@@ -144,6 +144,10 @@ struct RoutineState {
     std::string name;   // set when started by name, for StopRoutine(name)
     Routine::Handle root;
     Routine::Handle leaf;  // the innermost routine to resume
+    // The leaf changed without a wait (a routine awaited another, or one it awaited ended):
+    // the scheduler resumes the new leaf at once. Handing over here rather than by returning
+    // the next handle from await_suspend needs no tail calls, which not every target has.
+    bool handOver = false;
     WaitKind wait = WaitKind::None;
     float remaining = 0;
     int frameSuspended = 0;

@@ -19,7 +19,8 @@ EM_JS(int, furrow_page_storage_lasts, (), {
 });
 EM_JS(void, furrow_page_report, (const char* status), {
     document.title = "furrow: " + UTF8ToString(status);
-    console.log("furrow page: " + UTF8ToString(status));
+    // The time since the page's navigation began, for the start-up figures.
+    console.log("furrow page: " + UTF8ToString(status) + " at " + performance.now().toFixed(0) + " ms");
 });
 // clang-format on
 

@@ -1,0 +1,255 @@
+// The game's page in headless Chromium, driven over the DevTools protocol (Debian's node-ws):
+// the splash's first frame is a picture, a level played by the autoplay pays what the desktop
+// pays, the saved state is there after a reload, and a touch on START reaches the game.
+//   node tools/web/page_test.js --url http://127.0.0.1:PORT/ --coins N --dump FILE --out DIR
+//        [--figures]
+// Exit 0 when every check passed, 1 when one failed, 77 when Chromium could not start.
+"use strict";
+const { spawn } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const WebSocket = require("ws");
+
+const args = {};
+for (let i = 2; i < process.argv.length; i++) {
+  const a = process.argv[i];
+  if (!a.startsWith("--")) continue;
+  const next = process.argv[i + 1];
+  if (next === undefined || next.startsWith("--")) args[a.slice(2)] = true;
+  else { args[a.slice(2)] = next; i++; }
+}
+const base = args.url;
+const outDir = args.out || ".";
+fs.mkdirSync(outDir, { recursive: true });
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  for (const p of ["/usr/bin/chromium", "/usr/bin/chromium-browser", "/usr/bin/google-chrome"]) {
+    if (fs.existsSync(p)) return p;
+  }
+  return null;
+}
+
+// One page of the browser, with its console lines kept.
+class Page {
+  constructor(ws, sessionId) {
+    this.ws = ws;
+    this.sessionId = sessionId;
+    this.console = [];
+    this.waiters = [];
+  }
+  send(method, params = {}) { return this.ws.call(method, params, this.sessionId); }
+  onEvent(msg) {
+    if (msg.method === "Runtime.consoleAPICalled") {
+      const text = msg.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || "")).join(" ");
+      this.console.push(text);
+      if (process.env.FURROW_PAGE_TEST_VERBOSE) console.log("  [page] " + JSON.stringify(text));
+    } else if (msg.method === "Runtime.exceptionThrown") {
+      this.console.push("exception: " + JSON.stringify(msg.params.exceptionDetails.exception || msg.params.exceptionDetails.text));
+    }
+  }
+  async evaluate(expression) {
+    const r = await this.send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
+    if (r.exceptionDetails) throw new Error("page script failed: " + JSON.stringify(r.exceptionDetails));
+    return r.result.value;
+  }
+  // Waits until a console line matches; returns the match.
+  async waitForLine(regex, timeoutMs, from = 0) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      for (let i = from; i < this.console.length; i++) {
+        const m = this.console[i].match(regex);
+        if (m) return m;
+      }
+      const failed = this.console.find((l) => /furrow page: (aborted|error)|^exception:|Aborted\(/.test(l));
+      if (failed) throw new Error("the page failed: " + failed);
+      if (Date.now() > end) throw new Error("timed out waiting for " + regex + "; last lines:\n    " + this.console.slice(-8).join("\n    "));
+      await sleep(100);
+    }
+  }
+  async navigate(url) {
+    this.console = [];
+    await this.send("Page.navigate", { url });
+  }
+  async screenshot(file) {
+    const r = await this.send("Page.captureScreenshot", { format: "png" });
+    if (file) fs.writeFileSync(file, Buffer.from(r.data, "base64"));
+    return r.data;
+  }
+  // Distinct colours (5 bits a channel) of a PNG, decoded by the page itself.
+  async colours(pngBase64) {
+    return this.evaluate(`(async () => {
+      const blob = await (await fetch("data:image/png;base64,${pngBase64}")).blob();
+      const bmp = await createImageBitmap(blob);
+      const c = new OffscreenCanvas(bmp.width, bmp.height);
+      const g = c.getContext("2d");
+      g.drawImage(bmp, 0, 0);
+      const d = g.getImageData(0, 0, bmp.width, bmp.height).data;
+      const seen = new Set();
+      for (let i = 0; i < d.length; i += 4) seen.add(((d[i] >> 3) << 10) | ((d[i + 1] >> 3) << 5) | (d[i + 2] >> 3));
+      return seen.size;
+    })()`);
+  }
+}
+
+async function connect(wsUrl) {
+  const ws = new WebSocket(wsUrl, { perMessageDeflate: false, maxPayload: 512 * 1024 * 1024 });
+  await new Promise((res, rej) => { ws.once("open", res); ws.once("error", rej); });
+  let id = 0;
+  const pending = new Map();
+  const pages = new Map();
+  ws.on("message", (data) => {
+    const msg = JSON.parse(data.toString());
+    if (msg.id !== undefined && pending.has(msg.id)) {
+      const { res, rej } = pending.get(msg.id);
+      pending.delete(msg.id);
+      if (msg.error) rej(new Error(JSON.stringify(msg.error)));
+      else res(msg.result);
+    } else if (msg.sessionId && pages.has(msg.sessionId)) {
+      pages.get(msg.sessionId).onEvent(msg);
+    }
+  });
+  ws.call = (method, params, sessionId) => new Promise((res, rej) => {
+    const m = { id: ++id, method, params };
+    if (sessionId) m.sessionId = sessionId;
+    pending.set(m.id, { res, rej });
+    ws.send(JSON.stringify(m));
+  });
+  ws.newPage = async () => {
+    const { targetId } = await ws.call("Target.createTarget", { url: "about:blank" });
+    const { sessionId } = await ws.call("Target.attachToTarget", { targetId, flatten: true });
+    const page = new Page(ws, sessionId);
+    pages.set(sessionId, page);
+    await page.send("Page.enable");
+    await page.send("Runtime.enable");
+    await page.send("Emulation.setDeviceMetricsOverride", { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+    return page;
+  };
+  return ws;
+}
+
+async function startChromium(profile) {
+  const exe = findChromium();
+  if (!exe) return { skip: "Chromium is not installed" };
+  const child = spawn(exe, ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--no-sandbox", "--no-first-run", "--no-default-browser-check", "--mute-audio",
+    "--autoplay-policy=no-user-gesture-required", "--remote-debugging-port=0",
+    "--user-data-dir=" + profile, "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
+  let errors = "";
+  child.stderr.on("data", (d) => { errors += d.toString(); });
+  const portFile = path.join(profile, "DevToolsActivePort");
+  for (let i = 0; i < 300; i++) {
+    if (child.exitCode !== null) return { skip: "Chromium exited at start: " + errors.trim().split("\n").slice(-2).join(" ") };
+    if (fs.existsSync(portFile)) {
+      const [port, wsPath] = fs.readFileSync(portFile, "utf8").trim().split("\n");
+      if (wsPath) return { child, wsUrl: `ws://127.0.0.1:${port}${wsPath}` };
+    }
+    await sleep(100);
+  }
+  child.kill();
+  return { skip: "Chromium did not open its DevTools port in 30 s" };
+}
+
+function median(values) {
+  const s = [...values].sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+}
+
+const results = [];
+async function check(name, fn) {
+  const started = Date.now();
+  try {
+    const detail = await fn();
+    results.push(true);
+    console.log(`page test: ${name}: ok${detail ? " (" + detail + ")" : ""} [${((Date.now() - started) / 1000).toFixed(1)} s]`);
+  } catch (e) {
+    results.push(false);
+    console.log(`page test: ${name}: FAILED: ${e.message}`);
+  }
+}
+
+async function firstFrame(page, url) {
+  await page.navigate(url);
+  const m = await page.waitForLine(/furrow page: first frame at (\d+) ms/, 120000);
+  return Number(m[1]);
+}
+
+async function main() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "furrow-page-test-"));
+  const chromium = await startChromium(profile);
+  if (chromium.skip) {
+    console.log("page test: skipped: " + chromium.skip);
+    process.exit(77);
+  }
+  let code = 0;
+  try {
+    const ws = await connect(chromium.wsUrl);
+    const page = await ws.newPage();
+
+    await check("the splash's first frame is a picture", async () => {
+      const ms = await firstFrame(page, base);
+      // The first frame has been handed over; the next paint shows it.
+      await sleep(500);
+      const shot = await page.screenshot(path.join(outDir, "splash.png"));
+      const colours = await page.colours(shot);
+      if (colours < 64) throw new Error(`only ${colours} colours: not a picture`);
+      return `${colours} colours, first frame ${ms} ms after navigation`;
+    });
+
+    if (args.coins !== undefined) {
+      await check("the autoplay completes level 0 with the desktop's coins", async () => {
+        await page.navigate(base + "?autoplay&level=0");
+        const m = await page.waitForLine(/^level 0: (.*)$/, 600000);
+        const done = m[1].match(/completed in ([\d.]+) s of game time, (\d+) frames, (\d+) coins/);
+        if (!done) throw new Error("level 0 " + m[1]);
+        if (Number(done[3]) !== Number(args.coins)) throw new Error(`${done[3]} coins, the desktop gives ${args.coins}`);
+        await page.waitForLine(/furrow page: done 0/, 60000);
+        return `${done[3]} coins in ${done[1]} s of game time`;
+      });
+    }
+
+    if (args.dump) {
+      await check("the saved state is there after a reload", async () => {
+        await page.navigate(base + "?dump-prefs");
+        await page.waitForLine(/furrow page: done/, 120000);
+        const got = page.console.filter((l) => !l.startsWith("furrow page:") && !l.startsWith("[")).join("\n").trim();
+        const want = fs.readFileSync(args.dump, "utf8").trim();
+        if (got !== want) throw new Error(`the page holds:\n${got}\n  the desktop holds:\n${want}`);
+        return want.split("\n").filter((l) => /^(money|unlockedlevel) /.test(l)).join(", ");
+      });
+    }
+
+    await check("a touch on START reaches the game", async () => {
+      await page.navigate(base + "?scene=MainMenu%201&verbose");
+      await page.waitForLine(/furrow page: first frame/, 120000);
+      await sleep(1500);
+      await page.screenshot(path.join(outDir, "menu.png"));
+      const from = page.console.length;
+      const x = 1280 * Number(args["start-x"] || 0.5), y = 720 * Number(args["start-y"] || 0.5);
+      await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
+      await sleep(120);
+      await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      const m = await page.waitForLine(new RegExp(args["start-line"] || "\\[scene\\] .*"), 30000, from);
+      await sleep(1000);
+      await page.screenshot(path.join(outDir, "after-start.png"));
+      return m[0];
+    });
+
+    if (args.figures) {
+      const times = [];
+      for (let i = 0; i < 5; i++) times.push(await firstFrame(page, base + "?run=" + i));
+      console.log(`page figures: navigation to the splash's first frame: median ${median(times)} ms (${times.join(", ")})`);
+    }
+    ws.close();
+  } catch (e) {
+    console.log("page test: FAILED: " + e.message);
+    code = 1;
+  } finally {
+    chromium.child.kill();
+  }
+  if (results.includes(false)) code = 1;
+  process.exit(code);
+}
+
+main();
