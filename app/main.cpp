@@ -210,6 +210,7 @@ struct Run {
     // The store's statements when the files were last handed to the page's storage.
     std::uint64_t persistedSteps = 0;
     bool storageNoticeShown = false;
+    std::string shownScene;  // the scene the page was last told of
 
     Stats* timing() { return opt.stats ? &stats : nullptr; }
 };
@@ -245,6 +246,11 @@ bool WindowedFrame(Run& run) {
     KeepPageFiles(run);
     if (run.frame == 1) {
         Page::Report("first frame");
+    }
+    // Whoever watches the page sees the scenes it goes through.
+    if (const std::string& scene = run.engine->scenes().active().name(); scene != run.shownScene) {
+        run.shownScene = scene;
+        Page::Report("scene " + scene);
     }
     if (Input::GetKeyDown(Key::F12)) {
         run.screenshotWanted = true;

@@ -169,6 +169,14 @@ async function check(name, fn) {
   }
 }
 
+// A one-finger tap at a fraction of the page's width and height.
+async function tap(page, fx, fy) {
+  const point = { x: 1280 * fx, y: 720 * fy, id: 1 };
+  await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
+  await sleep(100);
+  await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
 async function firstFrame(page, url) {
   await page.navigate(url);
   const m = await page.waitForLine(/furrow page: first frame at (\d+) ms/, 120000);
@@ -221,19 +229,23 @@ async function main() {
     }
 
     await check("a touch on START reaches the game", async () => {
-      await page.navigate(base + "?scene=MainMenu%201&verbose");
-      await page.waitForLine(/furrow page: first frame/, 120000);
+      await page.navigate(base + "?scene=MainMenu%201");
+      await page.waitForLine(/furrow page: scene MainMenu 1/, 120000);
       await sleep(1500);
+      // A fresh visit shows the privacy notice over the menu first: accept it by touch too.
+      await tap(page, 0.5, 0.814);
+      await sleep(800);
       await page.screenshot(path.join(outDir, "menu.png"));
-      const from = page.console.length;
-      const x = 1280 * Number(args["start-x"] || 0.5), y = 720 * Number(args["start-y"] || 0.5);
-      await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
-      await sleep(120);
-      await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-      const m = await page.waitForLine(new RegExp(args["start-line"] || "\\[scene\\] .*"), 30000, from);
+      // PLAY shows the level card; its START opens the level.
+      await tap(page, 0.2, 0.394);
       await sleep(1000);
+      await page.screenshot(path.join(outDir, "level-card.png"));
+      const from = page.console.length;
+      await tap(page, 0.852, 0.8875);
+      const m = await page.waitForLine(/furrow page: scene (.*)/, 60000, from);
+      await sleep(1500);
       await page.screenshot(path.join(outDir, "after-start.png"));
-      return m[0];
+      return "the menu's START opened " + m[1];
     });
 
     if (args.figures) {
