@@ -221,10 +221,12 @@ async function main() {
       await check("the saved state is there after a reload", async () => {
         await page.navigate(base + "?dump-prefs");
         await page.waitForLine(/furrow page: done/, 120000);
-        const got = page.console.filter((l) => !l.startsWith("furrow page:") && !l.startsWith("[")).join("\n").trim();
-        const want = fs.readFileSync(args.dump, "utf8").trim();
-        if (got !== want) throw new Error(`the page holds:\n${got}\n  the desktop holds:\n${want}`);
-        return want.split("\n").filter((l) => /^(money|unlockedlevel) /.test(l)).join(", ");
+        // Every value the desktop saved is there (the page also keeps its window's).
+        const got = page.console.filter((l) => !l.startsWith("furrow page:"));
+        const want = fs.readFileSync(args.dump, "utf8").trim().split("\n");
+        const missing = want.filter((l) => !got.includes(l));
+        if (missing.length) throw new Error(`missing after the reload: ${missing.join(", ")}; the page holds: ${got.join(", ")}`);
+        return want.filter((l) => /^(money|unlockedlevel) /.test(l)).join(", ");
       });
     }
 

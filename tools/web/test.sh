@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The browser test: the page in build/web served on 127.0.0.1 and played in headless
+# Chromium; the coins and the saved state it must show are the desktop build's own, from
+# the same level played headless.
+#   tools/web/test.sh DESKTOP_FURROW [--figures]
+# Prints "page test: ..." lines; ends with a clear line when Chromium cannot start.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+furrow="$1"
+shift
+out="$root/build/web-test"
+rm -rf "$out"
+mkdir -p "$out"
+
+# What the desktop gives for level 0 played by the autoplay from a first start.
+desktop_data="$out/desktop-data"
+level_line="$("$furrow" --headless --autoplay --level 0 --data-dir "$desktop_data" | grep '^level 0:')"
+coins="$(sed -n 's/.* \([0-9][0-9]*\) coins$/\1/p' <<<"$level_line")"
+[ -n "$coins" ] || { echo "page test: the desktop did not complete level 0: $level_line" >&2; exit 1; }
+"$furrow" --dump-prefs --data-dir "$desktop_data" >"$out/desktop-prefs.txt"
+
+"$here/serve.py" "$root/build/web" 0 >"$out/serve.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+url=""
+for _ in $(seq 1 50); do
+    url="$(sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$out/serve.log")"
+    [ -n "$url" ] && break
+    sleep 0.1
+done
+[ -n "$url" ] || { echo "page test: the page server did not start" >&2; exit 1; }
+
+rc=0
+NODE_PATH=/usr/share/nodejs node "$here/page_test.js" --url "$url" --out "$out" --coins "$coins" \
+    --dump "$out/desktop-prefs.txt" "$@" || rc=$?
+if [ "$rc" -eq 77 ]; then
+    echo "dev: the browser test was SKIPPED: Chromium could not start here (see the line above)"
+    exit 0
+fi
+exit "$rc"
