@@ -224,6 +224,7 @@ void KeepPageFiles(Run& run) {
     }
     if (!run.storageNoticeShown && !Page::StorageLasts()) {
         run.storageNoticeShown = true;
+        Log::Warning("[app] the browser keeps no files for this page: the game plays on in memory");
         PlayerNotices::Post(
             "This browser keeps no saved games here: progress is kept for this visit only.");
     }

@@ -250,6 +250,21 @@ async function main() {
       return "the menu's START opened " + m[1];
     });
 
+    await check("a browser that keeps nothing is told once and play goes on", async () => {
+      await page.navigate(base + "?ads=none&scene=MainMenu%201#no-storage");
+      await page.waitForLine(/furrow page: scene MainMenu 1/, 120000);
+      await page.waitForLine(/the browser keeps no files for this page/, 10000);
+      // The menu still answers a touch (the privacy notice's ACCEPT) with nothing saved.
+      await sleep(1500);
+      await page.screenshot(path.join(outDir, "no-storage.png"));
+      await tap(page, 0.5, 0.814);
+      await sleep(3000);
+      const told = page.console.filter((l) => /the browser keeps no files for this page/.test(l)).length;
+      if (told !== 1) throw new Error(`told ${told} times`);
+      if (page.console.some((l) => /furrow page: done/.test(l))) throw new Error("the game ended");
+      return "one notice, the menu still running";
+    });
+
     if (args.figures) {
       const times = [];
       for (let i = 0; i < 5; i++) times.push(await firstFrame(page, base + "?run=" + i));
