@@ -395,6 +395,7 @@ void FinishRun(Run& run) {
 // ended before its first frame; the page's frames carry on from the loop.
 void RunFrames(Run* run) {
     if (!run->desktop) {
+        Page::Report("running");
         RunHeadless(*run->engine, run->autoplay.get(), run->opt, run->timing());
         FinishRun(*run);
         return;
@@ -414,6 +415,29 @@ void RunFrames(Run* run) {
                      EndWindowed(*run);
                      FinishRun(*run);
                  });
+}
+
+// Opens the saved state; the exit code when that is all the run does (a dump).
+std::optional<int> OpenSavedState(Run& run) {
+    const Options& opt = run.opt;
+    run.stats.BeginPhase("saved state");
+    run.dataDir = ResolveDataDir(opt.dataDir);
+    // A dump only reads: a missing data folder is not made for it.
+    run.store = std::make_unique<SqlitePreferenceStore>(
+        PrefsFilePath(run.dataDir), opt.dumpPrefs ? SqlitePreferenceStore::Missing::LeaveAbsent
+                                                  : SqlitePreferenceStore::Missing::Create);
+    SqlitePreferenceStore& store = *run.store;
+    run.persistedSteps = store.SqliteSteps();
+    Prefs::SetStore(&store);
+    if (opt.dumpPrefs) {
+        // A script must tell "nothing saved" from "could not read what was saved".
+        const int dumped = DumpSavedState(store, std::cout, std::cerr);
+        Prefs::SetStore(nullptr);
+        std::cout.flush();
+        Page::Report("done " + std::to_string(dumped));
+        return dumped;
+    }
+    return std::nullopt;
 }
 
 // The command line's arguments; in a page with none, the page's address gives them.
@@ -461,22 +485,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    run.stats.BeginPhase("saved state");
-    run.dataDir = ResolveDataDir(opt.dataDir);
-    // A dump only reads: a missing data folder is not made for it.
-    run.store = std::make_unique<SqlitePreferenceStore>(
-        PrefsFilePath(run.dataDir), opt.dumpPrefs ? SqlitePreferenceStore::Missing::LeaveAbsent
-                                                  : SqlitePreferenceStore::Missing::Create);
-    SqlitePreferenceStore& store = *run.store;
-    run.persistedSteps = store.SqliteSteps();
-    Prefs::SetStore(&store);
-    if (opt.dumpPrefs) {
-        // A script must tell "nothing saved" from "could not read what was saved".
-        const int dumped = DumpSavedState(store, std::cout, std::cerr);
-        Prefs::SetStore(nullptr);
-        std::cout.flush();
-        Page::Report("done " + std::to_string(dumped));
-        return dumped;
+    if (const std::optional<int> dumped = OpenSavedState(run)) {
+        return *dumped;
     }
     // The developer log goes where logs belong (or beside the saved state that --data-dir
     // moved, so a scripted run keeps everything in its folder) unless a file was named; the
@@ -495,7 +505,7 @@ int main(int argc, char** argv) {
     // Debug lines (one per tile worked, per tap) land in the log file with --verbose only.
     Log::SetLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
     // Saved numbers out of their range are repaired before anything reads them.
-    keys::RepairSavedValues(store);
+    keys::RepairSavedValues(*run.store);
 
     run.settings = PlayerSettings::Load();
     // Window choices on the command line are remembered, as if made in the settings.

@@ -267,8 +267,27 @@ async function main() {
 
     if (args.figures) {
       const times = [];
-      for (let i = 0; i < 5; i++) times.push(await firstFrame(page, base + "?run=" + i));
+      // Two addresses of the same splash in turn, so each is a whole new load.
+      for (let i = 0; i < 5; i++) times.push(await firstFrame(page, i % 2 ? base + "?ads=none" : base));
       console.log(`page figures: navigation to the splash's first frame: median ${median(times)} ms (${times.join(", ")})`);
+      // A level 8 frame: the spread --stats prints over 600 frames.
+      // The wasm side of a frame (WebGL draws in the browser's GPU process, after it), and
+      // the frames the page showed per wall second.
+      await page.navigate(base + "?level=8&frames=600&stats");
+      const first = Number((await page.waitForLine(/furrow page: first frame at (\d+) ms/, 120000))[1]);
+      const last = Number((await page.waitForLine(/furrow page: done \d+ at (\d+) ms/, 600000))[1]);
+      const spread = page.console.filter((l) => /^frames:/.test(l)).join(" ");
+      console.log(`page figures: level 8, 600 frames: ${spread}; shown ${((last - first) / 599).toFixed(1)} ms apart`);
+      // The ten levels by the autoplay without the picture: the simulation's own speed.
+      await page.navigate(base + "?headless&autoplay");
+      const started = Number((await page.waitForLine(/furrow page: running at (\d+) ms/, 120000))[1]);
+      const ended = Number((await page.waitForLine(/furrow page: done \d+ at (\d+) ms/, 3600000))[1]);
+      let game = 0;
+      for (const l of page.console) {
+        const m = l.match(/^level \d+: completed in ([\d.]+) s of game time/);
+        if (m) game += Number(m[1]);
+      }
+      console.log(`page figures: ten levels by the autoplay: ${game.toFixed(1)} s of game time in ${((ended - started) / 1000).toFixed(1)} s: ${(game / ((ended - started) / 1000)).toFixed(1)} game s per wall s`);
     }
     ws.close();
   } catch (e) {

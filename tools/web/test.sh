@@ -31,6 +31,28 @@ for _ in $(seq 1 50); do
 done
 [ -n "$url" ] || { echo "page test: the page server did not start" >&2; exit 1; }
 
+# The desktop's side of the figures, measured in the same run (software GL through Mesa when
+# there is no display, as the page's is SwiftShader).
+if [ "${1:-}" = "--figures" ]; then
+    for f in furrow.wasm furrow.js furrow.data; do
+        echo "page figures: $f: $(stat -c %s "$root/build/web/$f") bytes, $(gzip -9c "$root/build/web/$f" | wc -c) gzipped"
+    done
+    export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+    starts=()
+    for i in 1 2 3 4 5; do
+        t0=$(date +%s%N)
+        "$furrow" --frames 1 --data-dir "$out/desktop-figures-$i" >/dev/null 2>&1
+        starts+=($(( ($(date +%s%N) - t0) / 1000000 )))
+    done
+    echo "desktop figures: start to the splash's first frame (and exit): median $(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p) ms (${starts[*]})"
+    echo "desktop figures: level 8, 600 frames: $("$furrow" --level 8 --frames 600 --stats --data-dir "$out/desktop-level8" 2>/dev/null | grep -E '^frames:' | head -n1)"
+    t0=$(date +%s%N)
+    game=$("$furrow" --headless --autoplay --data-dir "$out/desktop-ten" |
+        awk '/^level [0-9]+: completed in/ { sum += $5 } END { printf "%.1f", sum }')
+    wall_ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+    echo "desktop figures: ten levels by the autoplay: $game s of game time in $((wall_ms / 1000)).$(( (wall_ms % 1000) / 100 )) s: $(awk -v g="$game" -v w="$wall_ms" 'BEGIN { printf "%.1f", g * 1000 / w }') game s per wall s"
+fi
+
 rc=0
 NODE_PATH=/usr/share/nodejs node "$here/page_test.js" --url "$url" --out "$out" --coins "$coins" \
     --dump "$out/desktop-prefs.txt" "$@" || rc=$?
