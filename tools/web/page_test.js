@@ -208,6 +208,10 @@ async function main() {
     if (args.coins !== undefined) {
       await check("the autoplay completes level 0 with the desktop's coins", async () => {
         await page.navigate(base + "?autoplay&level=0");
+        // A picture of the level being played, for the README.
+        await page.waitForLine(/furrow page: first frame/, 120000);
+        await sleep(15000);
+        await page.screenshot(path.join(outDir, "autoplay.png"));
         const m = await page.waitForLine(/^level 0: (.*)$/, 600000);
         const done = m[1].match(/completed in ([\d.]+) s of game time, (\d+) frames, (\d+) coins/);
         if (!done) throw new Error("level 0 " + m[1]);
@@ -263,6 +267,19 @@ async function main() {
       if (told !== 1) throw new Error(`told ${told} times`);
       if (page.console.some((l) => /furrow page: done/.test(l))) throw new Error("the game ended");
       return "one notice, the menu still running";
+    });
+
+    await check("a lost WebGL context is reported with a way to reload", async () => {
+      await page.navigate(base + "?scene=MainMenu%201");
+      await page.waitForLine(/furrow page: scene MainMenu 1/, 120000);
+      await page.evaluate(`document.getElementById("canvas").getContext("webgl2")
+        .getExtension("WEBGL_lose_context").loseContext()`);
+      await sleep(500);
+      const shown = await page.evaluate(`getComputedStyle(document.getElementById("lost")).display !== "none"
+        && document.querySelector("#lost button").textContent`);
+      if (!shown) throw new Error("no notice on the page");
+      await page.screenshot(path.join(outDir, "context-lost.png"));
+      return `"${shown}" shown`;
     });
 
     if (args.figures) {
