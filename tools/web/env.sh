@@ -12,11 +12,13 @@ if [ ! -f "$EM_CONFIG" ]; then
     mv "$EM_CONFIG.tmp" "$EM_CONFIG"
 fi
 if [ ! -f "$EM_CACHE/.seeded" ]; then
-    # Debian's prebuilt system libraries, copied once, so only new variants are built.
-    rm -rf "$EM_CACHE"
-    cp -a "$em_root/cache" "$EM_CACHE"
-    rm -f "$EM_CACHE/cache.lock"
-    touch "$EM_CACHE/.seeded"
+    # Debian's prebuilt system libraries, copied once, so only new variants are built. The
+    # copy is complete before it takes the cache's name: a copy cut short is started again.
+    rm -rf "$EM_CACHE" "$EM_CACHE.partial"
+    cp -a "$em_root/cache" "$EM_CACHE.partial"
+    rm -f "$EM_CACHE.partial/cache.lock"
+    touch "$EM_CACHE.partial/.seeded"
+    mv "$EM_CACHE.partial" "$EM_CACHE"
 fi
 # The JS optimizer finds acorn here.
 export NODE_PATH=/usr/share/nodejs
