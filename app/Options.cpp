@@ -361,9 +361,8 @@ namespace {
 // What a page's address may choose: which scene or level opens, the demo driver, the adverts,
 // a run without the picture, the diagnostics and a read of the saved state. Files, folders and
 // the log stay the page's.
-constexpr std::string_view kPageOptions[] = {"level",    "scene", "autoplay", "ads",
-                                             "headless", "frames", "stats",   "verbose",
-                                             "dt",       "dump-prefs"};
+constexpr std::string_view kPageOptions[] = {"level",  "scene", "autoplay", "ads", "headless",
+                                             "frames", "stats", "verbose",  "dt",  "dump-prefs"};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {

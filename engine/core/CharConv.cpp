@@ -1,5 +1,6 @@
 #include "engine/core/CharConv.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -48,13 +49,16 @@ void ShortestDigits(T value, std::string& digits, int& exponent) {
 std::string Fixed(const std::string& digits, int exponent) {
     const int count = static_cast<int>(digits.size());
     if (exponent >= count - 1) {
-        return digits + std::string(static_cast<std::size_t>(exponent - count + 1), '0');
+        const int zeros = exponent - count + 1;
+        return digits + std::string(static_cast<std::size_t>(zeros), '0');
     }
     if (exponent >= 0) {
-        const auto whole = static_cast<std::size_t>(exponent + 1);
-        return digits.substr(0, whole) + "." + digits.substr(whole);
+        const int whole = exponent + 1;
+        const auto split = static_cast<std::size_t>(whole);
+        return digits.substr(0, split) + "." + digits.substr(split);
     }
-    return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    const int zeros = -exponent - 1;
+    return "0." + std::string(static_cast<std::size_t>(zeros), '0') + digits;
 }
 
 std::string Scientific(const std::string& digits, int exponent) {
@@ -89,7 +93,7 @@ std::to_chars_result Write(char* first, char* last, T value) {
     if (static_cast<std::ptrdiff_t>(text.size()) > last - first) {
         return {last, std::errc::value_too_large};
     }
-    std::memcpy(first, text.data(), text.size());
+    std::copy(text.begin(), text.end(), first);
     return {first + text.size(), std::errc()};
 }
 

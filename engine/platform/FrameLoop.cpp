@@ -2,7 +2,7 @@
 
 namespace furrow {
 
-void RunFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
+void RunFrameLoop(const std::function<bool()>& frame, const std::function<void()>& finished) {
     while (frame()) {
     }
     if (finished) {

@@ -10,7 +10,7 @@
 namespace furrow {
 
 // Calls `frame` until it returns false, then `finished` once.
-void RunFrameLoop(std::function<bool()> frame, std::function<void()> finished);
+void RunFrameLoop(const std::function<bool()>& frame, const std::function<void()>& finished);
 
 // True where the browser paces frames to the display: sleeping between frames would only
 // hold the page up.

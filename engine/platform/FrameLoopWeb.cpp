@@ -1,7 +1,5 @@
 #include <emscripten.h>
 
-#include <memory>
-
 #include "engine/platform/FrameLoop.h"
 
 namespace furrow {
@@ -25,9 +23,9 @@ void OneFrame(void* arg) {
 
 }  // namespace
 
-void RunFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
+void RunFrameLoop(const std::function<bool()>& frame, const std::function<void()>& finished) {
     // Lives as long as the page: the loop may call it until the tab closes.
-    auto* loop = new Loop{std::move(frame), std::move(finished)};
+    auto* loop = new Loop{frame, finished};
     // 0 frames per second: at the display's pace. The last argument ends this call here
     // without unwinding the stack, so the caller's objects stay for the frames.
     emscripten_set_main_loop_arg(&OneFrame, loop, 0, 1);
