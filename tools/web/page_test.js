@@ -134,7 +134,7 @@ async function startChromium(profile) {
   if (!exe) return { skip: "Chromium is not installed" };
   const child = spawn(exe, ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--no-sandbox", "--no-first-run", "--no-default-browser-check", "--mute-audio",
-    "--autoplay-policy=no-user-gesture-required", "--remote-debugging-port=0",
+"--remote-debugging-port=0",
     "--user-data-dir=" + profile, "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
   let errors = "";
   child.stderr.on("data", (d) => { errors += d.toString(); });
@@ -238,8 +238,14 @@ async function main() {
       await page.navigate(base + "?scene=MainMenu%201");
       await page.waitForLine(/furrow page: scene MainMenu 1/, 120000);
       await sleep(1500);
+      // Browsers hold sound back until the player first touches the page; then it plays.
+      const audio = "typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'";
+      const before = await page.evaluate(audio);
       // A fresh visit shows the privacy notice over the menu first: accept it by touch too.
       await tap(page, 0.5, 0.814);
+      await sleep(300);
+      const after = await page.evaluate(audio);
+      if (before !== "suspended" || after !== "running") throw new Error(`sound was ${before} before the first touch and ${after} after`);
       await sleep(800);
       await page.screenshot(path.join(outDir, "menu.png"));
       // PLAY shows the level card; its START opens the level.
@@ -251,7 +257,7 @@ async function main() {
       const m = await page.waitForLine(/furrow page: scene (.*)/, 60000, from);
       await sleep(1500);
       await page.screenshot(path.join(outDir, "after-start.png"));
-      return "the menu's START opened " + m[1];
+      return `sound ${before} until the first touch, then ${after}; the menu's START opened ${m[1]}`;
     });
 
     await check("a browser that keeps nothing is told once and play goes on", async () => {
@@ -267,6 +273,30 @@ async function main() {
       if (told !== 1) throw new Error(`told ${told} times`);
       if (page.console.some((l) => /furrow page: done/.test(l))) throw new Error("the game ended");
       return "one notice, the menu still running";
+    });
+
+    await check("the settings panel's window row goes fullscreen", async () => {
+      await page.navigate(base + "?level=0");
+      await page.waitForLine(/furrow page: scene Gameplay/, 120000);
+      await sleep(2000);
+      await tap(page, 0.5, 480 / 720); // the objective's START
+      await sleep(800);
+      await tap(page, 1216 / 1280, 48 / 720); // pause
+      await sleep(800);
+      await page.screenshot(path.join(outDir, "pause.png"));
+      await tap(page, Number(args["settings-x"] || 0.4375), Number(args["settings-y"] || 0.3208));
+      await sleep(800);
+      await page.screenshot(path.join(outDir, "settings.png"));
+      await tap(page, 340 / 1280, 196 / 720);
+      await sleep(500);
+      // The game hears the tap between the browser's events; the browser lets a page go
+      // fullscreen only inside one, so the request waits for the next touch (the title).
+      await tap(page, 0.5, 66 / 720);
+      await sleep(1000);
+      const full = await page.evaluate("document.fullscreenElement ? document.fullscreenElement.id : ''");
+      await page.screenshot(path.join(outDir, "fullscreen.png"));
+      if (full !== "canvas") throw new Error("the page did not go fullscreen");
+      return "the canvas is fullscreen";
     });
 
     await check("a lost WebGL context is reported with a way to reload", async () => {
