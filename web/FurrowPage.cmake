@@ -10,7 +10,7 @@ target_link_options(furrow PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal
     -sENVIRONMENT=web
-    # A lost context is restored by the browser when it can; the page is told either way.
+    # What web/furrow-pre.js and the page's own script use of the runtime.
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ENV,UTF8ToString,allocateUTF8]
     --pre-js ${PROJECT_SOURCE_DIR}/web/furrow-pre.js
     "SHELL:--preload-file ${FURROW_ASSET_DIR}@/assets")
