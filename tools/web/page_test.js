@@ -334,6 +334,8 @@ async function main() {
         const m = l.match(/^level \d+: completed in ([\d.]+) s of game time/);
         if (m) game += Number(m[1]);
       }
+      const levels = page.console.filter((l) => /^level \d+: /.test(l));
+      fs.writeFileSync(path.join(outDir, "page-ten-levels.txt"), levels.join("\n") + "\n");
       console.log(`page figures: ten levels by the autoplay: ${game.toFixed(1)} s of game time in ${((ended - started) / 1000).toFixed(1)} s: ${(game / ((ended - started) / 1000)).toFixed(1)} game s per wall s`);
     }
     ws.close();

@@ -48,7 +48,7 @@ if [ "${1:-}" = "--figures" ]; then
     echo "desktop figures: level 8, 600 frames: $("$furrow" --level 8 --frames 600 --stats --data-dir "$out/desktop-level8" 2>/dev/null | grep -E '^frames:' | head -n1)"
     t0=$(date +%s%N)
     game=$("$furrow" --headless --autoplay --data-dir "$out/desktop-ten" |
-        awk '/^level [0-9]+: completed in/ { sum += $5 } END { printf "%.1f", sum }')
+        tee "$out/desktop-ten-levels.txt" | awk '/^level [0-9]+: completed in/ { sum += $5 } END { printf "%.1f", sum }')
     wall_ms=$(( ($(date +%s%N) - t0) / 1000000 ))
     echo "desktop figures: ten levels by the autoplay: $game s of game time in $((wall_ms / 1000)).$(( (wall_ms % 1000) / 100 )) s: $(awk -v g="$game" -v w="$wall_ms" 'BEGIN { printf "%.1f", g * 1000 / w }') game s per wall s"
 fi
@@ -56,6 +56,17 @@ fi
 rc=0
 NODE_PATH=/usr/share/nodejs node "$here/page_test.js" --url "$url" --out "$out" --coins "$coins" \
     --dump "$out/desktop-prefs.txt" "$@" || rc=$?
+if [ -f "$out/page-ten-levels.txt" ]; then
+    # The coins of each level, page beside desktop (the game times may differ in the last
+    # digits: the page's maths library is not the desktop's).
+    coins_of() { sed -n 's/^level \([0-9]*\): .* \([0-9]*\) coins$/\1 \2/p' "$1"; }
+    if [ "$(coins_of "$out/page-ten-levels.txt")" = "$(coins_of "$out/desktop-ten-levels.txt")" ]; then
+        echo "page figures: the ten levels pay the same coins in the page as on the desktop"
+    else
+        echo "page figures: the ten levels' coins differ:"
+        paste "$out/page-ten-levels.txt" "$out/desktop-ten-levels.txt"
+    fi
+fi
 if [ "$rc" -eq 77 ]; then
     echo "dev: the browser test was SKIPPED: Chromium could not start here (see the line above)"
     exit 0
