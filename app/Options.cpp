@@ -376,4 +376,72 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     return r;
 }
 
+namespace {
+
+// What a page's address may choose: which scene or level opens, the demo driver, the adverts,
+// a run without the picture, the diagnostics and a read of the saved state. Files, folders and
+// the log stay the page's.
+constexpr std::string_view kPageOptions[] = {"level",  "scene", "autoplay", "ads", "headless",
+                                             "frames", "stats", "verbose",  "dt",  "dump-prefs"};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// False on a broken escape.
+bool Decode(std::string_view text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] != '%') {
+            out += text[i];
+        } else {
+            const int hi = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+            const int lo = hi >= 0 && i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+            if (lo < 0) {
+                return false;
+            }
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+QueryArguments ArgumentsFromQuery(std::string_view query) {
+    QueryArguments r;
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        if (pair.empty()) {
+            continue;
+        }
+        const std::size_t eq = pair.find('=');
+        std::string name, value;
+        if (!Decode(pair.substr(0, eq), name) ||
+            (eq != std::string_view::npos && !Decode(pair.substr(eq + 1), value))) {
+            return {{}, "a broken %-escape in the page's address"};
+        }
+        if (std::find(std::begin(kPageOptions), std::end(kPageOptions), name) ==
+            std::end(kPageOptions)) {
+            return {{}, "'" + name + "' cannot be set from the page's address"};
+        }
+        r.args.push_back("--" + name + (eq == std::string_view::npos ? "" : "=" + value));
+    }
+    return r;
+}
+
 }  // namespace furrow

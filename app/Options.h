@@ -55,6 +55,17 @@ struct ParseResult {
 ParseResult ParseOptions(const std::vector<std::string>& args);
 const char* UsageText();
 
+// The page options of a web page's address ("level=5&autoplay&ads=demo", the query without
+// its '?') as the command line's arguments ("--level=5", "--autoplay", "--ads=demo"), for
+// ParseOptions. Values are percent-decoded ('+' is a space). Only the options a page may
+// set are let through: any other name (files, the log, headless runs) gives an error and no
+// arguments.
+struct QueryArguments {
+    std::vector<std::string> args;
+    std::string error;  // empty when every name may be set from a page
+};
+QueryArguments ArgumentsFromQuery(std::string_view query);
+
 // One option as --help and the manual describe it.
 struct OptionHelp {
     const char* name;   // "--frames"

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,8 +41,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GlRenderBackend.h"
+#include "engine/platform/Page.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/DumpPrefs.h"
@@ -277,88 +280,6 @@ PlayerSettings LoadSettings(const Options& opt) {
     return settings;
 }
 
-// The windowed loop: frames until the window closes, the frame count is reached or the
-// driver is done; F12 (and --screenshot at the end) keeps a picture. Returns the exit code.
-int RunWindowed(Engine& engine, Desktop& desktop, Autoplay* autoplay, const Options& opt,
-                const std::filesystem::path& dataDir, Stats* timing, const KeptReplay* kept) {
-    int exitCode = 0;
-    // A scripted run (--frames) steps a fixed frame time, so it repeats exactly.
-    const float dt = opt.frames ? opt.dt : 0.0f;
-    bool driving = true;
-    if (autoplay) {
-        engine.beforeStep = [&](float step) {
-            driving =
-                autoplay->BeforeFrame(InputSystem::Current()->feed(), dt > 0 ? step : 1.0f / 60);
-            return driving;
-        };
-    }
-    bool screenshotWanted = false;
-    for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
-        if (g_interrupted || !driving) {
-            break;
-        }
-        Stats::FrameTimer frameTimer(timing);
-        // Pads come and go: the settings panel and tilt steering ask every frame.
-        UI_Handler::tiltSensorAvailable = desktop.input().hasTiltSensor();
-        if (!desktop.RunFrame(dt)) {
-            break;
-        }
-        if (kept && Input::GetKeyDown(Key::F9)) {
-            SaveKeptReplay(*kept, dataDir);
-        }
-        if (Input::GetKeyDown(Key::F12)) {
-            screenshotWanted = true;
-            // A frame shown straight from the window cannot be read back: the next
-            // one is kept offscreen and taken instead (the splash looks the same).
-            if (desktop.renderer().lastFrameStats().inWindow) {
-                desktop.renderer().SetUiFramesToWindow(false);
-                continue;
-            }
-        }
-        if (screenshotWanted) {
-            screenshotWanted = false;
-            std::string path = ScreenshotPath(dataDir);
-            if (desktop.SaveScreenshot(path)) {
-                Log::Info("[app] screenshot saved to " + path);
-            }
-        }
-    }
-    if (opt.screenshot && !desktop.SaveScreenshot(*opt.screenshot)) {
-        std::fprintf(stderr, "furrow: could not write the screenshot '%s'\n",
-                     opt.screenshot->c_str());
-        exitCode = 1;
-    }
-    return exitCode;
-}
-
-// The headless loop. Without a frame count a headless run keeps real time, so it idles
-// politely until it is asked to quit; with one it runs as fast as the machine allows.
-void RunHeadless(Engine& engine, Autoplay* autoplay, const Options& opt, Stats* timing) {
-    const bool paced = !opt.frames && !autoplay;
-    FramePacer pacer(1.0 / static_cast<double>(opt.dt));
-    // The driver plays every step of the game, so a long frame, run as several steps,
-    // is played as the same number of short frames would be.
-    bool driving = true;
-    if (autoplay) {
-        engine.beforeStep = [&](float step) {
-            driving = autoplay->BeforeFrame(InputSystem::Current()->feed(), step);
-            return driving;
-        };
-    }
-    for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
-        if (g_interrupted || Application::QuitRequested() || !driving) {
-            break;
-        }
-        {
-            Stats::FrameTimer frameTimer(timing);
-            engine.Step(opt.dt);
-        }
-        if (paced) {
-            pacer.Wait();
-        }
-    }
-}
-
 // A folder made for this run alone and removed with everything in it when the run ends: a
 // replay plays on its recorded saved values there, so the player's saves are never touched.
 struct ScratchDir {
@@ -407,50 +328,177 @@ bool OpenFirstScene(Engine& engine, Desktop* desktop, const std::string& first, 
     return opened;
 }
 
-// How the engine's run ended. `leaveNow`: it could not start, and the run ends at once as
-// the checks before it do (the saved state let go, nothing flushed).
-struct EngineRun {
-    int exitCode = 0;
-    bool leaveNow = false;
-};
-
-EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
-                    const std::filesystem::path& assets, const std::filesystem::path& dataDir,
-                    Stats& stats, const Replay* replay) {
-    Stats* timing = opt.stats ? &stats : nullptr;
-    int exitCode = 0;
-    Engine engine;
+// Everything a run holds while its frames go on. It lives on the heap: in a browser the frame
+// loop outlives the call that started it.
+struct Run {
+    Options opt;
+    Stats stats;
+    std::filesystem::path assets;
+    // The player's folder: the log, pictures and saved replays. A replay's saved values live
+    // in a scratch folder of their own (`storeDir`), removed when the run ends.
+    std::filesystem::path dataDir;
+    std::unique_ptr<ScratchDir> scratch;
+    std::filesystem::path storeDir;
+    PlayerSettings settings;
+    std::unique_ptr<SqlitePreferenceStore> store;
+    std::unique_ptr<Engine> engine;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<DesktopSettings> desktopSettings;
-    stats.BeginPhase(opt.headless ? "headless services" : "window and GL");
+    std::unique_ptr<Autoplay> autoplay;
+    // --replay's run, or the run kept for F9 and --record.
+    std::optional<Replay> replay;
+    std::unique_ptr<KeptReplay> kept;
+    int exitCode = 0;
+    // The windowed loop's state between frames.
+    int frame = 0;
+    bool driving = true;
+    bool screenshotWanted = false;
+    // The store's statements when the files were last handed to the page's storage.
+    std::uint64_t persistedSteps = 0;
+    bool storageNoticeShown = false;
+    std::string shownScene;  // the scene the page was last told of
+
+    Stats* timing() { return opt.stats ? &stats : nullptr; }
+};
+
+// In a page, what the store committed is written back to the browser's storage after the
+// frame; where the browser keeps nothing, the player is told once that this visit is all.
+void KeepPageFiles(Run& run) {
+    if (run.store->SqliteSteps() != run.persistedSteps) {
+        run.persistedSteps = run.store->SqliteSteps();
+        Page::PersistFiles();
+    }
+    if (!run.storageNoticeShown && !Page::StorageLasts()) {
+        run.storageNoticeShown = true;
+        Log::Warning("[app] the browser keeps no files for this page: the game plays on in memory");
+        PlayerNotices::Post(
+            "This browser keeps no saved games here: progress is kept for this visit only.");
+    }
+}
+
+// One frame of the windowed loop; false when the loop ends (the window closed, the frame
+// count reached, the driver done). F12 keeps a picture.
+bool WindowedFrame(Run& run) {
+    Desktop& desktop = *run.desktop;
+    if (g_interrupted || !run.driving || (run.opt.frames && run.frame >= *run.opt.frames)) {
+        return false;
+    }
+    ++run.frame;
+    Stats::FrameTimer frameTimer(run.timing());
+    // Pads come and go: the settings panel and tilt steering ask every frame.
+    UI_Handler::tiltSensorAvailable = desktop.input().hasTiltSensor();
+    if (!desktop.RunFrame(run.opt.frames ? run.opt.dt : 0.0f)) {
+        return false;
+    }
+    KeepPageFiles(run);
+    if (run.frame == 1) {
+        Page::Report("first frame");
+    }
+    // Whoever watches the page sees the scenes it goes through.
+    if (const std::string& scene = run.engine->scenes().active().name(); scene != run.shownScene) {
+        run.shownScene = scene;
+        Page::Report("scene " + scene);
+    }
+    if (run.kept && Input::GetKeyDown(Key::F9)) {
+        SaveKeptReplay(*run.kept, run.dataDir);
+    }
+    if (Input::GetKeyDown(Key::F12)) {
+        run.screenshotWanted = true;
+        // A frame shown straight from the window cannot be read back: the next
+        // one is kept offscreen and taken instead (the splash looks the same).
+        if (desktop.renderer().lastFrameStats().inWindow) {
+            desktop.renderer().SetUiFramesToWindow(false);
+            return true;
+        }
+    }
+    if (run.screenshotWanted) {
+        run.screenshotWanted = false;
+        std::string path = ScreenshotPath(run.dataDir);
+        if (desktop.SaveScreenshot(path)) {
+            Log::Info("[app] screenshot saved to " + path);
+        }
+    }
+    return true;
+}
+
+// After the windowed loop: --screenshot keeps the last frame.
+void EndWindowed(Run& run) {
+    if (run.opt.screenshot && !run.desktop->SaveScreenshot(*run.opt.screenshot)) {
+        std::fprintf(stderr, "furrow: could not write the screenshot '%s'\n",
+                     run.opt.screenshot->c_str());
+        run.exitCode = 1;
+    }
+}
+
+// The headless loop. Without a frame count a headless run keeps real time, so it idles
+// politely until it is asked to quit; with one it runs as fast as the machine allows.
+void RunHeadless(Engine& engine, Autoplay* autoplay, const Options& opt, Stats* timing) {
+    const bool paced = !opt.frames && !autoplay;
+    FramePacer pacer(1.0 / static_cast<double>(opt.dt));
+    // The driver plays every step of the game, so a long frame, run as several steps,
+    // is played as the same number of short frames would be.
+    bool driving = true;
+    if (autoplay) {
+        engine.beforeStep = [&](float step) {
+            driving = autoplay->BeforeFrame(InputSystem::Current()->feed(), step);
+            return driving;
+        };
+    }
+    for (int frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
+        if (g_interrupted || Application::QuitRequested() || !driving) {
+            break;
+        }
+        {
+            Stats::FrameTimer frameTimer(timing);
+            engine.Step(opt.dt);
+        }
+        if (paced) {
+            pacer.Wait();
+        }
+    }
+}
+
+// How the engine's start went: frames to run, a run that ends at once as the checks before
+// it do (the saved state let go, nothing flushed), or one that ends without frames.
+enum class Start { Frames, LeaveNow, NoFrames };
+
+Start StartEngine(Run& run) {
+    const Options& opt = run.opt;
+    run.engine = std::make_unique<Engine>();
+    Engine& engine = *run.engine;
+    run.stats.BeginPhase(opt.headless ? "headless services" : "window and GL");
     if (!opt.headless) {
-        desktop = OpenDesktop(engine, opt, settings, assets, dataDir, desktopSettings);
-        if (!desktop) {
+        run.desktop =
+            OpenDesktop(engine, opt, run.settings, run.assets, run.dataDir, run.desktopSettings);
+        if (!run.desktop) {
             Prefs::SetStore(nullptr);
-            return {1, true};
+            run.exitCode = 1;
+            return Start::LeaveNow;
         }
     }
     InstallEngineServices(engine);
     // A replay's adverts come from where its recording's did.
+    const Replay* replay = run.replay ? &*run.replay : nullptr;
     const bool demoAds = replay ? replay->start.carried.contains(kDemoAdverts) &&
                                       replay->start.carried.at(kDemoAdverts) != 0
                                 : opt.ads == "demo";
     StartAdverts(engine, demoAds ? AdBackend::Demo : AdBackend::NoFill);
     // Headless runs load them too: their recorded audio then names the clips a player
     // would hear.
-    stats.BeginPhase("sounds");
-    const std::filesystem::path levels = assets / "levels";
-    content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(assets / "sounds"), levels);
+    run.stats.BeginPhase("sounds");
+    const std::filesystem::path levels = run.assets / "levels";
+    content::RegisterScenes(engine.scenes(), content::LoadFarmSounds(run.assets / "sounds"),
+                            levels);
 
-    std::unique_ptr<Autoplay> autoplay;
     const std::optional<std::string> firstScene = OpeningScene(engine, opt, levels, replay);
     if (!firstScene) {
         Prefs::SetStore(nullptr);
-        return {1, true};
+        run.exitCode = 1;
+        return Start::LeaveNow;
     }
     const std::string& first = *firstScene;
     if (opt.autoplay) {
-        autoplay = MakeAutoplay(opt, levels);
+        run.autoplay = MakeAutoplay(opt, levels);
     }
     if (opt.watch) {
         WatchLevelFile(engine, opt, levels);
@@ -458,43 +506,124 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
 
     // What the run starts from, taken before its first scene reads anything.
     ReplayStart keptStart = CaptureReplayStart(engine, Prefs::Store(), VersionText(), first);
-    std::unique_ptr<KeptReplay> kept;
     if (!replay) {
-        OfferReplaySaving(kept, dataDir);
+        OfferReplaySaving(run.kept, run.dataDir);
     }
-    const bool opened = OpenFirstScene(engine, desktop.get(), first, stats);
+    const bool opened = OpenFirstScene(engine, run.desktop.get(), first, run.stats);
     // Every run but a replay keeps its recent play, for F9 or for --record.
     if (opened && !replay) {
-        kept = std::make_unique<KeptReplay>(engine, Prefs::Store(), std::move(keptStart),
-                                            opt.record.has_value(),
-                                            std::map<std::string, double>{{kDemoAdverts, demoAds}});
+        run.kept = std::make_unique<KeptReplay>(
+            engine, Prefs::Store(), std::move(keptStart), opt.record.has_value(),
+            std::map<std::string, double>{{kDemoAdverts, demoAds}});
     }
     if (!opened) {
         std::fprintf(stderr, "furrow: there is no scene named '%s'\n", first.c_str());
-        exitCode = 2;
-    } else if (replay) {
-        exitCode = PlayReplay(engine, desktop.get(), *replay, dataDir);
-    } else if (desktop) {
-        exitCode = RunWindowed(engine, *desktop, autoplay.get(), opt, dataDir, timing, kept.get());
-    } else {
-        RunHeadless(engine, autoplay.get(), opt, timing);
+        run.exitCode = 2;
+        return Start::NoFrames;
     }
-    engine.beforeStep = nullptr;
-    if (kept && opt.record && !WriteRecording(*kept, *opt.record)) {
-        exitCode = 1;
+    return Start::Frames;
+}
+
+// The end of a run that started: the driver's verdict, the window remembered, the devices
+// closed, the saved state flushed.
+void FinishRun(Run& run) {
+    run.engine->beforeStep = nullptr;
+    if (run.autoplay && !run.autoplay->Succeeded()) {
+        run.exitCode = 1;
+    }
+    if (run.kept && run.opt.record && !WriteRecording(*run.kept, *run.opt.record)) {
+        run.exitCode = 1;
     }
     gameState.saveReplay = nullptr;
-    kept.reset();
-    if (autoplay && !autoplay->Succeeded()) {
-        exitCode = 1;
-    }
-    if (desktop) {
-        RememberWindow(desktop->window());
+    run.kept.reset();
+    if (run.desktop) {
+        RememberWindow(run.desktop->window());
     }
     PlayerSettings::applyToDesktop = nullptr;
-    desktopSettings.reset();
-    desktop.reset();
-    return {exitCode, false};
+    run.desktopSettings.reset();
+    run.desktop.reset();
+    run.autoplay.reset();
+    run.engine.reset();
+    run.store->Flush();
+    Page::PersistFiles();
+    Prefs::SetStore(nullptr);
+    Log::CloseFile();
+    if (run.opt.stats) {
+        std::fputs(run.stats.Report().c_str(), stdout);
+    }
+    Page::Report("done " + std::to_string(run.exitCode));
+}
+
+// Frames until the run ends, then its end. In a browser this returns only when the run
+// ended before its first frame; the page's frames carry on from the loop.
+void RunFrames(Run* run) {
+    if (run->replay) {
+        // A replay runs its own loop (it is never offered in a page, which owns the loop).
+        run->exitCode = PlayReplay(*run->engine, run->desktop.get(), *run->replay, run->dataDir);
+        FinishRun(*run);
+        return;
+    }
+    if (!run->desktop) {
+        Page::Report("running");
+        RunHeadless(*run->engine, run->autoplay.get(), run->opt, run->timing());
+        FinishRun(*run);
+        return;
+    }
+    if (run->autoplay) {
+        // A scripted run (--frames) steps a fixed frame time, so it repeats exactly.
+        const float dt = run->opt.frames ? run->opt.dt : 0.0f;
+        run->engine->beforeStep = [run, dt](float step) {
+            run->driving = run->autoplay->BeforeFrame(InputSystem::Current()->feed(),
+                                                      dt > 0 ? step : 1.0f / 60);
+            return run->driving;
+        };
+    }
+    Page::Report("running");
+    RunFrameLoop([run] { return WindowedFrame(*run); },
+                 [run] {
+                     EndWindowed(*run);
+                     FinishRun(*run);
+                 });
+}
+
+// Opens the saved state (a replay's in a scratch folder); the exit code when that is all the
+// run does (a dump), or when it cannot go on.
+std::optional<int> OpenSavedState(Run& run) {
+    const Options& opt = run.opt;
+    run.stats.BeginPhase("saved state");
+    run.scratch = std::make_unique<ScratchDir>(opt.replay.has_value());
+    if (!run.scratch->ok()) {
+        return 1;
+    }
+    run.dataDir = ResolveDataDir(opt.dataDir);
+    run.storeDir = run.scratch->path.value_or(run.dataDir);
+    // A dump only reads: a missing data folder is not made for it.
+    run.store = std::make_unique<SqlitePreferenceStore>(
+        PrefsFilePath(run.storeDir), opt.dumpPrefs ? SqlitePreferenceStore::Missing::LeaveAbsent
+                                                   : SqlitePreferenceStore::Missing::Create);
+    SqlitePreferenceStore& store = *run.store;
+    run.persistedSteps = store.SqliteSteps();
+    Prefs::SetStore(&store);
+    if (opt.dumpPrefs) {
+        // A script must tell "nothing saved" from "could not read what was saved".
+        const int dumped = DumpSavedState(store, std::cout, std::cerr);
+        Prefs::SetStore(nullptr);
+        std::cout.flush();
+        Page::Report("done " + std::to_string(dumped));
+        return dumped;
+    }
+    return std::nullopt;
+}
+
+// The command line's arguments; in a page with none, the page's address gives them.
+std::vector<std::string> Arguments(int argc, char** argv, std::string& error) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        QueryArguments fromPage = ArgumentsFromQuery(Page::Query());
+        error = fromPage.error;
+        args = std::move(fromPage.args);
+    }
+    return args;
 }
 
 }  // namespace
@@ -502,12 +631,21 @@ EngineRun RunEngine(const Options& opt, const PlayerSettings& settings,
 
 int main(int argc, char** argv) {
     using namespace furrow;
-    ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    std::string argumentError;
+    const std::vector<std::string> args = Arguments(argc, argv, argumentError);
+    ParseResult parsed = ParseOptions(args);
+    if (!argumentError.empty()) {
+        parsed.error = argumentError;
+    }
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "furrow: %s (see furrow --help)\n", parsed.error.c_str());
+        Page::Report("error: " + parsed.error);
         return 2;
     }
-    const Options& opt = parsed.options;
+    auto owned = std::make_unique<Run>();
+    Run& run = *owned;
+    run.opt = parsed.options;
+    const Options& opt = run.opt;
     if (opt.help) {
         std::fputs(UsageText(), stdout);
         return 0;
@@ -522,61 +660,44 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Stats stats;
-    stats.BeginPhase("saved state");
-    const ScratchDir scratch(opt.replay.has_value());
-    if (!scratch.ok()) {
-        return 1;
-    }
-    // The player's folder still takes the log, pictures and saved replays.
-    const std::filesystem::path playerDataDir = ResolveDataDir(opt.dataDir);
-    const std::filesystem::path dataDir = scratch.path.value_or(playerDataDir);
-    // A dump only reads: a missing data folder is not made for it.
-    auto store = std::make_unique<SqlitePreferenceStore>(
-        PrefsFilePath(dataDir), opt.dumpPrefs ? SqlitePreferenceStore::Missing::LeaveAbsent
-                                              : SqlitePreferenceStore::Missing::Create);
-    Prefs::SetStore(store.get());
-    if (opt.dumpPrefs) {
-        // A script must tell "nothing saved" from "could not read what was saved".
-        const int dumped = DumpSavedState(*store, std::cout, std::cerr);
-        Prefs::SetStore(nullptr);
-        return dumped;
+    if (const std::optional<int> dumped = OpenSavedState(run)) {
+        return *dumped;
     }
     // The developer log goes where logs belong (or beside the saved state that --data-dir
     // moved, so a scripted run keeps everything in its folder) unless a file was named; the
     // terminal shows what went wrong, or everything with --verbose.
     if (!opt.logFile) {
-        OpenRunLog(opt.dataDir ? playerDataDir : ResolveStateDir());
+        OpenRunLog(opt.dataDir ? run.dataDir : ResolveStateDir());
     }
     Log::EchoToStderr(opt.verbose ? LogLevel::Info : LogLevel::Warning);
     const AssetDirChoice assetChoice =
         FindAssetDir(ExecutablePath(argv[0]), opt.assetDir, std::getenv("FURROW_ASSET_DIR"));
-    std::optional<Replay> replay;
     if (!AssetsFound(assetChoice) ||
-        (opt.replay && !(replay = LoadReplayToPlay(*opt.replay, assetChoice.dir, *store)))) {
+        (opt.replay &&
+         !(run.replay = LoadReplayToPlay(*opt.replay, assetChoice.dir, *run.store)))) {
         Prefs::SetStore(nullptr);
         return 1;
     }
+    run.assets = assetChoice.dir;
     // Debug lines (one per tile worked, per tap) land in the log file with --verbose only.
     Log::SetLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
     // Saved numbers out of their range are repaired before anything reads them.
-    keys::RepairSavedValues(*store);
+    keys::RepairSavedValues(*run.store);
 
-    const PlayerSettings settings = LoadSettings(opt);
+    run.settings = LoadSettings(opt);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    const EngineRun run = RunEngine(opt, settings, assetChoice.dir, playerDataDir, stats,
-                                    replay ? &*replay : nullptr);
-    if (run.leaveNow) {
+    const Start start = StartEngine(run);
+    if (start == Start::LeaveNow) {
+        Page::Report("done " + std::to_string(run.exitCode));
         return run.exitCode;
     }
-    store->Flush();
-    Prefs::SetStore(nullptr);
-    Log::CloseFile();
-    if (opt.stats) {
-        std::fputs(stats.Report().c_str(), stdout);
+    if (start == Start::NoFrames) {
+        FinishRun(run);
+    } else {
+        RunFrames(&run);
     }
     return run.exitCode;
 }

@@ -1,21 +1,13 @@
 #include "engine/app/Application.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <thread>
 
+#include "engine/app/SystemBrowser.h"
 #include "engine/core/Log.h"
-
-extern char** environ;
 
 namespace furrow {
 namespace {
@@ -62,53 +54,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view lowerB) {
             return false;
         }
     }
-    return true;
-}
-
-bool SpawnBrowser(const std::string& url) {
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    // The browser should not inherit what the game did to its signals, nor share its
-    // process group (a Ctrl-C in the game's terminal must not close the page).
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
-        sigaddset(&defaults, sig);
-    }
-    posix_spawnattr_setsigmask(&attr, &noSignals);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(
-        &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-#endif
-
-    // The address is one argument of its own: no shell ever sees it.
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) {
-        Log::Error("[app] could not start xdg-open for '" + Printable(url) +
-                   "': " + std::strerror(rc));
-        return false;
-    }
-    // xdg-open may stay until the browser closes; a waiting thread reaps it whenever it ends
-    // without holding up the frame.
-    std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 
@@ -244,7 +189,15 @@ bool Application::OpenURL(std::string_view url) {
     }
     const std::string address(url);
     const UrlOpener& opener = State().opener;
-    return opener ? opener(address) : SpawnBrowser(address);
+    if (opener) {
+        return opener(address);
+    }
+    if (const std::string error = OpenInSystemBrowser(address, Printable(address));
+        !error.empty()) {
+        Log::Error("[app] " + error);
+        return false;
+    }
+    return true;
 }
 
 void Application::SetUrlOpener(UrlOpener opener) {

@@ -13,13 +13,13 @@
 //
 // A routine stops when its component is disabled or destroyed, or by StopRoutine.
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/LifeToken.h"
 
 namespace furrow {
@@ -34,22 +34,22 @@ class Routine {
 public:
     struct promise_type {
         detail::RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+        coro::coroutine_handle<> continuation;  // the routine awaiting this one, if any
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : _handle(h) {}
@@ -72,7 +72,7 @@ public:
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_suspend(Handle parent) noexcept;
         void await_resume() const noexcept {}
     };
     Awaiter operator co_await() & noexcept { return {_handle}; }
@@ -144,6 +144,10 @@ struct RoutineState {
     std::string name;   // set when started by name, for StopRoutine(name)
     Routine::Handle root;
     Routine::Handle leaf;  // the innermost routine to resume
+    // The leaf changed without a wait (a routine awaited another, or one it awaited ended):
+    // the scheduler resumes the new leaf at once. Handing over here rather than by returning
+    // the next handle from await_suspend needs no tail calls, which not every target has.
+    bool handOver = false;
     WaitKind wait = WaitKind::None;
     float remaining = 0;
     int frameSuspended = 0;

@@ -45,26 +45,25 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     StateOf(h).condition = std::move(condition);
 }
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
+void Routine::Awaiter::await_suspend(Handle parent) noexcept {
     child.promise().state = parent.promise().state;
     child.promise().continuation = parent;
     child.promise().state->leaf = child;
-    return child;
+    child.promise().state->handOver = true;
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
+    if (!p.state) {
+        return;
+    }
     if (p.continuation) {
-        if (p.state) {
-            p.state->leaf = Handle::from_address(p.continuation.address());
-        }
-        return p.continuation;
+        p.state->leaf = Handle::from_address(p.continuation.address());
+        p.state->handOver = true;
+        return;
     }
-    if (p.state) {
-        p.state->done = true;
-    }
-    return std::noop_coroutine();
+    p.state->done = true;
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -126,7 +125,10 @@ void Scheduler::Resume(detail::RoutineState& s) {
     s.wait = WaitKind::None;
     s.condition = nullptr;
     ++_running;
-    s.leaf.resume();
+    do {
+        s.handOver = false;
+        s.leaf.resume();
+    } while (s.handOver);
     --_running;
 }
 

@@ -1,8 +1,8 @@
 #include "engine/input/KeyBindings.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Log.h"
 
 namespace furrow {
@@ -64,7 +64,7 @@ bool ParseDirection(std::string_view word, float& out) {
         word.remove_prefix(1);
     }
     float value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    auto [end, ec] = FromChars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc{} || end != word.data() + word.size() || value == 0 ||
         !std::isfinite(value)) {
         return false;

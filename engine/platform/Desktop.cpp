@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FontFace.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/GlRenderBackend.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/UiOverlaySystem.h"
@@ -79,7 +80,9 @@ Desktop::~Desktop() {
 }
 
 void Desktop::SetMaxFrameRate(int fps) {
-    if (fps == 0) {
+    if (BrowserPacesFrames()) {
+        fps = -1;
+    } else if (fps == 0) {
         const int refresh = _window->refreshRate();
         fps = refresh > 0 ? refresh : 60;
     }

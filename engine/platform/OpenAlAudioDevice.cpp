@@ -1,8 +1,6 @@
 #include "engine/platform/OpenAlAudioDevice.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
+#include "engine/platform/OpenAlExtensions.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 #include "engine/prefs/DumpPrefs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 
+#include "engine/core/CharConv.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace furrow {
@@ -34,7 +34,7 @@ void WriteValue(std::ostream& out, const PrefValue& value) {
         out << *i;
     } else if (const auto* f = std::get_if<float>(&value)) {
         char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, *f).ptr;
+        const auto end = ToChars(text, text + sizeof text, *f).ptr;
         out.write(text, end - text);
     } else {
         WriteEscaped(out, std::get<std::string>(value));

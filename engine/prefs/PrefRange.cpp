@@ -1,10 +1,10 @@
 #include "engine/prefs/PrefRange.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Log.h"
 
 namespace furrow {
@@ -12,7 +12,7 @@ namespace {
 
 std::string Text(double v) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    const auto end = ToChars(text, text + sizeof text, v).ptr;
     return std::string(text, end);
 }
 

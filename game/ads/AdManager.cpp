@@ -1,7 +1,6 @@
 #include "game/ads/AdManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -10,6 +9,7 @@
 #include "engine/ads/AdSystem.h"
 #include "engine/ads/FallbackAdInitializer.h"
 #include "engine/ads/FallbackInterstitial.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
@@ -24,7 +24,7 @@ namespace {
 // The shortest text that reads back as the same number: 10 is "10", 2.5 is "2.5".
 std::string AmountText(double amount) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, amount);
+    auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, amount);
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(amount);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace furrow {
 namespace {
@@ -172,6 +174,44 @@ TEST(OptionsTest, HelpSaysWhereAPlainStartOpens) {
     EXPECT_NE(help.find("--scene NAME       start in the scene NAME (default: the splash, which"),
               std::string::npos)
         << help;
+}
+
+// A page's address goes through the same parser as the command line; only the page options
+// get through, so an address cannot point the game at other files or logs.
+TEST(OptionsTest, PageAddressGivesTheSameArguments) {
+    struct Case {
+        const char* query;
+        std::vector<std::string> args;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"", {}, false},
+        {"level=5", {"--level=5"}, false},
+        {"autoplay&level=0", {"--autoplay", "--level=0"}, false},
+        {"ads=demo&&scene=Legacy", {"--ads=demo", "--scene=Legacy"}, false},
+        {"scene=MainMenu%201", {"--scene=MainMenu 1"}, false},
+        {"scene=MainMenu+1", {"--scene=MainMenu 1"}, false},
+        {"scene=a%3Db", {"--scene=a=b"}, false},
+        {"data-dir=/tmp", {}, true},
+        {"level=1&log-file=x", {}, true},
+        {"asset-dir=/", {}, true},
+        {"screenshot=x.png", {}, true},
+        {"le%76el=2", {"--level=2"}, false},
+        {"scene=%4", {}, true},
+        {"scene=%zz", {}, true},
+    };
+    for (const Case& c : cases) {
+        const QueryArguments r = ArgumentsFromQuery(c.query);
+        EXPECT_EQ(r.error.empty(), !c.refused) << c.query << ": " << r.error;
+        EXPECT_EQ(r.args, c.args) << c.query;
+    }
+    // What the page gives reads as the command line does.
+    const ParseResult play = ParseOptions(ArgumentsFromQuery("autoplay&level=0&ads=demo").args);
+    ASSERT_EQ(play.error, "");
+    EXPECT_TRUE(play.options.autoplay);
+    EXPECT_EQ(play.options.level, 0);
+    EXPECT_EQ(play.options.ads, "demo");
+    EXPECT_NE(ParseOptions(ArgumentsFromQuery("level=eleven").args).error, "");
 }
 
 }  // namespace
