@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "bench/ScratchFolder.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -85,26 +86,7 @@ private:
     std::vector<std::unique_ptr<Transaction>> _open;
 };
 
-// A fresh folder for the settings file, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "furrow-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::filesystem::path path;
-};
+using bench::ScratchFolder;
 
 void RunLevelFrames(benchmark::State& state, PreferenceStore& backing);
 

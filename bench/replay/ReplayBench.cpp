@@ -18,6 +18,7 @@
 #include "app/Autoplay.h"
 #include "app/ReplayRun.h"
 #include "app/ReplayState.h"
+#include "bench/ScratchFolder.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,24 +39,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The largest field (200 tiles): the most the hash walks.
 constexpr int kLevel = 8;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "furrow-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::filesystem::path path;
-};
+using bench::ScratchFolder;
 
 // A level with its machine at work on the field, the driver at the wheel, on a settings file.
 class WorkingLevel {
