@@ -1,6 +1,6 @@
 #include "app/ReplayState.h"
 
-#include <bit>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,7 +30,12 @@ struct Fnv {
         }
     }
     // By bits: -0 and 0 differ, and a NaN is still a value.
-    void Add(float f) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
+    // The float's bits (memcpy, not std::bit_cast: the web build's library has no <bit> yet).
+    void Add(float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(static_cast<std::uint64_t>(bits));
+    }
     void Add(Vec3 v) {
         Add(v.x);
         Add(v.y);

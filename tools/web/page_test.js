@@ -284,10 +284,10 @@ async function main() {
       await tap(page, 1216 / 1280, 48 / 720); // pause
       await sleep(800);
       await page.screenshot(path.join(outDir, "pause.png"));
-      await tap(page, Number(args["settings-x"] || 0.4375), Number(args["settings-y"] || 0.3208));
+      await tap(page, Number(args["settings-x"] || 470 / 1280), Number(args["settings-y"] || 231 / 720));
       await sleep(800);
       await page.screenshot(path.join(outDir, "settings.png"));
-      await tap(page, 340 / 1280, 196 / 720);
+      await tap(page, 356 / 1280, 368 / 720); // WINDOWED, in the left column
       await sleep(500);
       // The game hears the tap between the browser's events; the browser lets a page go
       // fullscreen only inside one, so the request waits for the next touch (the title).
