@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/EngineServices.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/farming/FarmingMachinery.h"
 #include "game/farming/FarmingMachineryPart.h"
 #include "game/frontend/FirstRunDefaults.h"
 #include "game/hud/DirectionalArrow.h"
@@ -45,14 +48,14 @@ void PrintTo(const StartCase& c, std::ostream* os) {
     *os << (c.city ? "town level " : "level ") << c.level;
 }
 
-class LevelStartView : public ::testing::TestWithParam<StartCase> {
+class LevelView : public ::testing::Test {
 protected:
-    LevelStartView() {
+    LevelView() {
         InstallEngineServices(engine);
         content::RegisterScenes(engine.scenes(), {}, kLevels);
         Level_Manager::vehicle = 0;
     }
-    ~LevelStartView() override { Time::timeScale = 1; }
+    ~LevelView() override { Time::timeScale = 1; }
 
     bool OnScreen(Vec3 p) const {
         const Vec2 size{1280, 720};
@@ -63,6 +66,8 @@ protected:
     test::ScopedMemoryPrefs prefs;
     Engine engine;
 };
+
+class LevelStartView : public LevelView, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(LevelStartView, ShowsTheTractorAndTheMachineToFetchAndPointsTheWay) {
     const StartCase& c = GetParam();
@@ -119,7 +124,58 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelStartView,
                                     std::to_string(paramInfo.param.level);
                          });
 
-class TrolleyLoadTest : public LevelStartView {};
+// Once the machine is hitched, the tractor (turned to the machine's heading) faces the next
+// goal: the field to work, or the silo bay on the road ahead, and the picture shows it
+// while the tractor still stands there; the arrow points there.
+struct HitchedCase {
+    int level;
+    const char* goal;  // the arrow's next target
+};
+void PrintTo(const HitchedCase& c, std::ostream* os) {
+    *os << "level " << c.level << " to " << c.goal;
+}
+class HitchedView : public LevelView, public ::testing::WithParamInterface<HitchedCase> {};
+
+TEST_P(HitchedView, TheNextGoalIsAheadAndInThePicture) {
+    const HitchedCase& c = GetParam();
+    ApplyFirstRunDefaults();
+    Level_Manager::levels = c.level;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(SceneNames::Gameplay));
+    Level_Manager& lm = *Level_Manager::instance();
+    SceneObject& tractor = *lm.playerVehicles[0];
+    const auto& machinery = *tractor.GetComponent<FarmingMachinery>();
+    Autoplay driver(kLevels, c.level);
+    InputFeed& feed = InputSystem::Current()->feed();
+    for (int i = 0; !machinery.isMounted; ++i) {
+        ASSERT_LT(i, 60 * 120) << "the machine was never hitched";
+        driver.BeforeFrame(feed, kFrame);
+        engine.Step(kFrame);
+    }
+    feed.ReleaseSource(InputSources::Script);
+    // Standing still: the chase view has no travel to swing round by.
+    engine.RunFrames(120, kFrame);
+
+    const DirectionalArrow& arrow = *lm.directionalArrow.front();
+    ASSERT_TRUE(arrow.object().activeInHierarchy()) << "no guide arrow";
+    ASSERT_NE(arrow.target.Get(), nullptr);
+    EXPECT_EQ(arrow.target->name(), c.goal);
+    const Vec3 goal = arrow.target->transform().position();
+    const Vec3 at = tractor.transform().position();
+    const float bearing = std::atan2(goal.x - at.x, goal.z - at.z) * kRad2Deg;
+    const float heading = tractor.GetComponent<VehicleController>()->heading();
+    float off = std::fmod(std::fabs(bearing - heading), 360.0f);
+    off = std::min(off, 360 - off);
+    EXPECT_LT(off, 45.0f) << "the goal lies " << off << " degrees off the tractor's nose";
+    EXPECT_TRUE(OnScreen(goal)) << "the goal is out of the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HitchedView,
+                         ::testing::Values(HitchedCase{1, "WheatField"}, HitchedCase{6, "SiloBay"}),
+                         [](const auto& paramInfo) {
+                             return "Level" + std::to_string(paramInfo.param.level);
+                         });
+
+class TrolleyLoadTest : public LevelView {};
 
 // The delivery level played through: the hitched trolley is empty on the way to the silo,
 // carries its grain from the silo bay to the market, and is empty again once delivered.

@@ -178,6 +178,51 @@ TEST_F(VehicleFixture, FullLockDrivesACircleOfTheWheelbasesRadius) {
     EXPECT_FLOAT_EQ(v.speed(), 3.0f);
 }
 
+// A slow machine drawing long frames must turn on the same circle as a fast one: the path
+// of a full-lock U-turn from rest, taken at 60 frames a second, is the one taken at 20, at 8
+// and at 3 (a frame longer than the engine's step is run as several steps).
+TEST_F(VehicleFixture, AFullLockUTurnFollowsTheSamePathAtAnyFrameRate) {
+    struct Turn {
+        float seconds = 0;
+        float across = 0;  // how far the pivot ends up beside the line it came in on
+        float ahead = 0;   // how far beyond its start the pivot got
+    };
+    auto uTurn = [&](float frame) {
+        VehicleController& v = MakeVehicle("Tractor");
+        // Farm tractor tuning: most of the lock kept at speed, a crawl at full lock.
+        v.maxSpeed = 9;
+        v.wheelbase = 2.2f;
+        v.highSpeedSteerFactor = 0.6f;
+        v.fullLockSpeed = 4;
+        Controls(1, 1);
+        Turn t;
+        float turned = 0;
+        float last = v.heading();
+        while (turned < 180 && t.seconds < 30) {
+            engine.Step(frame);
+            t.seconds += frame;
+            turned += AngleDelta(last, v.heading());
+            last = v.heading();
+            t.ahead = std::max(t.ahead, v.transform().position().z);
+        }
+        t.across = v.transform().position().x;
+        Controls(0);
+        Destroy(v.object());
+        engine.Step(kFrame);
+        return t;
+    };
+    const Turn reference = uTurn(kFrame);
+    ASSERT_GT(reference.across, 1.0f) << "the reference never came about";
+    for (const float frame : {1.0f / 20, 1.0f / 8, 1.0f / 3}) {
+        const Turn t = uTurn(frame);
+        // One frame of travel at full-lock speed is the most the end can be off by.
+        const float slack = 4 * frame + 0.05f;
+        EXPECT_NEAR(t.across, reference.across, slack) << 1 / frame << " frames a second";
+        EXPECT_NEAR(t.ahead, reference.ahead, slack) << 1 / frame << " frames a second";
+        EXPECT_NEAR(t.seconds, reference.seconds, frame + 1e-3f) << 1 / frame << " frames a second";
+    }
+}
+
 TEST_F(VehicleFixture, WheelsTurnAtTheirRateAndLessAtSpeed) {
     VehicleController& v = MakeVehicle("Tractor");
     Controls(0, 1, true);
