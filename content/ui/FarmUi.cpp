@@ -238,10 +238,10 @@ void BuildTouchControls(Scene& s, SceneObject& root, Level_Manager& level,
                                       theme::Icon(theme::IconId::Start));
     SceneObject& brake = TouchControl(s, controls, "BrakeButton", "Brake", "BRAKE",
                                       At({1, 0}, {1, 0}, {-40, 210}, {150, 90}), theme::kBarn);
-    // The camera's mode, so a finger alone reaches every view; beside START, under the
-    // tutorial line that runs along the bottom middle.
+    // The camera's mode, so a finger alone reaches every view: along the bottom beside the
+    // stick, clear of the machine indicators and of the tutorial line above.
     TouchControl(s, controls, "CameraButton", "CameraMode", "CAMERA",
-                 At({1, 0}, {1, 0}, {-380, 40}, {150, 80}), kButton);
+                 At({0, 0}, {0, 0}, {300, 40}, {150, 80}), kButton);
     // Attention cues for the connect and start prompts; they pulse only when asked to.
     for (SceneObject* control : {&mount, &start}) {
         control->AddComponent<ScalePulse>().SetEnabled(false);

@@ -4,6 +4,7 @@
 // one settings panel with the same rows from the menu and from a level, its sound slider
 // dragged like a slider, and tilt never shown as chosen without a sensor.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -171,6 +172,10 @@ TEST_F(UiLayoutTest, NothingOnTheHudOverlapsAtEitherSizeAndEitherEndOfTheUiScale
             hud.MachineReady(true);
             Level_Manager::instance()->ShowTutorial_Banner("Drive onto the field and press START");
             Run(2);
+            // No machine is hitched, so the level turns the indicators off again as it runs:
+            // light them for the walk.
+            hud.MachineMounted(true);
+            hud.MachineReady(true);
 
             const AdRect slot =
                 BannerSlotRect(AdSize::Banner(), AdPosition::Top, static_cast<float>(size.width),
@@ -197,6 +202,12 @@ TEST_F(UiLayoutTest, NothingOnTheHudOverlapsAtEitherSizeAndEitherEndOfTheUiScale
             widgets.emplace_back("BannerCanvas/TutorialBanner",
                                  *DrawnRect(Object("BannerCanvas/TutorialBanner")));
             ASSERT_GE(widgets.size(), 15u) << "banners, counters, the bar and the controls";
+            for (const char* lit :
+                 {"GameCanvas/HUD/MachineMounted", "GameCanvas/HUD/MachineReady"}) {
+                EXPECT_TRUE(
+                    std::ranges::any_of(widgets, [&](const auto& w) { return w.first == lit; }))
+                    << lit << " is not lit for the walk";
+            }
             for (size_t i = 0; i < widgets.size(); ++i) {
                 const auto& [name, r] = widgets[i];
                 EXPECT_TRUE(OnScreen(r, size)) << name << " is off the screen";
