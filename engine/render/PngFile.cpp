@@ -11,15 +11,6 @@
 #include "engine/core/Log.h"
 
 namespace furrow {
-namespace {
-
-// Far above any picture the game makes, far below what would exhaust memory when a damaged
-// header claims a huge size.
-constexpr png_uint_32 kMaxPngSide = 16384;
-constexpr std::uint64_t kMaxPngPixels = std::uint64_t{8192} * 8192;
-
-}  // namespace
-
 bool SavePng(const Texture& image, const std::string& path) {
     if (image.width() <= 0 || image.height() <= 0) {
         Log::Warning("[render] an empty image is not saved to " + path);

@@ -12,14 +12,6 @@
 #include "engine/render/PngFile.h"
 
 namespace furrow {
-namespace {
-
-// As the desktop's reader: a damaged header claiming a huge size is refused.
-constexpr int kMaxPngSide = 16384;
-constexpr std::uint64_t kMaxPngPixels = std::uint64_t{8192} * 8192;
-
-}  // namespace
-
 bool SavePng(const Texture& image, const std::string& path) {
     if (image.width() <= 0 || image.height() <= 0) {
         Log::Warning("[render] an empty image is not saved to " + path);
@@ -53,7 +45,8 @@ std::optional<Texture> LoadPng(const std::string& path) {
         Log::Error("[render] could not read " + path + ": " + stbi_failure_reason());
         return std::nullopt;
     }
-    if (w > kMaxPngSide || h > kMaxPngSide ||
+    if (static_cast<std::uint32_t>(w) > kMaxPngSide ||
+        static_cast<std::uint32_t>(h) > kMaxPngSide ||
         static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxPngPixels) {
         Log::Error("[render] could not read " + path + ": the picture claims " + std::to_string(w) +
                    " x " + std::to_string(h) + " pixels, more than is allowed");
